@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the build, the tests and the benchmarks need.
+# Idempotent: installs nothing when all packages are present. Runs as root or through sudo.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential g++ cmake ninja-build pkg-config ccache git
+  clang libclang-rt-14-dev          # libFuzzer targets under fuzz/
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # platform libraries behind our own small layers
+  zlib1g-dev libdeflate-dev         # raw deflate
+  libssl-dev                        # SHA-256, SHA-1, Ed25519, secure random
+  libicu-dev                        # NFC, grapheme counts, locale formatting
+  libexpat1-dev                     # event-based XML
+  libpng-dev libjpeg-dev            # benchmark peers and Qt-free pictures
+  # benchmark peers only
+  rapidjson-dev libzip-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all ${#PACKAGES[@]} packages present"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
