@@ -116,7 +116,8 @@ TEST(MapFileTest, WarnsAboutUnknownKeysNestedFirst) {
 
 TEST(MapFileTest, WritesOnlyWhatDiffersFromTheDefaults) {
   const MapFile bare = readMap(mapText(R"("blurb":"","requires":[],)"));
-  const JSONObject& top = *bare.json().asObject();
+  const JSONValue json = bare.json();
+  const JSONObject& top = *json.asObject();
   for (const char* key : {"blurb", "requires", "created", "license", "credits"}) EXPECT_FALSE(top.contains(key)) << key;
   EXPECT_FALSE(top.find("author")->asObject()->contains("key"));
   EXPECT_EQ(readMap(std::string(asText(bare.canonicalData()))), bare);
@@ -130,7 +131,8 @@ TEST(MapFileTest, WritesOnlyWhatDiffersFromTheDefaults) {
   full.routes.clear();
   const MapFile back = readMap(std::string(asText(full.canonicalData())));
   EXPECT_EQ(back, full);
-  EXPECT_EQ(*back.json().asObject()->find("routes"), JSONValue::array({}));
+  const JSONValue written = back.json();
+  EXPECT_EQ(*written.asObject()->find("routes"), JSONValue::array({}));
 }
 
 TEST(MapFileTest, CanonicalDataOfCanonicalBytesIsTheSameBytes) {

@@ -19,7 +19,8 @@ MapFile::Route readRoute(const std::string& extra = "") {
 }
 
 std::string written(const MapFile::Route& route, const std::string& key) {
-  const JSONValue* v = route.json().asObject()->find(key);
+  const JSONValue whole = route.json();
+  const JSONValue* v = whole.asObject()->find(key);
   return v ? v->canonicalText() : "(absent)";
 }
 

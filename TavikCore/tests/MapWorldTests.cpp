@@ -29,7 +29,8 @@ MapFile::World roundTrip(const MapFile::World& world) {
 
 // The members of a written part of the world, as canonical text.
 std::string written(const MapFile::World& world, const std::string& key) {
-  const JSONValue* v = world.json().asObject()->find(key);
+  const JSONValue whole = world.json();
+  const JSONValue* v = whole.asObject()->find(key);
   return v ? v->canonicalText() : "(absent)";
 }
 

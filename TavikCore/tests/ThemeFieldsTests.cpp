@@ -41,8 +41,8 @@ TEST_F(ThemeFieldsTest, RangedNumbersIncludeBothEndsAndAreNeverClamped) {
                     "100.5 is outside 0.25\u2013100");
   expectDecodeError([&] { ThemeFields::ranged(fields, "lo", 0.5, 3); }, "ground.lo", "0.25 is outside 0.5\u20133");
   expectDecodeError([&] { ThemeFields::ranged(fields, "c", 0, 1); }, "ground.c", "expected a number, found a string");
-  EXPECT_TRUE(fields.unknownKeys().end() ==
-              std::find(fields.unknownKeys().begin(), fields.unknownKeys().end(), std::string("nil")));
+  const auto unknown = fields.unknownKeys();
+  EXPECT_EQ(std::find(unknown.begin(), unknown.end(), "nil"), unknown.end());
 }
 
 TEST_F(ThemeFieldsTest, NestedObjectsWarnAboutUnreadKeysInOrder) {
