@@ -20,7 +20,7 @@ MapFile::River MapFile::River::fromJSON(const JSONValue& value, const std::strin
   JSONFields f(value, path);
   MapFile::River r;
   r.name = f.optString("name");
-  r.points = f.points("points");
+  r.points = needPoints(f, "points");
   r.width = f.number("width");
   MapFile::unknown(f, issues);
   return r;
