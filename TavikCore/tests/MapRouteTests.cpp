@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TavikCore/Model/MapFile.h"
 #include "TavikCore/tests/MapTestSupport.h"
 
@@ -105,6 +107,12 @@ TEST(MapRouteTest, MissingAndWrongValuesFailAtTheirPath) {
       {R"("box":[0,0])", "routes[0].box", "expected an object { … }, found a list [ … ]"},
       {R"("nodes":[1])", "routes[0].nodes[0]", "expected a string, found a number"},
       {R"("city":7)", "routes[0].city", "expected a string, found a number"},
+      {R"("forks":[{"start":0,"end":1,"legs":[],"points":[[0,0],[1,"2"]]}])", "routes[0].forks[0].points[1][1]",
+       "expected a number, found a string"},
+      {R"("forks":[{"start":0,"end":1,"legs":[],"points":[[0,0],[1]]}])", "routes[0].forks[0].points[1]",
+       "expected a point [x, y], found a list of 1"},
+      {R"("forks":[{"start":0,"end":1,"legs":[],"points":[[0,0],7]}])", "routes[0].forks[0].points[1]",
+       "expected a list [ … ], found a number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.extra);
@@ -113,8 +121,17 @@ TEST(MapRouteTest, MissingAndWrongValuesFailAtTheirPath) {
   std::vector<MapIssue> issues;
   expectDecodeError([&] { MapFile::Route::fromJSON(parseJSON(R"({"id":"r","name":"R","legs":[]})"), "routes[2]", issues); },
                     "routes[2].points", "is missing (it's required)");
+  expectDecodeError(
+      [&] { MapFile::Route::fromJSON(parseJSON(R"({"id":"r","name":"R","points":{},"legs":[]})"), "routes[2]", issues); },
+      "routes[2].points", "expected a list [ … ], found an object { … }");
   expectDecodeError([&] { MapFile::Leg::fromJSON(parseJSON(R"({"length":1})"), "routes[0].legs[3]", issues); },
                     "routes[0].legs[3].grade", "is missing (it's required)");
+}
+
+TEST(MapRouteTest, NumbersThatJSONCannotHoldAreRefusedWhenWritten) {
+  auto r = readRoute();
+  r.startAt = std::nan("");
+  EXPECT_THROW(r.json(), JSONValue::NonFiniteNumber);
 }
 
 TEST(MapRouteTest, UnknownKeysOfEveryPartAreWarnedWithTheirPath) {
