@@ -26,19 +26,25 @@ MapFile::Route route(int index, int points, std::mt19937_64& rng) {
   r.blurb = "A loop through the hills and along the lake";
   r.time = {TimeOfDay::day, TimeOfDay::sunset};
   for (int i = 0; i < points; ++i) r.points.push_back({coordinate(rng), coordinate(rng)});
-  for (int i = 0; i < 60; ++i) r.legs.push_back({250 + i * 3.5, std::round(coordinate(rng)) / 4000, "Climb " + std::to_string(i), "road"});
+  for (int i = 0; i < 60; ++i)
+    r.legs.push_back(
+        {250 + i * 3.5, std::round(coordinate(rng)) / 4000, "Climb " + std::to_string(i), "road"});
   for (int i = 0; i < 20; ++i) r.streets.push_back({i / 20.0, "Rue de l'\u00e9t\u00e9 " + std::to_string(i)});
   r.wind.push_back({0.1, 0.4, 4.5, 270});
-  r.forks.push_back({0.2, 0.3, {{coordinate(rng), coordinate(rng)}}, {{400, 2.5, std::nullopt, "road"}}, "Short cut", {}});
+  r.forks.push_back(
+      {0.2, 0.3, {{coordinate(rng), coordinate(rng)}}, {{400, 2.5, std::nullopt, "road"}}, "Short cut", {}});
   return r;
 }
 
 MapFile::Network network(int roads, int pointsPerRoad, std::mt19937_64& rng) {
   MapFile::Network n;
-  for (int i = 0; i <= roads; ++i) n.nodes.push_back({"n" + std::to_string(i), {coordinate(rng), coordinate(rng)}, 120});
+  for (int i = 0; i <= roads; ++i)
+    n.nodes.push_back({"n" + std::to_string(i), {coordinate(rng), coordinate(rng)}, 120});
   for (int i = 0; i < roads; ++i) {
-    MapFile::Road road{"Road " + std::to_string(i), "tarmac", "n" + std::to_string(i), "n" + std::to_string(i + 1), {}, "gravel"};
-    for (int p = 0; p < pointsPerRoad; ++p) road.points.push_back({coordinate(rng), coordinate(rng), std::round(coordinate(rng)) / 40});
+    MapFile::Road road{"Road " + std::to_string(i), "tarmac", "n" + std::to_string(i),
+                       "n" + std::to_string(i + 1), {},       "gravel"};
+    for (int p = 0; p < pointsPerRoad; ++p)
+      road.points.push_back({coordinate(rng), coordinate(rng), std::round(coordinate(rng)) / 40});
     n.roads.push_back(std::move(road));
   }
   return n;

@@ -39,7 +39,8 @@ Bytes readUpTo(int fd, std::int64_t cap, const std::string& path) {
 
 void writeAtomically(int dirfd, const std::string& name, ByteView bytes, const std::string& path) {
   std::string temporary = "." + name + ".tmp-" + hex(crypto::randomBytes(6));
-  FileHandle file(::openat(dirfd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  FileHandle file(
+      ::openat(dirfd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (!file) throw platformError(path);
   std::size_t done = 0;
   while (done < bytes.size()) {

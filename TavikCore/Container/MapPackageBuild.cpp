@@ -9,7 +9,9 @@ namespace tavik {
 
 namespace {
 
-std::string inQuotes(const std::string& name) { return "\"" + name + "\""; }
+std::string inQuotes(const std::string& name) {
+  return "\"" + name + "\"";
+}
 
 }  // namespace
 
@@ -23,7 +25,8 @@ MapPackage MapPackage::fromFile(MapFile file, const std::map<std::string, Bytes>
     auto& lump = file.world.lumps[i];
     auto data = lumps.find(lump.name);
     if (data == lumps.end())
-      throw MapDecodeError(JSONValue::elementPath("world.lumps", i), "no data given for the lump " + inQuotes(lump.name));
+      throw MapDecodeError(JSONValue::elementPath("world.lumps", i),
+                           "no data given for the lump " + inQuotes(lump.name));
     const auto digest = crypto::sha256(data->second);
     lump.sha256 = hex(digest);
     lump.bytes = static_cast<std::int64_t>(data->second.size());
@@ -31,7 +34,9 @@ MapPackage MapPackage::fromFile(MapFile file, const std::map<std::string, Bytes>
   return MapPackage{file.canonicalData(), lumps, {}};
 }
 
-MapFile MapPackage::file(std::vector<MapIssue>& warnings) const { return MapFile::fromData(mapJSON, warnings); }
+MapFile MapPackage::file(std::vector<MapIssue>& warnings) const {
+  return MapFile::fromData(mapJSON, warnings);
+}
 
 MapPackage MapPackage::signedBy(const Identity& identity) const {
   std::vector<MapIssue> ignored;

@@ -19,7 +19,9 @@ namespace {
 
 enum Encoding : std::uint8_t { stored = 0, deflated = 1 };
 
-std::string grouped(std::int64_t n) { return DigitGrouping::format(n); }
+std::string grouped(std::int64_t n) {
+  return DigitGrouping::format(n);
+}
 
 struct Entry {
   std::string name;
@@ -99,8 +101,8 @@ class PackageReader {
     if (!version) throw MapPackageError("the file ends inside its header");
     if (*version != MapPackage::containerVersion)
       throw MapPackageError("the package is container version " + std::to_string(*version) +
-                            "; this version of Tavik reads version " + std::to_string(MapPackage::containerVersion) +
-                            ". Update Tavik to open it.");
+                            "; this version of Tavik reads version " +
+                            std::to_string(MapPackage::containerVersion) + ". Update Tavik to open it.");
     auto count = in_.u32();
     if (!count) throw MapPackageError("the file ends inside its header");
     if (*count == 0 || *count > limits_.entries)
@@ -130,7 +132,8 @@ class PackageReader {
     if (!unpackedSize) throw MapPackageError(name + ": the file ends inside its header");
     const std::int64_t limit = name == MapPackage::mapEntry ? limits_.mapJSONBytes : limits_.lumpBytes;
     if (*unpackedSize > limit)
-      throw MapPackageError(name + " is " + grouped(*unpackedSize) + " bytes; it can be at most " + grouped(limit));
+      throw MapPackageError(name + " is " + grouped(*unpackedSize) + " bytes; it can be at most " +
+                            grouped(limit));
     total_ += *unpackedSize;
     if (total_ > limits_.totalRawBytes)
       throw MapPackageError("the package unpacks to more than " + grouped(limits_.totalRawBytes) + " bytes");
@@ -139,10 +142,12 @@ class PackageReader {
     keep(name, unpack(name, *encoding, std::move(*data), *unpackedSize));
   }
 
-  static Bytes unpack(const std::string& name, std::uint8_t encoding, Bytes data, std::uint32_t unpackedSize) {
+  static Bytes unpack(const std::string& name, std::uint8_t encoding, Bytes data,
+                      std::uint32_t unpackedSize) {
     if (encoding == deflated) {
       auto inflated = unpackedSize == 0 ? std::nullopt : MapPackage::inflate(data, unpackedSize);
-      if (!inflated) throw MapPackageError(name + ": its compressed data is damaged (or isn't the size it says)");
+      if (!inflated)
+        throw MapPackageError(name + ": its compressed data is damaged (or isn't the size it says)");
       return std::move(*inflated);
     }
     if (encoding != stored)
@@ -184,7 +189,8 @@ Bytes MapPackage::encoded(bool compress) const {
   const Bytes signatureDocument = signatures.empty() ? Bytes() : signaturesJSON();
   if (!signatures.empty()) entries.push_back({signaturesEntry, signatureDocument});
   if (mapJSON.size() > UINT32_MAX)
-    throw MapPackageError(std::string(mapEntry) + " is " + grouped(static_cast<std::int64_t>(mapJSON.size())) +
+    throw MapPackageError(std::string(mapEntry) + " is " +
+                          grouped(static_cast<std::int64_t>(mapJSON.size())) +
                           " bytes; a package entry can be at most " + grouped(UINT32_MAX));
 
   ByteWriter out(16 + mapJSON.size());

@@ -30,9 +30,8 @@ MapFile::Road readRoad(const JSONValue& value, const std::string& path, std::vec
 }
 
 JSONValue nodeJSON(const MapFile::Node& n) {
-  return JSONValue::object({{"id", JSONValue::string(n.id)},
-                            {"at", JSONValue::pt(n.at)},
-                            {"height", JSONValue::num(n.height)}});
+  return JSONValue::object(
+      {{"id", JSONValue::string(n.id)}, {"at", JSONValue::pt(n.at)}, {"height", JSONValue::num(n.height)}});
 }
 
 JSONValue roadJSON(const MapFile::Road& r) {

@@ -74,7 +74,8 @@ void setChoices(JSONObjectBuilder& b, std::string key, const std::vector<T>& val
 
 }  // namespace
 
-MapFile::Leg MapFile::Leg::fromJSON(const JSONValue& value, const std::string& path, std::vector<MapIssue>& issues) {
+MapFile::Leg MapFile::Leg::fromJSON(const JSONValue& value, const std::string& path,
+                                    std::vector<MapIssue>& issues) {
   JSONFields f(value, path);
   Leg leg;
   leg.length = f.number("length");

@@ -20,7 +20,8 @@ MapFile::TerrainRoughness readRoughness(const JSONValue& value, const std::strin
   return r;
 }
 
-MapFile::TerrainBase readGrid(const JSONValue& value, const std::string& path, std::vector<MapIssue>& issues) {
+MapFile::TerrainBase readGrid(const JSONValue& value, const std::string& path,
+                              std::vector<MapIssue>& issues) {
   JSONFields f(value, path);
   MapFile::TerrainBase g;
   g.origin = f.point("origin");

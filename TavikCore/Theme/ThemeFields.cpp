@@ -6,7 +6,9 @@ namespace tavik {
 
 namespace {
 
-std::string quoted(std::string_view text) { return "\u201C" + std::string(text) + "\u201D"; }
+std::string quoted(std::string_view text) {
+  return "\u201C" + std::string(text) + "\u201D";
+}
 
 // A map file's base name: 1 to 64 of a–z, 0–9, "_" and "-", not starting with "_" or "-".
 bool isFileName(std::string_view name) {
@@ -41,14 +43,15 @@ void ThemeFields::object(JSONFields& fields, std::string_view key, std::vector<M
   JSONFields nested(*value, fields.at(key));
   body(nested);
   for (const auto& unknown : nested.unknownKeys())
-    issues.push_back(
-        MapIssue::warning("theme.json " + nested.at(unknown), "isn't a field this version of Tavik knows; it's ignored"));
+    issues.push_back(MapIssue::warning("theme.json " + nested.at(unknown),
+                                       "isn't a field this version of Tavik knows; it's ignored"));
 }
 
 std::optional<std::string> ThemeFields::texture(JSONFields& fields, std::string_view key,
                                                 const std::set<std::string, std::less<>>& textures) {
   auto name = fields.optString(key);
-  if (name && !textures.contains(*name)) throw MapDecodeError(fields.at(key), quoted(*name) + " isn't in textures/");
+  if (name && !textures.contains(*name))
+    throw MapDecodeError(fields.at(key), quoted(*name) + " isn't in textures/");
   return name;
 }
 

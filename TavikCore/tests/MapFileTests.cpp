@@ -47,13 +47,15 @@ TEST(MapFileTest, RefusesFormatsAndRequirementsItCannotRead) {
     std::string format, extra, path, message;
   } cases[] = {
       {"3", "", "format",
-       "this map was made for a newer Tavik (format 3); this version reads formats 1 to 2. Update Tavik to ride it."},
+       "this map was made for a newer Tavik (format 3); this version reads formats 1 to 2. Update Tavik to "
+       "ride it."},
       {"0", "", "format", "must be 1 or more"},
       {"-1", "", "format", "must be 1 or more"},
       {"1.5", "", "format", "expected a whole number, found 1.5"},
       {"null", "", "format", "is missing (it's required)"},
       {"1", R"("requires":["tiles","night-sky","tiles"],)", "requires",
-       "this map needs features this version of Tavik doesn't have (tiles, night-sky, tiles). Update Tavik to ride it."},
+       "this map needs features this version of Tavik doesn't have (tiles, night-sky, tiles). Update Tavik "
+       "to ride it."},
       {"1", R"("requires":"tiles",)", "requires", "expected a list [ … ], found a string"},
   };
   for (const auto& c : cases) {
@@ -71,11 +73,13 @@ TEST(MapFileTest, RequiredKeysFailInReadingOrder) {
       {R"({"format":1})", "id", "is missing (it's required)"},
       {R"({"format":1,"id":"ab","name":null})", "name", "is missing (it's required)"},
       {R"({"format":1,"id":"ab","name":"N"})", "version", "is missing (it's required)"},
-      {R"({"format":1,"id":"ab","name":"N","version":1,"blurb":3})", "blurb", "expected a string, found a number"},
+      {R"({"format":1,"id":"ab","name":"N","version":1,"blurb":3})", "blurb",
+       "expected a string, found a number"},
       {R"({"format":1,"id":"ab","name":"N","version":1})", "author", "is missing (it's required)"},
       {R"({"format":1,"id":"ab","name":"N","version":1,"author":"me"})", "author",
        "expected an object { … }, found a string"},
-      {R"({"format":1,"id":"ab","name":"N","version":1,"author":{}})", "author.name", "is missing (it's required)"},
+      {R"({"format":1,"id":"ab","name":"N","version":1,"author":{}})", "author.name",
+       "is missing (it's required)"},
       {R"({"format":1,"id":"ab","name":"N","version":1,"author":{"name":"A"}})", "world",
        "is missing (it's required)"},
       {R"({"format":1,"id":"ab","name":"N","version":1,"author":{"name":"A"},"world":{"box":{"origin":[0,0],"size":1}}})",
@@ -102,12 +106,13 @@ TEST(MapFileTest, BytesThatAreNotJSONFailAtMapJSON) {
 
 TEST(MapFileTest, WarnsAboutUnknownKeysNestedFirst) {
   std::vector<MapIssue> warnings;
-  const std::string text = R"({"zeta":1,"alpha":2,"format":1,"id":"ab","name":"N","version":1,)"
-                           R"("author":{"name":"A","mail":"x"},"world":{"box":{"origin":[0,0],"size":1,"colour":1}},)"
-                           R"("routes":[{"id":"r","name":"R","points":[],"legs":[],"speed":1}]})";
+  const std::string text =
+      R"({"zeta":1,"alpha":2,"format":1,"id":"ab","name":"N","version":1,)"
+      R"("author":{"name":"A","mail":"x"},"world":{"box":{"origin":[0,0],"size":1,"colour":1}},)"
+      R"("routes":[{"id":"r","name":"R","points":[],"legs":[],"speed":1}]})";
   readMap(text, warnings);
-  EXPECT_EQ(paths(warnings),
-            (std::vector<std::string>{"author.mail", "world.box.colour", "routes[0].speed", "alpha", "zeta"}));
+  EXPECT_EQ(paths(warnings), (std::vector<std::string>{"author.mail", "world.box.colour", "routes[0].speed",
+                                                       "alpha", "zeta"}));
   for (const auto& w : warnings) {
     EXPECT_EQ(w.severity, MapIssue::Severity::warning);
     EXPECT_EQ(w.message, unknownKeyMessage);
@@ -118,7 +123,8 @@ TEST(MapFileTest, WritesOnlyWhatDiffersFromTheDefaults) {
   const MapFile bare = readMap(mapText(R"("blurb":"","requires":[],)"));
   const JSONValue json = bare.json();
   const JSONObject& top = *json.asObject();
-  for (const char* key : {"blurb", "requires", "created", "license", "credits"}) EXPECT_FALSE(top.contains(key)) << key;
+  for (const char* key : {"blurb", "requires", "created", "license", "credits"})
+    EXPECT_FALSE(top.contains(key)) << key;
   EXPECT_FALSE(top.find("author")->asObject()->contains("key"));
   EXPECT_EQ(readMap(std::string(asText(bare.canonicalData()))), bare);
 

@@ -27,7 +27,8 @@ struct RawPackage {
     out.bytes(data);
     return *this;
   }
-  RawPackage& header(std::string_view name, std::uint8_t encoding, std::uint32_t stored, std::uint32_t unpacked) {
+  RawPackage& header(std::string_view name, std::uint8_t encoding, std::uint32_t stored,
+                     std::uint32_t unpacked) {
     out.u16(static_cast<std::uint16_t>(name.size()));
     out.bytes(asBytes(name));
     out.u8(encoding);
@@ -39,7 +40,8 @@ struct RawPackage {
   Bytes bytes() const { return out.data(); }
 };
 
-void expectPackageError(ByteView bytes, const std::string& message, const MapLimits& limits = MapLimits::standard) {
+void expectPackageError(ByteView bytes, const std::string& message,
+                        const MapLimits& limits = MapLimits::standard) {
   try {
     MapPackage::decode(bytes, limits);
     ADD_FAILURE() << "expected: " << message;
@@ -82,8 +84,9 @@ TEST(MapPackageTest, HeaderAndNameFailures) {
   Bytes versionOnly = RawPackage(1).bytes();
   versionOnly.resize(12);
   expectPackageError(versionOnly, "the file ends inside its header");
-  expectPackageError(RawPackage(1, 2).stored("map.json", "{}").bytes(),
-                     "the package is container version 2; this version of Tavik reads version 1. Update Tavik to open it.");
+  expectPackageError(
+      RawPackage(1, 2).stored("map.json", "{}").bytes(),
+      "the package is container version 2; this version of Tavik reads version 1. Update Tavik to open it.");
   expectPackageError(RawPackage(0).bytes(), "the package has 0 entries; it must have 1 to 32");
   expectPackageError(RawPackage(33).bytes(), "the package has 33 entries; it must have 1 to 32");
 
@@ -96,7 +99,8 @@ TEST(MapPackageTest, HeaderAndNameFailures) {
       {RawPackage(1).stored("Map.json", "{}").bytes(), "entry 1: " + badName},
       {RawPackage(1).stored("theme.json", "{}").bytes(), "the first entry must be map.json, not theme.json"},
       {RawPackage(2).stored("map.json", "{}").stored("map.json", "{}").bytes(), "map.json appears twice"},
-      {RawPackage(2).stored("map.json", "{}").stored(std::string(65, 'a'), "").bytes(), "entry 2: " + badName},
+      {RawPackage(2).stored("map.json", "{}").stored(std::string(65, 'a'), "").bytes(),
+       "entry 2: " + badName},
       {RawPackage(2).stored("map.json", "{}").stored(".hidden", "").bytes(), "entry 2: " + badName},
       {RawPackage(2).stored("map.json", "{}").stored("-a", "").bytes(), "entry 2: " + badName},
       {RawPackage(2).stored("map.json", "{}").stored("", "").bytes(), "entry 2: " + badName},
@@ -125,7 +129,8 @@ TEST(MapPackageTest, EntryFailures) {
     std::string message;
   } cases[] = {
       {cutHeader, "map.json: the file ends inside its header"},
-      {RawPackage(1).header("map.json", 0, 5, 5).bytes(), "map.json: the file ends inside its data (it's cut short)"},
+      {RawPackage(1).header("map.json", 0, 5, 5).bytes(),
+       "map.json: the file ends inside its data (it's cut short)"},
       {RawPackage(1).entry("map.json", 1, packed, 0).bytes(),
        "map.json: its compressed data is damaged (or isn't the size it says)"},
       {RawPackage(1).entry("map.json", 1, packed, 99).bytes(),
@@ -134,7 +139,8 @@ TEST(MapPackageTest, EntryFailures) {
        "map.json: its compressed data is damaged (or isn't the size it says)"},
       {RawPackage(1).entry("map.json", 1, junk, 50).bytes(),
        "map.json: its compressed data is damaged (or isn't the size it says)"},
-      {RawPackage(1).entry("map.json", 2, junk).bytes(), "map.json: unknown encoding 2 (0 is stored, 1 is deflate)"},
+      {RawPackage(1).entry("map.json", 2, junk).bytes(),
+       "map.json: unknown encoding 2 (0 is stored, 1 is deflate)"},
       {RawPackage(1).entry("map.json", 0, junk, 21).bytes(),
        "map.json: stored and unpacked sizes differ for an entry that isn't compressed"},
       {[&] {
@@ -150,9 +156,11 @@ TEST(MapPackageTest, EntryFailures) {
     SCOPED_TRACE(c.message);
     expectPackageError(c.bytes, c.message);
   }
-  EXPECT_EQ(MapPackage::decode(RawPackage(1).entry("map.json", 1, packed, 100).bytes(), MapLimits::standard).mapJSON,
+  EXPECT_EQ(MapPackage::decode(RawPackage(1).entry("map.json", 1, packed, 100).bytes(), MapLimits::standard)
+                .mapJSON,
             toBytes(std::string(100, 'x')));
-  const auto empty = MapPackage::decode(RawPackage(2).stored("map.json", "{}").stored("a.bin", "").bytes(), {});
+  const auto empty =
+      MapPackage::decode(RawPackage(2).stored("map.json", "{}").stored("a.bin", "").bytes(), {});
   EXPECT_EQ(empty.lumps.at("a.bin"), Bytes());
 }
 
@@ -172,7 +180,8 @@ TEST(MapPackageTest, SizesAreRefusedBeforeAnythingIsCopiedOrInflated) {
       {Bytes(201, 0), "the file is 201 bytes; packages can be at most 200"},
       {RawPackage(4).bytes(), "the package has 4 entries; it must have 1 to 3"},
       // A small stream that claims a large map.json is refused by its claim.
-      {RawPackage(1).entry("map.json", 1, packed, 101).bytes(), "map.json is 101 bytes; it can be at most 100"},
+      {RawPackage(1).entry("map.json", 1, packed, 101).bytes(),
+       "map.json is 101 bytes; it can be at most 100"},
       {RawPackage(2).stored("map.json", "{}").header("signatures.json", 0, 51, 51).bytes(),
        "signatures.json is 51 bytes; it can be at most 50"},
       // The total is refused at the entry that crosses it, before its data (which isn't there).
@@ -183,19 +192,23 @@ TEST(MapPackageTest, SizesAreRefusedBeforeAnythingIsCopiedOrInflated) {
     SCOPED_TRACE(c.message);
     expectPackageError(c.bytes, c.message, limits);
   }
-  const Bytes atLimits = RawPackage(2).stored("map.json", std::string(100, ' ')).stored("a.bin", std::string(20, 'a')).bytes();
+  const Bytes atLimits =
+      RawPackage(2).stored("map.json", std::string(100, ' ')).stored("a.bin", std::string(20, 'a')).bytes();
   EXPECT_EQ(MapPackage::decode(atLimits, limits).lumps.at("a.bin").size(), 20u);
-  expectPackageError(Bytes(25'165'825, 0), "the file is 25,165,825 bytes; packages can be at most 25,165,824");
+  expectPackageError(Bytes(25'165'825, 0),
+                     "the file is 25,165,825 bytes; packages can be at most 25,165,824");
 }
 
 TEST(MapPackageTest, WritesLumpsInWorldOrderAndSignaturesLast) {
-  MapPackage package{toBytes(mapJSON),
-                     {{"a.json", toBytes("A")}, {"z.bin", toBytes("Z")}, {"b.json", toBytes("B")}, {"c.bin", toBytes("C")}},
-                     {}};
+  MapPackage package{
+      toBytes(mapJSON),
+      {{"a.json", toBytes("A")}, {"z.bin", toBytes("Z")}, {"b.json", toBytes("B")}, {"c.bin", toBytes("C")}},
+      {}};
   package = package.countersigned(identity(1));
   const Bytes bytes = package.encoded(false);
   std::vector<std::string> names;
-  for (std::string_view n : {"map.json", "b.json", "a.json", "c.bin", "z.bin", "signatures.json"}) names.emplace_back(n);
+  for (std::string_view n : {"map.json", "b.json", "a.json", "c.bin", "z.bin", "signatures.json"})
+    names.emplace_back(n);
   std::size_t at = 0;
   for (const auto& n : names) {
     auto found = asText(bytes).find(n, at);
@@ -206,7 +219,8 @@ TEST(MapPackageTest, WritesLumpsInWorldOrderAndSignaturesLast) {
   EXPECT_EQ(back.mapJSON, package.mapJSON);
   EXPECT_EQ(back.lumps, package.lumps);
   EXPECT_EQ(back.signatures, package.signatures);
-  EXPECT_EQ(asText(MapPackage{toBytes("{}"), {}, {}}.encoded(false)).find("signatures.json"), std::string_view::npos);
+  EXPECT_EQ(asText(MapPackage{toBytes("{}"), {}, {}}.encoded(false)).find("signatures.json"),
+            std::string_view::npos);
 }
 
 TEST(MapPackageTest, CompressesOnlyWhatGetsSmaller) {
@@ -245,7 +259,8 @@ TEST(MapPackageTest, RefusesToWriteLumpsTheReaderWouldNotGiveBack) {
 }
 
 TEST(MapPackageTest, FromFileFillsTheLumpsAndRefusesStrayOrMissingData) {
-  const MapPackage package = MapPackage::fromFile(lumpedMap(), {{"a.json", toBytes("AA")}, {"b.json", toBytes("B")}});
+  const MapPackage package =
+      MapPackage::fromFile(lumpedMap(), {{"a.json", toBytes("AA")}, {"b.json", toBytes("B")}});
   std::vector<MapIssue> warnings;
   const MapFile written = package.file(warnings);
   EXPECT_EQ(written.world.lumps[0].name, "b.json");
@@ -255,15 +270,22 @@ TEST(MapPackageTest, FromFileFillsTheLumpsAndRefusesStrayOrMissingData) {
   EXPECT_EQ(package.mapJSON, written.canonicalData());
   EXPECT_TRUE(package.signatures.empty());
 
-  expectDecodeError([] { MapPackage::fromFile(lumpedMap(), {{"a.json", {}}, {"b.json", {}}, {"c.json", {}}}); },
-                    "world.lumps", "the lump \"c.json\" isn't named in world.lumps");
-  expectDecodeError([] { MapPackage::fromFile(lumpedMap(), {{"b.json", {}}}); }, "world.lumps[1]",
-                    "no data given for the lump \"a.json\"");
+  expectDecodeError(
+      [] {
+        MapPackage::fromFile(lumpedMap(), {{"a.json", {}}, {"b.json", {}}, {"c.json", {}}});
+      },
+      "world.lumps", "the lump \"c.json\" isn't named in world.lumps");
+  expectDecodeError(
+      [] {
+        MapPackage::fromFile(lumpedMap(), {{"b.json", {}}});
+      },
+      "world.lumps[1]", "no data given for the lump \"a.json\"");
 }
 
 TEST(MapPackageTest, SigningAsAuthor) {
   const Identity ann = identity(1), bob = identity(2);
-  const MapPackage base = MapPackage::fromFile(lumpedMap(), {{"a.json", toBytes("A")}, {"b.json", toBytes("B")}});
+  const MapPackage base =
+      MapPackage::fromFile(lumpedMap(), {{"a.json", toBytes("A")}, {"b.json", toBytes("B")}});
 
   const MapPackage byAnn = base.signedBy(ann);
   std::vector<MapIssue> warnings;
@@ -297,10 +319,12 @@ TEST(MapPackageTest, SigningAsAuthor) {
 }
 
 TEST(MapPackageTest, FilesAreWrittenAndReadWithinTheLimits) {
-  const auto folder = std::filesystem::temp_directory_path() / ("tavik-package-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("tavik-package-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const auto file = folder / "hill.tavikmap";
-  const MapPackage package = MapPackage::fromFile(lumpedMap(), {{"a.json", toBytes("A")}, {"b.json", toBytes("B")}});
+  const MapPackage package =
+      MapPackage::fromFile(lumpedMap(), {{"a.json", toBytes("A")}, {"b.json", toBytes("B")}});
   package.write(file, true);
   const MapPackage back = MapPackage::read(file, {});
   EXPECT_EQ(back.mapJSON, package.mapJSON);
@@ -322,8 +346,10 @@ TEST(MapPackageTest, FilesAreWrittenAndReadWithinTheLimits) {
 TEST(MapPackageTest, EntryNames) {
   EXPECT_TRUE(MapPackage::isEntryName(std::string(64, 'a')));
   EXPECT_FALSE(MapPackage::isEntryName(std::string(65, 'a')));
-  for (const char* good : {"map.json", "city_1-a.json", "a", "0.bin", "_x"}) EXPECT_TRUE(MapPackage::isEntryName(good)) << good;
-  for (const char* bad : {"", ".a", "-a", "A.json", "a b", "a/b"}) EXPECT_FALSE(MapPackage::isEntryName(bad)) << bad;
+  for (const char* good : {"map.json", "city_1-a.json", "a", "0.bin", "_x"})
+    EXPECT_TRUE(MapPackage::isEntryName(good)) << good;
+  for (const char* bad : {"", ".a", "-a", "A.json", "a b", "a/b"})
+    EXPECT_FALSE(MapPackage::isEntryName(bad)) << bad;
 }
 
 }  // namespace
