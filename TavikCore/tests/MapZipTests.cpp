@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "TavikCore/tests/ZipFixture.h"
@@ -272,6 +274,36 @@ TEST(MapZipReader, ChecksEachEntrysData) {
   EXPECT_EQ(MapZip::read(ZipFixture{{empty}}.build()).at("empty.json"), Bytes{});
   empty.data.resize(17, 0);
   EXPECT_EQ(refusal(ZipFixture{{empty}}.build()), "empty.json: an empty file with 17 bytes of data");
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+Bytes dataFile(const std::string& name) {
+  std::ifstream in(std::string(TAVIK_TEST_DATA) + "/" + name, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(MapZipReader, ReadsArchivesOfOtherWriters) {
+  // Info-ZIP: folder entries, extra fields, Unix modes.
+  auto infozip = MapZip::read(dataFile("infozip.zip"));
+  EXPECT_EQ(infozip.size(), 2u);
+  EXPECT_EQ(infozip.at("map.json"), toBytes("{\"format\":2}\n"));
+  EXPECT_EQ(infozip.at("models/oak.obj").size(), 240u);
+  // A streaming writer: sizes in data descriptors after each entry's data.
+  auto streamed = MapZip::read(dataFile("streamed.zip"));
+  EXPECT_EQ(streamed.size(), 3u);
+  EXPECT_EQ(streamed.at("models/oak.obj").size(), 320u);
+  // A symbolic link stored as a link is refused.
+  try {
+    MapZip::read(dataFile("infozip-link.zip"));
+    FAIL();
+  } catch (const MapZip::ZipError& e) {
+    EXPECT_EQ(e.message(), "MyMap/link.json is a link, which isn't allowed");
+  }
 }
 
 }  // namespace
