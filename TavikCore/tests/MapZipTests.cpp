@@ -308,3 +308,28 @@ TEST(MapZipReader, ReadsArchivesOfOtherWriters) {
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+// Maps big enough that entries are packed and unpacked on several threads.
+TEST(MapZipLarge, ParallelWorkKeepsOrderAndTheFirstFailure) {
+  MapZip::Files files;
+  for (int i = 0; i < 24; ++i) files["models/m" + std::to_string(i) + ".obj"] = Bytes(1 << 20, static_cast<std::uint8_t>(i));
+  files["textures/noise.png"] = Bytes(3 << 20);
+  std::mt19937 gen(2);
+  for (auto& b : files["textures/noise.png"]) b = static_cast<std::uint8_t>(gen());
+  Bytes zip = MapZip::write(files);
+  EXPECT_EQ(MapZip::write(files), zip);
+  EXPECT_EQ(MapZip::read(zip), files);
+
+  testing::ZipEntry a = testing::stored("a.json", std::string(3 << 20, 'a'));
+  testing::ZipEntry b = testing::stored("b.json", std::string(3 << 20, 'b'));
+  a.crc ^= 1;
+  b.crc ^= 1;
+  for (int run = 0; run < 5; ++run)
+    EXPECT_EQ(refusal(ZipFixture{{a, b}}.build()), "a.json: its CRC-32 is wrong (the file is damaged)");
+}
+
+}  // namespace
+}  // namespace tavik
