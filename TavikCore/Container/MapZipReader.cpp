@@ -4,6 +4,7 @@
 
 #include "TavikCore/Container/MapPackage.h"
 #include "TavikCore/Container/MapZip.h"
+#include "TavikCore/Container/ParallelEach.h"
 #include "TavikCore/Text/DigitGrouping.h"
 
 namespace tavik {
@@ -234,12 +235,31 @@ class Reader {
     return std::move(*bytes);
   }
 
+  Bytes unpackAndCheck(const Record& r) const {
+    Bytes bytes = unpackOne(r);
+    if (MapZip::crc32(bytes) != r.crc) throw Error(r.name + ": its CRC-32 is wrong (the file is damaged)");
+    return bytes;
+  }
+
+  // Entries unpack side by side; the first failure in directory order is the
+  // one reported, whichever thread met it first.
   MapZip::Files unpack(const std::vector<Record>& chosen) const {
+    std::vector<Bytes> unpacked(chosen.size());
+    std::vector<std::optional<Error>> failures(chosen.size());
+    std::size_t work = 0;
+    for (const auto& r : chosen) work += r.raw;
+    parallelEach(chosen.size(), work, [&](std::size_t i) {
+      try {
+        unpacked[i] = unpackAndCheck(chosen[i]);
+      } catch (const Error& e) {
+        failures[i] = e;
+      }
+    });
     MapZip::Files files;
-    for (const auto& r : chosen) {
-      Bytes bytes = unpackOne(r);
-      if (MapZip::crc32(bytes) != r.crc) throw Error(r.name + ": its CRC-32 is wrong (the file is damaged)");
-      if (!files.emplace(r.name, std::move(bytes)).second) throw Error(r.name + " appears twice");
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+      if (failures[i]) throw *failures[i];
+      if (!files.emplace(chosen[i].name, std::move(unpacked[i])).second)
+        throw Error(chosen[i].name + " appears twice");
     }
     return files;
   }
