@@ -192,9 +192,13 @@ TEST(MapPackageTest, SizesAreRefusedBeforeAnythingIsCopiedOrInflated) {
     SCOPED_TRACE(c.message);
     expectPackageError(c.bytes, c.message, limits);
   }
-  const Bytes atLimits =
-      RawPackage(2).stored("map.json", std::string(100, ' ')).stored("a.bin", std::string(20, 'a')).bytes();
-  EXPECT_EQ(MapPackage::decode(atLimits, limits).lumps.at("a.bin").size(), 20u);
+  // Every limit itself is allowed: 3 entries, a map.json of 100 bytes, 120 bytes in all.
+  const Bytes atLimits = RawPackage(3)
+                             .stored("map.json", std::string(100, ' '))
+                             .stored("a.bin", std::string(10, 'a'))
+                             .stored("b.bin", std::string(10, 'b'))
+                             .bytes();
+  EXPECT_EQ(MapPackage::decode(atLimits, limits).lumps.size(), 2u);
   expectPackageError(Bytes(25'165'825, 0),
                      "the file is 25,165,825 bytes; packages can be at most 25,165,824");
 }

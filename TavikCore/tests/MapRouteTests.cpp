@@ -66,9 +66,12 @@ TEST(MapRouteTest, EveryFieldRoundTrips) {
 }
 
 TEST(MapRouteTest, DefaultsSpelledOutAreNotWrittenBack) {
+  std::vector<MapIssue> issues;
   const auto r =
       readRoute(R"("racing":true,"multiplayer":false,"labels":false,"time":"any","weather":null,"blurb":"",
-      "startAt":0,"forks":[],"wind":null,"streets":[],"nodes":[],"scenery":[],"box":null)");
+      "startAt":0,"forks":[],"wind":null,"streets":[],"nodes":[],"scenery":[],"box":null,"city":null)",
+                issues);
+  EXPECT_TRUE(issues.empty());  // keys read as null or at their default are known keys
   EXPECT_EQ(r, readRoute());
   EXPECT_EQ(r.json(), readRoute().json());
   MapFile::World world;
