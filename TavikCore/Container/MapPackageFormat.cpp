@@ -29,13 +29,17 @@ struct Entry {
 };
 
 // A lump must be one the reader takes back as the same lump.
-void checkWritable(const std::string& name, ByteView data) {
+void checkLumpName(const std::string& name) {
   if (!MapPackage::isEntryName(name) || name == MapPackage::mapEntry || name == MapPackage::signaturesEntry)
     throw MapPackageError("the lump " + name +
                           " can't be stored in a package (1–64 characters: a–z, 0–9, '.', '_' and '-'; "
                           "not map.json or signatures.json)");
-  if (data.size() > UINT32_MAX)
-    throw MapPackageError(name + " is " + grouped(static_cast<std::int64_t>(data.size())) +
+}
+
+// Sizes are written as 32-bit numbers; a larger entry would be cut short.
+void checkSize(const Entry& entry) {
+  if (entry.data.size() > UINT32_MAX)
+    throw MapPackageError(entry.name + " is " + grouped(static_cast<std::int64_t>(entry.data.size())) +
                           " bytes; a package entry can be at most " + grouped(UINT32_MAX));
 }
 
@@ -182,16 +186,12 @@ bool MapPackage::isEntryName(std::string_view name) {
 Bytes MapPackage::encoded(bool compress) const {
   std::vector<Entry> entries{{mapEntry, mapJSON}};
   for (const auto& name : lumpOrder(*this)) {
-    const Bytes& data = lumps.at(name);
-    checkWritable(name, data);
-    entries.push_back({name, data});
+    checkLumpName(name);
+    entries.push_back({name, lumps.at(name)});
   }
   const Bytes signatureDocument = signatures.empty() ? Bytes() : signaturesJSON();
   if (!signatures.empty()) entries.push_back({signaturesEntry, signatureDocument});
-  if (mapJSON.size() > UINT32_MAX)
-    throw MapPackageError(std::string(mapEntry) + " is " +
-                          grouped(static_cast<std::int64_t>(mapJSON.size())) +
-                          " bytes; a package entry can be at most " + grouped(UINT32_MAX));
+  for (const auto& entry : entries) checkSize(entry);
 
   ByteWriter out(16 + mapJSON.size());
   out.bytes(asBytes(magic));
