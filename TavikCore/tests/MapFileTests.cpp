@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 #include "TavikCore/Model/MapFile.h"
+#include "TavikCore/Model/MapFileHash.h"
 #include "TavikCore/tests/MapTestSupport.h"
 
 namespace tavik {
@@ -158,6 +161,21 @@ TEST(MapFileTest, KnowsNoRequirementsAndTavikAuthorHasNoKey) {
   EXPECT_TRUE(MapFile::knownRequirements().empty());
   EXPECT_EQ(MapFile::Author::tavik.name, "Tavik");
   EXPECT_FALSE(MapFile::Author::tavik.key);
+}
+
+TEST(MapFileTest, HashesFollowEquality) {
+  const MapFile map = readMap(mapText());
+  MapFile negativeZero = map;
+  negativeZero.routes[0].startAt = -0.0;  // equal to 0, so it must hash alike
+  EXPECT_EQ(negativeZero, map);
+  EXPECT_EQ(MapFileHash{}(negativeZero), MapFileHash{}(map));
+
+  MapFile changed = map;
+  changed.routes[0].legs[0].grade = 1.5;
+  std::unordered_set<MapFile, MapFileHash> maps{map, negativeZero, changed};
+  EXPECT_EQ(maps.size(), 2u);
+  std::unordered_set<MapFile::Route, MapFileHash> routes{map.routes[0], changed.routes[0], map.routes[0]};
+  EXPECT_EQ(routes.size(), 2u);
 }
 
 }  // namespace
