@@ -78,6 +78,7 @@ void RawJSONParse(benchmark::State& state) {
   const Bytes& doc = mapAtLimit();
   for (auto _ : state) benchmark::DoNotOptimize(JSONValue::parse(ByteView(doc), JSONValue::ParseLimits{}));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+  state.SetLabel(std::to_string(doc.size()) + " bytes");
 }
 
 void MapFileRead(benchmark::State& state) {
