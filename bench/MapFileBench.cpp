@@ -61,7 +61,7 @@ const Bytes& mapAtLimit() {
     map.author = {"Ann", std::string(64, 'a')};
     map.world.box = {{0, 0}, 40000};
     map.world.network = network(200, 40, rng);
-    for (int i = 0; i < 32; ++i) map.routes.push_back(route(i, 3000, rng));
+    for (int i = 0; i < 32; ++i) map.routes.push_back(route(i, 6500, rng));
     Bytes data = map.canonicalData();
     // Trim route points until the document fits the limit.
     const auto limit = static_cast<std::size_t>(MapLimits::standard.mapJSONBytes);
