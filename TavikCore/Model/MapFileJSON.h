@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the map.json readers and writers (not part of the model's interface).
+// Helpers shared by the map.json readers and writers (not part of the model's interface).
 #include <string>
 #include <vector>
 
