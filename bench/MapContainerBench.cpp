@@ -194,6 +194,7 @@ MapZip::Files libzipRead(const Bytes& bytes) {
 
 void BM_ZipWrite_Ours(benchmark::State& state) {
   const auto& files = mapLikeFiles();
+  ourArchive();
   std::size_t size = 0;
   for (auto _ : state) size = MapZip::write(files).size();
   state.SetBytesProcessed(state.iterations() * mapBytes);
@@ -309,6 +310,7 @@ std::vector<std::uint16_t> libpngDecode(const Bytes& bytes) {
 constexpr std::int64_t gridBytes = 2 * gridSide * gridSide;
 
 void BM_HeightGridEncode_Ours(benchmark::State& state) {
+  terrain();
   std::size_t size = 0;
   for (auto _ : state) size = HeightGrid::encodePNG(gridSide, gridSide, terrain()).size();
   state.SetBytesProcessed(state.iterations() * gridBytes);
@@ -316,6 +318,7 @@ void BM_HeightGridEncode_Ours(benchmark::State& state) {
 }
 
 void BM_HeightGridEncode_Libpng(benchmark::State& state) {
+  terrain();
   std::size_t size = 0;
   for (auto _ : state) size = libpngEncode(terrain()).size();
   state.SetBytesProcessed(state.iterations() * gridBytes);
@@ -323,6 +326,8 @@ void BM_HeightGridEncode_Libpng(benchmark::State& state) {
 }
 
 void BM_HeightGridDecode_Ours(benchmark::State& state) {
+  if (HeightGrid::decodePNG(terrainPNG(), HeightGrid::maxSide).samples != terrain())
+    state.SkipWithError("decoded something else");
   for (auto _ : state) benchmark::DoNotOptimize(HeightGrid::decodePNG(terrainPNG(), HeightGrid::maxSide));
   state.SetBytesProcessed(state.iterations() * gridBytes);
 }
@@ -363,5 +368,5 @@ BENCHMARK(BM_HeightGridEncode_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightGridEncode_Libpng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightGridDecode_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeightGridDecode_Libpng)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ContentHash_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ContentHash_PlainSHA256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContentHash_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ContentHash_PlainSHA256)->Unit(benchmark::kMillisecond)->UseRealTime();

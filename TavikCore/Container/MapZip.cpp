@@ -5,21 +5,15 @@
 #include <optional>
 
 #include "TavikCore/Container/MapPackage.h"
+#include "TavikCore/Container/MapZipFormat.h"
 #include "TavikCore/Container/ParallelEach.h"
 
 namespace tavik {
 
 namespace {
 
-constexpr std::uint32_t localSignature = 0x04034B50;
-constexpr std::uint32_t centralSignature = 0x02014B50;
-constexpr std::uint32_t endSignature = 0x06054B50;
-constexpr std::uint32_t descriptorSignature = 0x08074B50;
-constexpr std::uint32_t zip64LocatorSignature = 0x07064B50;
-constexpr std::uint32_t zip64Marker = 0xFFFFFFFF;
-constexpr std::size_t endBytes = 22;
-constexpr std::size_t centralBytes = 46;
-constexpr std::size_t localBytes = 30;
+using namespace zipformat;
+
 constexpr std::uint16_t madeByUnix = 0x0314;
 constexpr std::uint16_t dosDate1980 = 0x0021;
 constexpr std::uint32_t regularFile644 = 0x81A40000;
