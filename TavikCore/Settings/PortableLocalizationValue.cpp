@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "TavikCore/Settings/LocalizerICU.h"
 #include "TavikCore/Settings/StringsTable.h"
 
 namespace tavik {
@@ -98,6 +99,45 @@ std::string PortableLocalizationValue::format(std::string_view format,
     i = j + 1;
   }
   return out;
+}
+
+}  // namespace tavik
+
+namespace tavik {
+
+namespace {
+
+std::string rendered(const PortableLocalizationValue::Argument& argument, std::string_view locale) {
+  using icu_bridge::Grouping;
+  switch (argument.kind()) {
+    case PortableLocalizationValue::Argument::Kind::text:
+      return std::get<std::string>(argument.payload);
+    case PortableLocalizationValue::Argument::Kind::integer:
+      return icu_bridge::integer(std::get<std::int64_t>(argument.payload), locale, Grouping::locale);
+    case PortableLocalizationValue::Argument::Kind::unsigned_:
+      return icu_bridge::unsignedInteger(std::get<std::uint64_t>(argument.payload), locale, Grouping::locale);
+    case PortableLocalizationValue::Argument::Kind::real:
+      return icu_bridge::real(std::get<double>(argument.payload), 6, locale, Grouping::locale);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string PortableLocalizationValue::resolved(const StringsTable* table, std::string_view locale) const {
+  if (table) {
+    if (auto found = table->entries.find(key); found != table->entries.end())
+      return substituted(found->second, locale);
+  }
+  return substituted(key, locale);
+}
+
+std::string PortableLocalizationValue::substituted(std::string_view format, std::string_view locale) const {
+  if (arguments.empty()) return std::string(format);
+  std::vector<std::string> texts;
+  texts.reserve(arguments.size());
+  for (const Argument& argument : arguments) texts.push_back(rendered(argument, locale));
+  return PortableLocalizationValue::format(format, texts);
 }
 
 }  // namespace tavik

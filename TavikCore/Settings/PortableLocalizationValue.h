@@ -63,6 +63,9 @@ struct PortableLocalizationValue {
   // The table's entry for the key (else the key) with the arguments rendered for
   // the locale (an ICU locale identifier) and put in.
   std::string resolved(const StringsTable* table, std::string_view locale) const;
+  // The arguments rendered for the locale and put into `format`; `format` as it
+  // is when there are no arguments.
+  std::string substituted(std::string_view format, std::string_view locale) const;
 
   // Puts finished argument texts into a printf-style format; understands
   // positional placeholders ("%2$@"). Never fails.
