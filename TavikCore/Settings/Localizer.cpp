@@ -66,29 +66,36 @@ void Localizer::setLanguage(const AppLanguage& language) {
     std::lock_guard guard(lock_);
     current_ = language;
     chosen_ = true;
+    locale_.reset();
   }
   announce();
 }
 
 std::string Localizer::locale() const {
-  icu::Locale bare = icu_bridge::locale(language().code);
-  if (*bare.getCountry() != '\0') return bare.getName();
+  std::lock_guard guard(lock_);
+  return localeLocked();
+}
+
+// Worked out once per language: the device's region does not change while we run.
+const std::string& Localizer::localeLocked() const {
+  if (locale_) return *locale_;
+  icu::Locale bare = icu_bridge::locale(current_.code);
+  locale_ = bare.getName();
   std::optional<std::string> region = environment_.region();
-  if (!region) return bare.getName();
-  std::string identifier = language().code;
+  if (*bare.getCountry() != '\0' || !region) return *locale_;
+  std::string identifier = current_.code;
   for (char& c : identifier) {
     if (c == '-') c = '_';
   }
   identifier += "_" + *region;
-  return regional().contains(identifier) ? identifier : std::string(bare.getName());
+  if (regional().contains(identifier)) locale_ = identifier;
+  return *locale_;
 }
 
 std::optional<std::string> Localizer::formatLocale() const {
-  {
-    std::lock_guard guard(lock_);
-    if (!chosen_) return std::nullopt;
-  }
-  return locale();
+  std::lock_guard guard(lock_);
+  if (!chosen_) return std::nullopt;
+  return localeLocked();
 }
 
 std::string Localizer::deviceLocale() const {

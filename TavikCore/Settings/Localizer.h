@@ -86,6 +86,7 @@ class Localizer {
                               const std::string& code);
   std::string resolve(const PortableLocalizationValue& value, bool installed);
   void announce();
+  const std::string& localeLocked() const;
 
   const LocalizerEnvironment environment_;
   const std::optional<std::filesystem::path> resources_;
@@ -93,6 +94,7 @@ class Localizer {
   mutable std::mutex lock_;
   AppLanguage current_ = AppLanguage::english();
   bool chosen_ = false;
+  mutable std::optional<std::string> locale_;
   std::string ordinalsCode_;
   std::unique_ptr<icu::RuleBasedNumberFormat> ordinals_;
   std::optional<std::filesystem::path> folder_;
