@@ -4,15 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "TavikCore/Course/Biome.h"
+#include "TavikCore/Course/TimeOfDay.h"
+#include "TavikCore/Course/Weather.h"
 #include "TavikCore/JSON/JSONValue.h"
 #include "TavikCore/Settings/EnumTraits.h"
 
 namespace tavik {
 
-// Stored as its integer raw value, 0 to 8.
-enum class Biome { coast, village, forest, desert, alpine, snow, city, grid, mars };
-enum class TimeOfDay { sunrise, day, sunset, night };
-enum class Weather { clear, rain };
 enum class WorldChoice { auto_, tour, coast, village, forest, desert, alpine, snow, city, grid, mars };
 enum class TimeChoice { auto_, sunrise, day, sunset, night };
 enum class WeatherChoice { auto_, clear, rain };
