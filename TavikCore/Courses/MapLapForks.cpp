@@ -183,6 +183,8 @@ std::optional<CourseFork> MapLap::makeFork(const SplitDesign& split, const std::
   const Point2 toAlt = q - p0;
   f.altSide = along.x * toAlt.y > along.y * toAlt.x ? 1 : -1;
   f.mainClimbs = climbs(mainPart);
+  f.u0 = split.u0;
+  f.u1 = split.u1;
   f.altClimbs = climbs(f.altSegments);
   return f;
 }
