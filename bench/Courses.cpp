@@ -19,9 +19,9 @@ RouteDesign lapDesign(std::int64_t forks) {
   d.index = 5;
   d.name = "Bench";
   d.points = {{0, 0}, {0.4, -0.1}, {1, 0}, {1.1, 0.5}, {1, 1}, {0.5, 1.2}, {0, 1}, {-0.1, 0.5}};
-  d.legs = {Leg::flat(1200, 0.5), Leg::up(900, 4.5, "Col"), Leg::down(700, 5), Leg::flat(1500, 0),
-            Leg::sprint(300, "Line"), Leg::up(1400, 3), Leg::flat(1000, -0.5), Leg::down(1000, 3),
-            Leg::flat(2000, 0)};
+  d.legs = {Leg::flat(1200, 0.5),  Leg::up(900, 4.5, "Col"), Leg::down(700, 5),
+            Leg::flat(1500, 0),    Leg::sprint(300, "Line"), Leg::up(1400, 3),
+            Leg::flat(1000, -0.5), Leg::down(1000, 3),       Leg::flat(2000, 0)};
   d.streets = {{0, "High Street"}, {0.3, "Mill Lane"}, {0.7, "Station Road"}};
   d.wind = {{0.1, 0.4, 5, 270}};
   for (std::int64_t k = 0; k < forks; ++k) {

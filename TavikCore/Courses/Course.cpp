@@ -56,7 +56,8 @@ void Course::build() {
   buildLaps();
   buildSamples();
   ascent = 0;
-  for (std::size_t i = 1; i < elevations.size(); ++i) ascent += std::max(0.0, elevations[i] - elevations[i - 1]);
+  for (std::size_t i = 1; i < elevations.size(); ++i)
+    ascent += std::max(0.0, elevations[i] - elevations[i - 1]);
   features = buildFeatures(segments, starts, elevations);
 }
 
@@ -165,8 +166,10 @@ Course Course::resolving(std::int64_t forkID, bool alt) const {
     auto c = boundary(fork.start);
     auto e = boundary(fork.start + fork.mainLength);
     if (c && e && *c < *e) {
-      laid.erase(laid.begin() + static_cast<std::ptrdiff_t>(*c), laid.begin() + static_cast<std::ptrdiff_t>(*e));
-      laid.insert(laid.begin() + static_cast<std::ptrdiff_t>(*c), fork.altSegments.begin(), fork.altSegments.end());
+      laid.erase(laid.begin() + static_cast<std::ptrdiff_t>(*c),
+                 laid.begin() + static_cast<std::ptrdiff_t>(*e));
+      laid.insert(laid.begin() + static_cast<std::ptrdiff_t>(*c), fork.altSegments.begin(),
+                  fork.altSegments.end());
       for (CourseFork& f : updated) {
         if (f.start > fork.start) f.start += fork.altLength - fork.mainLength;
       }

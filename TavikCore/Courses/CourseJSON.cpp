@@ -85,7 +85,8 @@ Course Course::fromJSON(const JSONValue& json, const std::string& path) {
   if (const JSONValue* v = f.find("ownProfile")) c.ownProfile = RoadProfile::fromJSON(*v, f.at("ownProfile"));
   c.lapStarts = f.list("lapStarts", readNumber);
   c.lapForks = f.list("lapForks", [](const JSONValue& v, const std::string& p) {
-    return JSONValue::list(v, p, [](const JSONValue& n, const std::string& q) { return JSONValue::integer(n, q); });
+    return JSONValue::list(v, p,
+                           [](const JSONValue& n, const std::string& q) { return JSONValue::integer(n, q); });
   });
   c.validate(path);
   return c;
@@ -96,8 +97,9 @@ Course Course::fromJSON(const JSONValue& json, const std::string& path) {
 void Course::validate(const std::string& path) const {
   auto at = [&](const char* key) { return path.empty() ? std::string(key) : path + "." + key; };
   if (starts.size() != segments.size()) {
-    throw InconsistentTables(at("starts"), "needs one start for each of the " + std::to_string(segments.size()) +
-                                               " stretches, found " + std::to_string(starts.size()));
+    throw InconsistentTables(at("starts"), "needs one start for each of the " +
+                                               std::to_string(segments.size()) + " stretches, found " +
+                                               std::to_string(starts.size()));
   }
   const bool laps = road && road->length > 0;
   if (laps ? lapStarts.size() != lapForks.size() + 1 : (lapStarts.empty() || !lapForks.empty())) {

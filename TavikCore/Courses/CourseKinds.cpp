@@ -25,8 +25,12 @@ constexpr std::array<KindTexts, 10> kinds{{
      {"Short punchy rollers, never quite flat", nullptr},
      false},
     {{"Hilly", "A kind of course. Short."}, {"Climbs of 3\u20138 minutes, fast descents", nullptr}, false},
-    {{"Mountain", "A kind of course: long climbs. Short."}, {"Long climbs at sweet spot to threshold", nullptr}, false},
-    {{"Intervals", "A kind of course: structured efforts. Short."}, {"Structured efforts, drawn as ramps", nullptr}, true},
+    {{"Mountain", "A kind of course: long climbs. Short."},
+     {"Long climbs at sweet spot to threshold", nullptr},
+     false},
+    {{"Intervals", "A kind of course: structured efforts. Short."},
+     {"Structured efforts, drawn as ramps", nullptr},
+     true},
     {{"Time Trial", "A kind of course: steady, against the clock. Short."},
      {"Long, steady sweet spot against the clock", nullptr},
      true},
@@ -40,7 +44,9 @@ constexpr std::array<KindTexts, 10> kinds{{
     {{"Gran Fondo", "A kind of course: a long day out (an Italian word riders use). Short."},
      {"A long day out: a bit of everything", nullptr},
      false},
-    {{"Coffee Ride", "A kind of course: an easy, social ride. Short."}, {"Easy spin, all chat, no pressure", nullptr}, true},
+    {{"Coffee Ride", "A kind of course: an easy, social ride. Short."},
+     {"Easy spin, all chat, no pressure", nullptr},
+     true},
 }};
 
 constexpr const char* detailComment = "An interval session's efforts: percentages of FTP.";
@@ -55,7 +61,8 @@ constexpr std::array<std::pair<Text, Text>, 8> styles{{
     {{"Over-Unders", "A kind of interval session: just over and just under threshold, in turn. Short."},
      {"2 min at 95% / 1 min at 108%, \u00D73", detailComment}},
     {{"Sprints", "A kind of interval session. Short."},
-     {"30 s at 140%, 2:30 easy", "An interval session's efforts: percentages of FTP; 2:30 is minutes and seconds."}},
+     {"30 s at 140%, 2:30 easy",
+      "An interval session's efforts: percentages of FTP; 2:30 is minutes and seconds."}},
     {{"Pyramid", "A kind of interval session: efforts getting longer then shorter. Short."},
      {"1-2-3-4-3-2-1 min at 108%", detailComment}},
     {{"Tempo", "A kind of interval session: a solid, steady effort. Short."},
@@ -69,7 +76,8 @@ struct IntensityRow {
   double interval;
 };
 
-constexpr std::array<IntensityRow, 3> intensities{{{"Easy", 0.9, 0.95}, {"Moderate", 1.0, 1.0}, {"Hard", 1.08, 1.04}}};
+constexpr std::array<IntensityRow, 3> intensities{
+    {{"Easy", 0.9, 0.95}, {"Moderate", 1.0, 1.0}, {"Hard", 1.08, 1.04}}};
 
 template <class E>
 std::size_t at(E value) {

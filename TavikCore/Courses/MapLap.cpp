@@ -60,7 +60,8 @@ double roundHalfAway(double x) {
 
 void appendFixed(std::string& out, double value, int decimals) {
   char buffer[400];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   out.append(buffer, error == std::errc() ? end : buffer);
 }
 
@@ -77,8 +78,8 @@ void appendStretch(std::string& out, const Segment& s) {
 }
 
 std::string lapSubtitle(double length) {
-  std::string distance = tr("%@ km", "A distance in kilometres: %@ is the number (12.5).",
-                            Format::number(length / 1000, 1));
+  std::string distance =
+      tr("%@ km", "A distance in kilometres: %@ is the number (12.5).", Format::number(length / 1000, 1));
   return tr("Lap · %@", "A map's lap and its length (8.2 km). Short.", distance);
 }
 
@@ -116,7 +117,8 @@ MapLap::MapLap(const RouteDesign& design) : design_(design), drawn_(design.polyl
   request.seed = static_cast<std::uint64_t>(design_.index) * 7919 + 17;
   request.mapID = design_.id;
   request.isLap = true;
-  course_ = Course(design_.name, lapSubtitle(length_), request, std::move(stretches), forks_, road_, UUID::random());
+  course_ = Course(design_.name, lapSubtitle(length_), request, std::move(stretches), forks_, road_,
+                   UUID::random());
   for (const CourseFork& f : forks_) altCourses_.emplace(f.id, course_.resolving(f.id, true));
   segments_ = course_.raceSegments();
   physicsText_ = fingerprint();
@@ -255,10 +257,10 @@ std::string MapLap::fingerprint() const {
 Segment MapLap::stretch(double length, double grade, Leg::Kind kind, std::optional<std::string> label) {
   Segment s;
   const bool sprint = kind == Leg::Kind::sprint;
-  s.kind = sprint            ? Segment::Kind::effort
-           : grade > 1.5     ? Segment::Kind::climb
-           : grade < -1.5    ? Segment::Kind::descent
-                             : Segment::Kind::flat;
+  s.kind = sprint         ? Segment::Kind::effort
+           : grade > 1.5  ? Segment::Kind::climb
+           : grade < -1.5 ? Segment::Kind::descent
+                          : Segment::Kind::flat;
   s.length = length;
   s.grade = grade;
   s.targetPct = sprint ? 1.3 : CourseGenerator::pctForGrade(grade);
@@ -288,7 +290,8 @@ MapLap::Step MapLap::onMain(double from, double to, const std::set<std::int64_t>
   return {-1, to, lapped};
 }
 
-MapLap::Step MapLap::advance(std::int64_t line, double s, double by, const std::set<std::int64_t>& alt) const {
+MapLap::Step MapLap::advance(std::int64_t line, double s, double by,
+                             const std::set<std::int64_t>& alt) const {
   const double n = s + by;
   if (const CourseFork* f = fork(line)) {
     if (n < f->altLength) return {line, n, false};

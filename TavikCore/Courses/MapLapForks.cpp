@@ -99,10 +99,8 @@ std::vector<Segment> MapLap::alternative(double length, double rise, bool hills,
     legs = {Leg::flat(length / 2, 0), Leg::flat(length / 2, 0)};
   } else {
     const double climb = static_cast<double>(seed % 3) * 0.6 + 5.5;
-    legs = {Leg::flat(0.12 * length, 0),
-            Leg::up(0.36 * length, climb, "The Shortcut"),
-            Leg::flat(0.08 * length, 0),
-            Leg::flat(0.32 * length, -climb * (0.36 * length) / (0.32 * length)),
+    legs = {Leg::flat(0.12 * length, 0), Leg::up(0.36 * length, climb, "The Shortcut"),
+            Leg::flat(0.08 * length, 0), Leg::flat(0.32 * length, -climb * (0.36 * length) / (0.32 * length)),
             Leg::flat(length - (0.12 + 0.36 + 0.08 + 0.32) * length, 0)};
   }
   return stretchesOf(fitted(std::move(legs), rise));
@@ -178,7 +176,8 @@ std::optional<CourseFork> MapLap::makeFork(const SplitDesign& split, const std::
   }
   const Point2 p0 = RouteDesign::point(drawn_, split.u0);
   const Point2 p1 = RouteDesign::point(drawn_, std::min(1.0, split.u0 + 0.01));
-  const Point2 q = split.alt.empty() ? RouteDesign::point(drawn_, (split.u0 + split.u1) / 2) : split.alt.front();
+  const Point2 q =
+      split.alt.empty() ? RouteDesign::point(drawn_, (split.u0 + split.u1) / 2) : split.alt.front();
   const Point2 along = p1 - p0;
   const Point2 toAlt = q - p0;
   f.altSide = along.x * toAlt.y > along.y * toAlt.x ? 1 : -1;

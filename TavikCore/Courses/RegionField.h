@@ -24,7 +24,9 @@ struct RegionField {
   Point2 lo;        // metre position of design unit (0, 0)
   double size = 1;  // metres per design unit
 
-  static RegionField of(const RouteDesign& design) { return {design.regions, design.dataLo, design.dataSize}; }
+  static RegionField of(const RouteDesign& design) {
+    return {design.regions, design.dataLo, design.dataSize};
+  }
 
   // Weights summing to 1; all village where no region reaches.
   Weights biome(Point2 metres) const;

@@ -82,7 +82,8 @@ double sampleCount(double length) {
 
 }  // namespace
 
-RoadProfile::RoadProfile(const std::vector<Run>& runs, bool loop, const std::optional<std::vector<Run>>& before,
+RoadProfile::RoadProfile(const std::vector<Run>& runs, bool loop,
+                         const std::optional<std::vector<Run>>& before,
                          const std::optional<std::vector<Run>>& after)
     : isLoop(loop) {
   for (const Run& r : runs) {
@@ -90,15 +91,18 @@ RoadProfile::RoadProfile(const std::vector<Run>& runs, bool loop, const std::opt
     rise += r.grade / 100 * r.length;
   }
   std::vector<Run> road;
-  if (loop) road = tail(runs, reach);
-  else if (before) road = tail(*before, reach);
-  else road = {{reach, runs.empty() ? 0 : runs.front().grade}};
+  if (loop)
+    road = tail(runs, reach);
+  else if (before)
+    road = tail(*before, reach);
+  else
+    road = {{reach, runs.empty() ? 0 : runs.front().grade}};
   double lead = 0;
   for (const Run& r : road) lead += r.length;
   road.insert(road.end(), runs.begin(), runs.end());
-  std::vector<Run> out = loop ? head(runs, reach)
-                              : after ? head(*after, reach)
-                                      : std::vector<Run>{{reach, runs.empty() ? 0 : runs.back().grade}};
+  std::vector<Run> out = loop    ? head(runs, reach)
+                         : after ? head(*after, reach)
+                                 : std::vector<Run>{{reach, runs.empty() ? 0 : runs.back().grade}};
   road.insert(road.end(), out.begin(), out.end());
 
   auto n = static_cast<std::size_t>(sampleCount(length));
@@ -159,16 +163,18 @@ std::vector<Run> RoadProfile::runs(const std::vector<Run>& loop, double from, do
     }
     if (i == loop.size()) i = loop.size() - 1;
     double g = std::min(to - a, end - p);
-    if (g > 1e-9) out.push_back({g, loop[i].grade});
-    else g = 1e-6;
+    if (g > 1e-9)
+      out.push_back({g, loop[i].grade});
+    else
+      g = 1e-6;
     if (a + g == a) break;  // so far out that the step no longer moves
     a += g;
   }
   return out;
 }
 
-RoadProfile RoadProfile::branch(const std::vector<Run>& runs, const std::vector<Run>& main, const RoadProfile& profile,
-                                double start, double rejoin) {
+RoadProfile RoadProfile::branch(const std::vector<Run>& runs, const std::vector<Run>& main,
+                                const RoadProfile& profile, double start, double rejoin) {
   RoadProfile q(runs, false, RoadProfile::runs(main, start - reach, start),
                 RoadProfile::runs(main, rejoin, rejoin + reach));
   const double length = q.length;
@@ -225,10 +231,12 @@ RoadProfile RoadProfile::fromJSON(const JSONValue& json, const std::string& path
   RoadProfile p;
   p.length = f.number("length");
   p.isLoop = JSONValue::boolean(f.need("isLoop"), f.at("isLoop"));
-  p.heights = f.list("heights", [](const JSONValue& v, const std::string& at) { return JSONValue::number(v, at); });
+  p.heights =
+      f.list("heights", [](const JSONValue& v, const std::string& at) { return JSONValue::number(v, at); });
   p.rise = f.number("rise");
   // Heights are read between two neighbouring samples; fewer than two leave nothing to read.
-  if (p.heights.size() < 2) throw MapDecodeError(f.at("heights"), "a road profile needs at least two heights");
+  if (p.heights.size() < 2)
+    throw MapDecodeError(f.at("heights"), "a road profile needs at least two heights");
   return p;
 }
 

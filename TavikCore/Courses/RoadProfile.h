@@ -30,7 +30,8 @@ struct RoadProfile {
 
   RoadProfile() = default;
   // `before` and `after` are the roads leading in and out of a road that is not a loop.
-  RoadProfile(const std::vector<Run>& runs, bool loop, const std::optional<std::vector<Run>>& before = std::nullopt,
+  RoadProfile(const std::vector<Run>& runs, bool loop,
+              const std::optional<std::vector<Run>>& before = std::nullopt,
               const std::optional<std::vector<Run>>& after = std::nullopt);
 
   // Height in metres; a distance that is not a finite number reads as 0.
@@ -42,8 +43,8 @@ struct RoadProfile {
   // empty for an empty, reversed or non-finite range.
   static std::vector<Run> runs(const std::vector<Run>& loop, double from, double to);
   // A fork's alternative joined to the main road in height and slope at both ends.
-  static RoadProfile branch(const std::vector<Run>& runs, const std::vector<Run>& main, const RoadProfile& profile,
-                            double start, double rejoin);
+  static RoadProfile branch(const std::vector<Run>& runs, const std::vector<Run>& main,
+                            const RoadProfile& profile, double start, double rejoin);
 
   JSONValue toJSON() const;
   // Fails on a missing key, a wrong type, or fewer than two heights.

@@ -55,7 +55,8 @@ std::string joinedInEnglish(const std::vector<std::string>& titles) {
   return out + " and " + titles.back();
 }
 
-std::optional<std::string> joinedForLocale(const std::vector<std::string>& titles, const std::string& locale) {
+std::optional<std::string> joinedForLocale(const std::vector<std::string>& titles,
+                                           const std::string& locale) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::ListFormatter> formatter(icu::ListFormatter::createInstance(
       icu::Locale(locale.c_str()), ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
@@ -118,7 +119,8 @@ std::optional<std::string> RouteDesign::roadName(double fraction) const {
   return *name;
 }
 
-std::vector<Point2> RouteDesign::catmullRom(const std::vector<Point2>& pts, bool closed, std::int64_t samples) {
+std::vector<Point2> RouteDesign::catmullRom(const std::vector<Point2>& pts, bool closed,
+                                            std::int64_t samples) {
   const auto n = static_cast<std::int64_t>(pts.size());
   if (n < 2) return pts;
   const std::int64_t spans = closed ? n : n - 1;
@@ -156,7 +158,8 @@ Polyline RouteDesign::polyline(std::int64_t samples) const {
     c.push_back(c.front());
   }
   line.cum.reserve(c.size());
-  for (std::size_t k = 0; k < c.size(); ++k) line.cum.push_back(k == 0 ? 0 : line.cum[k - 1] + distance(c[k - 1], c[k]));
+  for (std::size_t k = 0; k < c.size(); ++k)
+    line.cum.push_back(k == 0 ? 0 : line.cum[k - 1] + distance(c[k - 1], c[k]));
   return line;
 }
 
@@ -168,8 +171,10 @@ Point2 RouteDesign::point(const Polyline& line, double fraction) {
   std::size_t hi = line.pts.size() - 1;
   while (lo + 1 < hi) {
     const std::size_t mid = (lo + hi) / 2;
-    if (d >= line.cum[mid]) lo = mid;
-    else hi = mid;
+    if (d >= line.cum[mid])
+      lo = mid;
+    else
+      hi = mid;
   }
   const double t = (d - line.cum[lo]) / std::max(line.cum[hi] - line.cum[lo], 1e-9);
   return along(line.pts[lo], line.pts[hi], t);

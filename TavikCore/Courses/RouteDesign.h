@@ -43,7 +43,7 @@ struct Leg {
 struct SplitDesign {
   double u0 = 0;
   double u1 = 0;
-  std::vector<Point2> alt;  // the other road's interior control points
+  std::vector<Point2> alt;   // the other road's interior control points
   std::vector<Leg> altLegs;  // empty: the alternative is generated
   std::optional<std::string> altName;
   std::vector<std::string> altNodes;
@@ -133,7 +133,9 @@ struct RouteDesign {
   std::vector<TimeOfDay> allowedTimes() const;
   std::vector<Weather> allowedWeather() const;
   bool keepsTime() const { return !allowedTimes().empty(); }
-  Point2 unit(Point2 metres) const { return {(metres.x - dataLo.x) / dataSize, (metres.y - dataLo.y) / dataSize}; }
+  Point2 unit(Point2 metres) const {
+    return {(metres.x - dataLo.x) / dataSize, (metres.y - dataLo.y) / dataSize};
+  }
   std::optional<std::string> sceneryTitle() const;
   bool allows(Biome biome) const;
   // The street at a fraction of the lap; before the first street's start the

@@ -25,12 +25,19 @@ constexpr std::array<BiomeText, biomeCount> biomeTexts{{
     {"Mars", "A kind of country the road runs through: the planet Mars. Short."},
 }};
 
-constexpr std::array<std::string_view, 11> worldSymbols{
-    "sparkles",   "map.fill",  "beach.umbrella.fill", "house.lodge.fill",      "tree.fill",
-    "sun.dust.fill", "mountain.2.fill", "snowflake",   "building.2.fill", "squareshape.split.3x3",
-    "circle.hexagonpath.fill"};
-constexpr std::array<std::string_view, 5> timeSymbols{"sparkles", "sunrise.fill", "sun.max.fill", "sunset.fill",
-                                                      "moon.stars.fill"};
+constexpr std::array<std::string_view, 11> worldSymbols{"sparkles",
+                                                        "map.fill",
+                                                        "beach.umbrella.fill",
+                                                        "house.lodge.fill",
+                                                        "tree.fill",
+                                                        "sun.dust.fill",
+                                                        "mountain.2.fill",
+                                                        "snowflake",
+                                                        "building.2.fill",
+                                                        "squareshape.split.3x3",
+                                                        "circle.hexagonpath.fill"};
+constexpr std::array<std::string_view, 5> timeSymbols{"sparkles", "sunrise.fill", "sun.max.fill",
+                                                      "sunset.fill", "moon.stars.fill"};
 constexpr std::array<std::string_view, 3> weatherSymbols{"sparkles", "sun.min.fill", "cloud.rain.fill"};
 
 template <class E>

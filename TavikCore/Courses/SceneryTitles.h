@@ -17,7 +17,9 @@ inline constexpr std::size_t biomeCount = 9;
 std::string_view name(Biome biome);
 std::string title(Biome biome);
 bool hasWater(Biome biome);
-inline bool isMars(Biome biome) { return biome == Biome::mars; }
+inline bool isMars(Biome biome) {
+  return biome == Biome::mars;
+}
 
 std::string title(TimeOfDay time);
 std::string title(Weather weather);

@@ -107,9 +107,8 @@ CourseFork CourseFork::fromJSON(const JSONValue& json, const std::string& path) 
   c.start = f.number("start");
   c.baseStart = f.number("baseStart");
   c.mainLength = f.number("mainLength");
-  c.altSegments = f.list("altSegments", [](const JSONValue& v, const std::string& p) {
-    return Segment::fromJSON(v, p);
-  });
+  c.altSegments =
+      f.list("altSegments", [](const JSONValue& v, const std::string& p) { return Segment::fromJSON(v, p); });
   c.altLength = f.number("altLength");
   c.mainTitle = f.string("mainTitle");
   c.altTitle = f.string("altTitle");

@@ -64,7 +64,7 @@ struct CourseFork {
   std::int64_t altClimbs = 0;
   double mainAscent = 0;
   double altAscent = 0;
-  std::int64_t altSide = 0;    // negative: the alternative leaves to the left
+  std::int64_t altSide = 0;     // negative: the alternative leaves to the left
   std::optional<bool> tookAlt;  // none while undecided
   double u0 = 0;
   double u1 = 0;

@@ -19,8 +19,8 @@ struct LapBanners {
 
   // Banners stand at each segment's end. Off the main road nothing is passed;
   // a step across the lap line passes banners on both sides of it.
-  static std::vector<Crossing> crossed(const MapLap& lap, double from, double to, bool lapped, bool onMainRoad,
-                                       std::int64_t lapNow);
+  static std::vector<Crossing> crossed(const MapLap& lap, double from, double to, bool lapped,
+                                       bool onMainRoad, std::int64_t lapNow);
 };
 
 }  // namespace tavik

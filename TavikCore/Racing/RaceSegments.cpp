@@ -69,7 +69,8 @@ std::string Course::recordKey() const {
   const CourseRequest& r = request;
   if (!r.solo) {
     return std::string(rawValue(r.type)) + "|" + std::string(rawValue(r.intervalStyle)) + "|" +
-           std::to_string(r.durationMin) + "|" + std::string(rawValue(r.intensity)) + "|" + std::to_string(r.seed);
+           std::to_string(r.durationMin) + "|" + std::string(rawValue(r.intensity)) + "|" +
+           std::to_string(r.seed);
   }
   switch (r.solo->mode) {
     case SoloMode::justRide:

@@ -24,7 +24,8 @@ SegmentResult SegmentResult::fromJSON(const JSONValue& json, const std::string& 
   r.kind = readEnum<RaceSegment::Kind>(f.need("kind"), f.at("kind"));
   r.name = f.string("name");
   r.time = f.number("time");
-  if (const JSONValue* v = f.find("previousBest")) r.previousBest = JSONValue::number(*v, f.at("previousBest"));
+  if (const JSONValue* v = f.find("previousBest"))
+    r.previousBest = JSONValue::number(*v, f.at("previousBest"));
   r.leaderName = f.optString("leaderName");
   if (const JSONValue* v = f.find("leaderTime")) r.leaderTime = JSONValue::number(*v, f.at("leaderTime"));
   r.wonOverall = JSONValue::boolean(f.need("wonOverall"), f.at("wonOverall"));

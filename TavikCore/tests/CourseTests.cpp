@@ -12,8 +12,8 @@ namespace {
 
 using Kind = Segment::Kind;
 
-Segment seg(Kind kind, double length, double grade = 0, double est = 10, std::optional<std::string> label = {},
-            std::optional<std::int64_t> rep = {}) {
+Segment seg(Kind kind, double length, double grade = 0, double est = 10,
+            std::optional<std::string> label = {}, std::optional<std::int64_t> rep = {}) {
   Segment s;
   s.kind = kind;
   s.length = length;
@@ -25,9 +25,10 @@ Segment seg(Kind kind, double length, double grade = 0, double est = 10, std::op
   return s;
 }
 
-Course course(std::vector<Segment> segments, std::vector<CourseFork> forks = {}, std::optional<LapRoad> road = {},
-              CourseRequest request = {}) {
-  return Course("Test", "", std::move(request), std::move(segments), std::move(forks), std::move(road), UUID{});
+Course course(std::vector<Segment> segments, std::vector<CourseFork> forks = {},
+              std::optional<LapRoad> road = {}, CourseRequest request = {}) {
+  return Course("Test", "", std::move(request), std::move(segments), std::move(forks), std::move(road),
+                UUID{});
 }
 
 CourseFork fork(std::int64_t id, double start, double mainLength, std::vector<Segment> alt) {
@@ -65,7 +66,8 @@ TEST(Course, SamplesEveryFiveMetresEndAtTheTotal) {
 }
 
 TEST(Course, RaceStartsAfterTheLastWarmupAndFinishesAtTheFirstCooldown) {
-  Course c = course({seg(Kind::warmup, 100), seg(Kind::flat, 50), seg(Kind::warmup, 30), seg(Kind::climb, 20)});
+  Course c =
+      course({seg(Kind::warmup, 100), seg(Kind::flat, 50), seg(Kind::warmup, 30), seg(Kind::climb, 20)});
   EXPECT_EQ(c.raceStart, 180);
   EXPECT_EQ(c.raceFinish, 200);
   Course d = course({seg(Kind::flat, 100), seg(Kind::cooldown, 50), seg(Kind::cooldown, 30)});
@@ -74,8 +76,9 @@ TEST(Course, RaceStartsAfterTheLastWarmupAndFinishesAtTheFirstCooldown) {
 }
 
 TEST(Course, ClimbsAreKeptFromTwoHundredFiftyMetresAndTheirIdsCountDroppedOnes) {
-  Course c = course({seg(Kind::flat, 500), seg(Kind::climb, 249, 8), seg(Kind::flat, 500), seg(Kind::climb, 250, 8),
-                     seg(Kind::flat, 500), seg(Kind::climb, 600, 1), seg(Kind::flat, 500)});
+  Course c =
+      course({seg(Kind::flat, 500), seg(Kind::climb, 249, 8), seg(Kind::flat, 500), seg(Kind::climb, 250, 8),
+              seg(Kind::flat, 500), seg(Kind::climb, 600, 1), seg(Kind::flat, 500)});
   ASSERT_EQ(c.features.size(), 1u);
   EXPECT_EQ(c.features[0].id, 1);
   EXPECT_EQ(c.features[0].start, 1249);
@@ -91,7 +94,8 @@ TEST(Course, EffortRunsSplitByRepetition) {
     std::size_t features;
   };
   for (const Case& k : {Case{1, 2, 2}, Case{{}, {}, 1}, Case{1, {}, 2}, Case{3, 3, 1}}) {
-    Course c = course({seg(Kind::effort, 100, 0, 10, "A", k.first), seg(Kind::effort, 100, 0, 10, "B", k.second)});
+    Course c =
+        course({seg(Kind::effort, 100, 0, 10, "A", k.first), seg(Kind::effort, 100, 0, 10, "B", k.second)});
     ASSERT_EQ(c.features.size(), k.features);
     EXPECT_EQ(c.features[0].name, "A");
     EXPECT_EQ(c.features[0].rep, k.first);
@@ -151,7 +155,8 @@ TEST(Course, StretchesOfNoUsableLengthCountAsZero) {
 }
 
 TEST(Course, NextForkIsOfferedUntilOneMetrePastItsStart) {
-  Course c = course({seg(Kind::flat, 1000), seg(Kind::flat, 1000)}, {fork(0, 1000, 1000, {seg(Kind::flat, 900)})});
+  Course c =
+      course({seg(Kind::flat, 1000), seg(Kind::flat, 1000)}, {fork(0, 1000, 1000, {seg(Kind::flat, 900)})});
   EXPECT_TRUE(c.nextFork(1000.9));
   EXPECT_FALSE(c.nextFork(1001.1));
   Course decided = c.resolving(0, false);
@@ -167,7 +172,8 @@ TEST(Course, ResolvingLaysTheAlternativeInOnlyAtStretchBoundaries) {
     bool laidIn;
   };
   for (const Case& k : {Case{0.4, true}, Case{0.6, false}}) {
-    CourseFork f = fork(0, 1000 + k.offset, 1000 - k.offset, {seg(Kind::climb, 700, 4), seg(Kind::descent, 600, -4)});
+    CourseFork f =
+        fork(0, 1000 + k.offset, 1000 - k.offset, {seg(Kind::climb, 700, 4), seg(Kind::descent, 600, -4)});
     Course c = course(stretches, {f});
     Course taken = c.resolving(0, true);
     EXPECT_EQ(taken.forks[0].tookAlt, k.laidIn) << k.offset;
@@ -289,7 +295,8 @@ TEST(Course, ReadingRefusesTablesThatDisagree) {
   r.length = 1000;
   r.main = RoadProfile({{1000, 0}}, true);
   r.forkCount = 1;
-  Course lap = course({seg(Kind::flat, 1000), seg(Kind::flat, 1000)}, {fork(0, 500, 200, {seg(Kind::flat, 300)})}, r);
+  Course lap =
+      course({seg(Kind::flat, 1000), seg(Kind::flat, 1000)}, {fork(0, 500, 200, {seg(Kind::flat, 300)})}, r);
   const JSONValue good = lap.toJSON();
   auto edited = [&](const char* key, JSONValue value) {
     JSONObject o = *good.asObject();
@@ -301,10 +308,12 @@ TEST(Course, ReadingRefusesTablesThatDisagree) {
       edited("lapStarts", JSONValue::parse("[0]")),
       edited("lapForks", JSONValue::parse("[[0],[7],[]]")),
       edited("lapForks", JSONValue::parse("[[-1],[],[]]")),
-      edited("road", JSONValue::parse(R"({"length":1000,"main":{"length":1000,"isLoop":true,"heights":[],"rise":0},
+      edited("road",
+             JSONValue::parse(R"({"length":1000,"main":{"length":1000,"isLoop":true,"heights":[],"rise":0},
                                           "branches":{},"forkCount":1})")),
       edited("id", JSONValue::string("not-a-uuid")),
-      edited("segments", JSONValue::parse(R"([{"kind":"sideways","length":1,"grade":0,"targetPct":1,"estDuration":1}])")),
+      edited("segments",
+             JSONValue::parse(R"([{"kind":"sideways","length":1,"grade":0,"targetPct":1,"estDuration":1}])")),
   };
   EXPECT_NO_THROW(Course::fromJSON(good));
   for (const JSONValue& doc : bad) EXPECT_THROW(Course::fromJSON(doc), MapDecodeError) << doc.canonicalText();
@@ -316,8 +325,8 @@ TEST(Course, ReadingRefusesTablesThatDisagree) {
 }
 
 TEST(Course, RecordsReadUnknownKeysAndFailOnMissingOnes) {
-  Segment s = Segment::fromJSON(
-      JSONValue::parse(R"({"kind":"climb","length":5,"grade":1,"targetPct":1,"estDuration":2,"extra":true})"));
+  Segment s = Segment::fromJSON(JSONValue::parse(
+      R"({"kind":"climb","length":5,"grade":1,"targetPct":1,"estDuration":2,"extra":true})"));
   EXPECT_EQ(s.kind, Kind::climb);
   EXPECT_FALSE(s.label);
   EXPECT_THROW(Segment::fromJSON(JSONValue::parse(R"({"kind":"climb","length":5,"grade":1,"targetPct":1})")),

@@ -2,8 +2,8 @@
 // scenery titles, the locked box and course identifiers.
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <map>
+#include <thread>
 
 #include "TavikCore/Courses/CourseGenerator.h"
 #include "TavikCore/Courses/CourseKinds.h"
@@ -34,7 +34,8 @@ TEST(CourseGenerator, GradeTables) {
   struct Case {
     double in, out;
   };
-  for (const Case& k : {Case{-20, 0.48}, Case{0, 0.70}, Case{2, 0.80}, Case{15, 1.06}, Case{0.5, 0.72}, Case{9, 1.045}}) {
+  for (const Case& k :
+       {Case{-20, 0.48}, Case{0, 0.70}, Case{2, 0.80}, Case{15, 1.06}, Case{0.5, 0.72}, Case{9, 1.045}}) {
     EXPECT_NEAR(CourseGenerator::pctForGrade(k.in), k.out, 1e-12) << k.in;
   }
   for (const Case& k : {Case{2.0, 11}, Case{0.3, -2}, Case{1.0, 5.5}, Case{0.95, 4.75}}) {
@@ -102,11 +103,12 @@ TEST(UUID, WritesUpperCaseAndReadsEitherCase) {
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   EXPECT_EQ(UUID::parse(lower), id);
   EXPECT_NE(UUID::random(), id);
-  for (const char* bad : {"", "not a uuid", "E621E1F8-C36C-495A-93FC-0C247A3E6E5F0", "E621E1F8-C36C-495A-93FC+0C247A3E6E5F",
-                          "G621E1F8-C36C-495A-93FC-0C247A3E6E5F"}) {
+  for (const char* bad : {"", "not a uuid", "E621E1F8-C36C-495A-93FC-0C247A3E6E5F0",
+                          "E621E1F8-C36C-495A-93FC+0C247A3E6E5F", "G621E1F8-C36C-495A-93FC-0C247A3E6E5F"}) {
     EXPECT_FALSE(UUID::parse(bad)) << bad;
   }
-  EXPECT_EQ(UUID::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F")->uuidString(), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+  EXPECT_EQ(UUID::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F")->uuidString(),
+            "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
 }
 
 }  // namespace

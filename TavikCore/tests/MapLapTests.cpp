@@ -19,7 +19,8 @@ RouteDesign design(std::string id, std::vector<Leg> legs = {}, std::vector<Split
   return d;
 }
 
-SplitDesign split(double u0, double u1, std::vector<Leg> altLegs = {}, std::optional<std::string> altName = {}) {
+SplitDesign split(double u0, double u1, std::vector<Leg> altLegs = {},
+                  std::optional<std::string> altName = {}) {
   return SplitDesign{u0, u1, {}, std::move(altLegs), std::move(altName), {}};
 }
 
@@ -52,8 +53,8 @@ TEST(MapLap, DesignWithoutLegsRidesAsOneFlatLeg) {
 }
 
 TEST(MapLap, FingerprintCoversStretchesForksSegmentsAndWind) {
-  RouteDesign d = design("hashed", {Leg::up(1000, 5, "Col"), Leg::flat(2000, 0), Leg::sprint(300, "Line"),
-                                    Leg::flat(1700, 0)});
+  RouteDesign d = design(
+      "hashed", {Leg::up(1000, 5, "Col"), Leg::flat(2000, 0), Leg::sprint(300, "Line"), Leg::flat(1700, 0)});
   d.wind = {{0.1, 0.3, 4.25, 270}};
   d.suits = {CourseType::hilly, CourseType::flat};
   auto lap = MapLap::of(d);
@@ -70,7 +71,8 @@ TEST(MapLap, FingerprintCoversStretchesForksSegmentsAndWind) {
 TEST(MapLap, ForksEnterTheFingerprintBeforeTheirStretches) {
   auto lap = MapLap::of(design("forked", {Leg::flat(8000, 0)}, {split(0.125, 0.2125, {Leg::flat(900, 0)})}));
   ASSERT_EQ(lap->forks().size(), 1u);
-  EXPECT_EQ(lap->physicsText(), "v3|forked|1000.00,0.000;700.00,0.000;6300.00,0.000;f1000.00,700.00:900.00,0.000;");
+  EXPECT_EQ(lap->physicsText(),
+            "v3|forked|1000.00,0.000;700.00,0.000;6300.00,0.000;f1000.00,700.00:900.00,0.000;");
 }
 
 TEST(MapLap, ScaledDesignsTakeTheDrawnLengthToTheNearestTenMetres) {
@@ -98,9 +100,11 @@ TEST(MapLap, LegsAreClosedToEndWhereTheyStart) {
 
 TEST(MapLap, CutPointsWithinAMetreOfALegEndAreNotUsed) {
   // The second leg starts at 1000.4 m: a cut at 1001 m is 0.6 m inside it.
-  auto near = MapLap::of(design("cut-near", {Leg::flat(1000.4, 0), Leg::flat(6999.6, 0)}, {split(1001.0 / 8000, 0.5)}));
+  auto near = MapLap::of(
+      design("cut-near", {Leg::flat(1000.4, 0), Leg::flat(6999.6, 0)}, {split(1001.0 / 8000, 0.5)}));
   EXPECT_EQ(lengths(near->course().segments), (std::vector<double>{1000.4, 2999.6, 4000}));
-  auto inside = MapLap::of(design("cut-in", {Leg::flat(999.8, 0), Leg::flat(7000.2, 0)}, {split(1001.0 / 8000, 0.5)}));
+  auto inside =
+      MapLap::of(design("cut-in", {Leg::flat(999.8, 0), Leg::flat(7000.2, 0)}, {split(1001.0 / 8000, 0.5)}));
   EXPECT_EQ(lengths(inside->course().segments).size(), 4u);
   EXPECT_NEAR(inside->course().segments[1].length, 1.2, 1e-9);
 }
@@ -110,12 +114,13 @@ TEST(MapLap, LabelsOnCutLegs) {
     Leg leg;
     std::size_t labelled;
   };
-  const Case cases[] = {{Leg::up(3000, 4, "Col"), 3}, {Leg{3000, 0.5, "Flat Road", Leg::Kind::road}, 1},
+  const Case cases[] = {{Leg::up(3000, 4, "Col"), 3},
+                        {Leg{3000, 0.5, "Flat Road", Leg::Kind::road}, 1},
                         {Leg::sprint(3000, "Dash"), 1}};
   int n = 0;
   for (const Case& k : cases) {
-    auto lap = MapLap::of(design("labels-" + std::to_string(n++), {Leg::flat(1000, 0), k.leg, Leg::flat(4000, 0)},
-                                 {split(0.25, 0.375)}));
+    auto lap = MapLap::of(design("labels-" + std::to_string(n++),
+                                 {Leg::flat(1000, 0), k.leg, Leg::flat(4000, 0)}, {split(0.25, 0.375)}));
     std::size_t labelled = 0;
     for (const auto& s : lap->course().segments) labelled += s.label == k.leg.name;
     EXPECT_EQ(lap->course().segments.size(), 5u);
@@ -137,7 +142,8 @@ TEST(MapLap, UnlabelledClimbsTakeTheStreetNameOutsideTunnels) {
   };
   int n = 0;
   for (const Case& k : cases) {
-    RouteDesign d = design("tunnel-" + std::to_string(n++), {Leg::flat(2000, 0), Leg::up(2000, 4), Leg::flat(4000, 0)});
+    RouteDesign d =
+        design("tunnel-" + std::to_string(n++), {Leg::flat(2000, 0), Leg::up(2000, 4), Leg::flat(4000, 0)});
     d.streets = k.streets;
     auto lap = MapLap::of(d);
     EXPECT_EQ(lap->course().segments[1].label, k.name) << n;
@@ -146,7 +152,7 @@ TEST(MapLap, UnlabelledClimbsTakeTheStreetNameOutsideTunnels) {
 
 TEST(MapLap, SplitsPlaceForksOnlyBetweenStretchStarts) {
   auto lap = MapLap::of(design("splits", {Leg::flat(8000, 0)},
-                                {split(0.6, 0.55), split(0.7, 1.0), split(0.25, 0.5), split(0.75, 0.875)}));
+                               {split(0.6, 0.55), split(0.7, 1.0), split(0.25, 0.5), split(0.75, 0.875)}));
   ASSERT_EQ(lap->forks().size(), 2u);
   const CourseFork& f = lap->forks()[0];
   EXPECT_EQ(f.id, 0);
@@ -184,8 +190,8 @@ TEST(MapLap, FlatMainPartGetsAHillyShortcut) {
 }
 
 TEST(MapLap, HillyMainPartGetsAFlatAlternativeThatRisesAlike) {
-  auto lap = MapLap::of(design("flat-alt", {Leg::flat(2000, 0), Leg::up(1000, 3), Leg::flat(5000, 0)},
-                                {split(0.25, 0.5)}));
+  auto lap = MapLap::of(
+      design("flat-alt", {Leg::flat(2000, 0), Leg::up(1000, 3), Leg::flat(5000, 0)}, {split(0.25, 0.5)}));
   const CourseFork& f = lap->forks().at(0);
   EXPECT_EQ(f.mainAscent, 30);
   EXPECT_EQ(f.mainTitle, "HILLS");
@@ -258,8 +264,8 @@ TEST(MapLap, StretchRule) {
 class MapLapMotion : public ::testing::Test {
  protected:
   // A fork at 1000 m over 700 m of main road, with a 900 m alternative.
-  std::shared_ptr<const MapLap> lap = MapLap::of(
-      design("motion", {Leg::flat(8000, 0)}, {split(0.125, 0.2125, {Leg::flat(900, 0)})}));
+  std::shared_ptr<const MapLap> lap =
+      MapLap::of(design("motion", {Leg::flat(8000, 0)}, {split(0.125, 0.2125, {Leg::flat(900, 0)})}));
   const std::set<std::int64_t> none;
   const std::set<std::int64_t> takeFork{0};
 };

@@ -10,7 +10,8 @@ namespace {
 
 using Kind = Segment::Kind;
 
-Segment seg(Kind kind, double length, double grade = 0, double target = 0.7, std::optional<std::int64_t> rep = {}) {
+Segment seg(Kind kind, double length, double grade = 0, double target = 0.7,
+            std::optional<std::int64_t> rep = {}) {
   Segment s;
   s.kind = kind;
   s.length = length;
@@ -126,7 +127,8 @@ TEST(RaceSegments, SegmentKeysOnALapWrapIntoTheLap) {
     const char* tail;
   };
   for (const Case& k : {Case{10250, "|seg@-1|250"}, Case{-30, "|seg@-1|9970"}, Case{20000, "|seg@-1|0"}}) {
-    EXPECT_EQ(lap.segmentRecordKey({0, RaceSegment::Kind::sprint, "", k.start, k.start + 100}), lap.recordKey() + k.tail);
+    EXPECT_EQ(lap.segmentRecordKey({0, RaceSegment::Kind::sprint, "", k.start, k.start + 100}),
+              lap.recordKey() + k.tail);
   }
 }
 

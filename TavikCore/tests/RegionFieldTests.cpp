@@ -25,7 +25,8 @@ TEST(RegionField, WeightsNormaliseAndTiesGoToTheFirstBiome) {
   EXPECT_EQ(w[lane(Biome::coast)], 1.0f);
   EXPECT_EQ(w[lane(Biome::village)], 0.0f);
 
-  RegionField pair{{{"Wood", Biome::forest, {-50, 0}, 100}, {"Sand", Biome::desert, {50, 0}, 100},
+  RegionField pair{{{"Wood", Biome::forest, {-50, 0}, 100},
+                    {"Sand", Biome::desert, {50, 0}, 100},
                     {"Far", Biome::coast, {1e6, 0}, 1}},
                    {},
                    1};

@@ -99,7 +99,8 @@ TEST(RoadProfile, BranchMeetsTheMainRoadInHeightAtBothEnds) {
   EXPECT_NEAR(b.elevation(-15), profile.elevation(start - 15), 1e-9);
   EXPECT_NEAR(b.elevation(1015), profile.elevation(rejoin + 15), 1e-9);
   // The mismatch is eased in over the last 150 m only.
-  RoadProfile own(alt, false, RoadProfile::runs(main, start - 80, start), RoadProfile::runs(main, rejoin, rejoin + 80));
+  RoadProfile own(alt, false, RoadProfile::runs(main, start - 80, start),
+                  RoadProfile::runs(main, rejoin, rejoin + 80));
   EXPECT_NEAR(b.elevation(800) - own.elevation(800), profile.elevation(start), 1e-9);
 }
 

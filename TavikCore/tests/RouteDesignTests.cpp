@@ -21,14 +21,10 @@ TEST(RouteDesign, CatmullRomSampleCounts) {
     std::size_t count;
   };
   const Case cases[] = {
-      {{}, false, 10, 0},
-      {{{3, 4}}, true, 10, 1},
-      {{{0, 0}, {1, 0}}, false, 10, 11},
+      {{}, false, 10, 0},     {{{3, 4}}, true, 10, 1}, {{{0, 0}, {1, 0}}, false, 10, 11},
       {square, true, 8, 16},   // below five a span gives four
       {square, true, 16, 16},  // four a span stays four
-      {square, true, 20, 20},
-      {square, false, 30, 31},
-      {square, true, -3, 16},
+      {square, true, 20, 20}, {square, false, 30, 31}, {square, true, -3, 16},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(RouteDesign::catmullRom(k.pts, k.closed, k.samples).size(), k.count) << k.samples;

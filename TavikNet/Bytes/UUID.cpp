@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "TavikNet/Bytes/Bytes.h"
 #include "TavikNet/Crypto/Crypto.h"
 
 namespace tavik {
@@ -9,13 +10,6 @@ namespace tavik {
 namespace {
 
 constexpr std::array<std::size_t, 4> hyphenAt{8, 13, 18, 23};
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -42,20 +36,17 @@ std::string UUID::uuidString() const {
 
 std::optional<UUID> UUID::parse(std::string_view text) {
   if (text.size() != 36) return std::nullopt;
-  UUID id;
-  std::size_t nibble = 0;
+  std::string digits;
+  digits.reserve(32);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    bool hyphen = std::find(hyphenAt.begin(), hyphenAt.end(), i) != hyphenAt.end();
-    if (hyphen) {
-      if (text[i] != '-') return std::nullopt;
-      continue;
-    }
-    int digit = hexDigit(text[i]);
-    if (digit < 0) return std::nullopt;
-    auto& byte = id.bytes[nibble / 2];
-    byte = static_cast<std::uint8_t>(nibble % 2 == 0 ? digit << 4 : byte | digit);
-    ++nibble;
+    const bool hyphen = std::find(hyphenAt.begin(), hyphenAt.end(), i) != hyphenAt.end();
+    if (hyphen != (text[i] == '-')) return std::nullopt;
+    if (!hyphen) digits.push_back(text[i]);
   }
+  auto bytes = bytesFromHex(digits);
+  if (!bytes) return std::nullopt;
+  UUID id;
+  std::copy_n(bytes->begin(), id.bytes.size(), id.bytes.begin());
   return id;
 }
 
