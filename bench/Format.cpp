@@ -40,61 +40,41 @@ void NumberPeerSnprintf(benchmark::State& state) {
 }
 BENCHMARK(NumberPeerSnprintf);
 
-void NumberPOSIX(benchmark::State& state) {
-  double value = 1234.56;
+using Choice = Localizer& (*)();
+
+// `step` moves the input on each call so that no result is cached anywhere.
+template <class Call>
+void formatLoop(benchmark::State& state, double value, double step, Call call) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Format::number(value, 1, plain()));
-    value += 0.37;
+    benchmark::DoNotOptimize(call(value));
+    value += step;
   }
 }
-BENCHMARK(NumberPOSIX);
 
-void NumberICU(benchmark::State& state) {
-  double value = 1234.56;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(Format::number(value, 1, german()));
-    value += 0.37;
-  }
+void Number(benchmark::State& state, Choice localizer) {
+  formatLoop(state, 1234.56, 0.37, [&](double v) { return Format::number(v, 1, localizer()); });
 }
-BENCHMARK(NumberICU);
+BENCHMARK_CAPTURE(Number, POSIX, &plain);
+BENCHMARK_CAPTURE(Number, ICU, &german);
 
-void IntegerPOSIX(benchmark::State& state) {
-  std::int64_t value = 1234567;
-  for (auto _ : state) benchmark::DoNotOptimize(Format::integer(value++, plain()));
+void Integer(benchmark::State& state, Choice localizer) {
+  formatLoop(state, 1234567, 1,
+             [&](double v) { return Format::integer(static_cast<std::int64_t>(v), localizer()); });
 }
-BENCHMARK(IntegerPOSIX);
+BENCHMARK_CAPTURE(Integer, POSIX, &plain);
+BENCHMARK_CAPTURE(Integer, ICU, &german);
 
-void IntegerICU(benchmark::State& state) {
-  std::int64_t value = 1234567;
-  for (auto _ : state) benchmark::DoNotOptimize(Format::integer(value++, german()));
+void Clock(benchmark::State& state, Choice localizer) {
+  formatLoop(state, 3000, 1.3, [&](double v) { return Format::clock(v, localizer()); });
 }
-BENCHMARK(IntegerICU);
+BENCHMARK_CAPTURE(Clock, POSIX, &plain);
+BENCHMARK_CAPTURE(Clock, ICU, &german);
 
-void ClockPOSIX(benchmark::State& state) {
-  double value = 3000;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(Format::clock(value, plain()));
-    value += 1.3;
-  }
+void ShortDistance(benchmark::State& state, Choice localizer) {
+  formatLoop(state, 12345, 3.7,
+             [&](double v) { return Format::shortDistance(v, tavik::Units::metric, localizer()); });
 }
-BENCHMARK(ClockPOSIX);
-
-void ClockICU(benchmark::State& state) {
-  double value = 3000;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(Format::clock(value, german()));
-    value += 1.3;
-  }
-}
-BENCHMARK(ClockICU);
-
-void ShortDistancePOSIX(benchmark::State& state) {
-  double value = 12345;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(Format::shortDistance(value, tavik::Units::metric, plain()));
-    value += 3.7;
-  }
-}
-BENCHMARK(ShortDistancePOSIX);
+BENCHMARK_CAPTURE(ShortDistance, POSIX, &plain);
+BENCHMARK_CAPTURE(ShortDistance, ICU, &german);
 
 }  // namespace
