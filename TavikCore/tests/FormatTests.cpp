@@ -157,3 +157,19 @@ TEST(FormatTests, BytesAndDatesUseTheDeviceLocaleUntilChosen) {
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+TEST(UnitsTests, StoredFormsAndTitles) {
+  EXPECT_EQ(allCases<Units>(), (std::array<Units, 2>{Units::metric, Units::imperial}));
+  EXPECT_EQ(enumJSON(Units::imperial), JSONValue::string("imperial"));
+  EXPECT_EQ(readEnum<Units>(JSONValue::string("metric"), "units"), Units::metric);
+  EXPECT_THROW(readEnum<Units>(JSONValue::string("Metric"), "units"), MapDecodeError);
+  EXPECT_THROW(readEnum<Units>(JSONValue::number(1), "units"), MapDecodeError);
+  EXPECT_EQ(title(Units::metric), "Kilometres");
+  EXPECT_EQ(title(Units::imperial), "Miles");
+}
+
+}  // namespace
+}  // namespace tavik
