@@ -6,6 +6,7 @@
 
 #include "TavikCore/JSON/JSONFields.h"
 #include "TavikCore/Ride/Physics.h"
+#include "TavikCore/Ride/WholeNumber.h"
 
 namespace tavik {
 
