@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <thread>
 
 namespace tavik {
 namespace {
@@ -160,6 +162,22 @@ TEST(FormatTests, BytesAndDatesUseTheDeviceLocaleUntilChosen) {
 
 namespace tavik {
 namespace {
+
+TEST(FormatTests, ThreadsFormatWithTheirOwnFormatters) {
+  auto german = germanDevice("de");
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong = 0;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 200; ++i) {
+        if (Format::number(1234.5 + t, 1, *german) != "123" + std::to_string(4 + t) + ",5") ++wrong;
+        if (Format::clock(3723, *german) != "1:02:03") ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
+}
 
 TEST(UnitsTests, StoredFormsAndTitles) {
   EXPECT_EQ(allCases<Units>(), (std::array<Units, 2>{Units::metric, Units::imperial}));
