@@ -155,6 +155,7 @@ TEST(FormatTests, BytesAndDatesUseTheDeviceLocaleUntilChosen) {
   EXPECT_EQ(Format::relative(noon - std::chrono::hours{24}, *english, noon), "yesterday");
   EXPECT_EQ(Format::relative(noon + std::chrono::hours{3}, *english, noon), "in 3 hours");
   EXPECT_EQ(Format::relative(noon - std::chrono::hours{48}, *device, noon), "vorgestern");
+  EXPECT_FALSE(Format::relative(Format::Date::max(), *english, Format::Date::min()).empty());
 }
 
 }  // namespace
