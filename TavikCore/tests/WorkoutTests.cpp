@@ -172,6 +172,26 @@ TEST(Workout, StoredForm) {
   }
 }
 
+TEST(Workout, Texts) {
+  Workout own("w", "My intervals", Workout::Focus::vo2, "Four by four", {}, Workout::Origin::built);
+  EXPECT_EQ(own.title(), "My intervals");
+  EXPECT_EQ(own.subtitle(), "Four by four");
+  EXPECT_EQ(own.why(), "Short, very hard efforts raise your aerobic ceiling: the most oxygen your body can use.");
+  own.note = "";
+  EXPECT_EQ(own.why(), why(Workout::Focus::vo2));
+  own.note = "Because the race is in May";
+  EXPECT_EQ(own.why(), "Because the race is in May");
+  EXPECT_EQ(title(Workout::Focus::vo2), "VO\u2082 max");
+  EXPECT_EQ(title(Workout::Focus::mixed), "Race sim");
+  EXPECT_EQ(symbol(Workout::Focus::threshold), "gauge.with.dots.needle.67percent");
+  EXPECT_EQ(feel(Workout::Focus::endurance), "You should be able to talk in full sentences the whole way.");
+  EXPECT_EQ(trainingFocuses().size(), 11u);
+  EXPECT_EQ(trainingFocuses().back(), Workout::Focus::mixed);
+  EXPECT_EQ(title(Workout::LengthBand::long_), "75\u201390 MIN");
+  EXPECT_EQ(title(Workout::Stress::veryHard), "VERY HARD");
+  EXPECT_EQ(rawValue(Workout::Focus::sweetSpot), "sweetSpot");
+}
+
 TEST(WorkoutCoach, CallsAndScriptLinesInTheirStoredForms) {
   CoachCall plain = CoachCall::go("GO");
   JSONValue json = plain.toJSON();
