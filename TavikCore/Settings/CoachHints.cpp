@@ -194,8 +194,7 @@ std::optional<CoachCall> CoachHints::words(Kind kind, const Moment& m) const {
                              target + " W asked \u00B7 you're on " + whole(smooth.value_or(r.power)) + " W",
                              "Bring it up a little, to the target.");
     case Kind::easyNow:
-      return CoachCall::relax("EASY NOW",
-                              "Recovery \u00B7 under " + std::to_string(wholeNumber(r.target) + 10) + " W",
+      return CoachCall::relax("EASY NOW", "Recovery \u00B7 under " + whole(r.target + 10) + " W",
                               "Easy now. Let the legs recover.");
   }
   return std::nullopt;

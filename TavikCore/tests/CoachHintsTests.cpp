@@ -242,6 +242,13 @@ TEST(CoachHints, ZoneFactor) {
   EXPECT_EQ(CoachHints::zoneFactor(3.0, 140, zone, 1), 1.25);
 }
 
+TEST(CoachHints, HugeTargetsSaturateInTheWords) {
+  auto rest = hintsFor({step(Role::rest, 120, 0.5)});
+  auto given = feed(rest, 0, 20, {0, 1e300, 90, 1e200, false});
+  ASSERT_EQ(given.size(), 1u);
+  EXPECT_EQ(*given[0].call.detail, "Recovery \u00B7 under 9223372036854775807 W");
+}
+
 TEST(CoachHints, KindTextForms) {
   EXPECT_EQ(fromRawValue<Kind>("easyNow"), Kind::easyNow);
   EXPECT_FALSE(fromRawValue<Kind>("EasyNow"));
