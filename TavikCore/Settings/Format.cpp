@@ -314,7 +314,9 @@ std::string Format::relative(Date date, Localizer& localizer, Date now) {
   icu::RelativeDateTimeFormatter formatter(locale, nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE,
                                            status);
   if (U_FAILURE(status)) return {};
-  double seconds = std::chrono::duration<double>(date - now).count();
+  // Each side in seconds first: subtracting the clock's own counts could overflow for far-off dates.
+  double seconds = std::chrono::duration<double>(date.time_since_epoch()).count() -
+                   std::chrono::duration<double>(now.time_since_epoch()).count();
   struct Unit {
     double size;
     URelativeDateTimeUnit unit;

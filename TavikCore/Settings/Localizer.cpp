@@ -62,9 +62,11 @@ AppLanguage Localizer::language() const {
 }
 
 void Localizer::setLanguage(const AppLanguage& language) {
+  std::string codeLocale = language.locale();
   {
     std::lock_guard guard(lock_);
     current_ = language;
+    codeLocale_ = std::move(codeLocale);
     chosen_ = true;
     locale_.reset();
   }
@@ -148,10 +150,12 @@ const StringsTable* Localizer::strings(Tables& tables, const std::optional<std::
 
 std::string Localizer::resolve(const PortableLocalizationValue& value, bool installed) {
   std::string code;
+  std::string codeLocale;
   std::optional<std::string> translation;
   {
     std::lock_guard guard(lock_);
     code = current_.code;
+    codeLocale = codeLocale_;
     const StringsTable* table =
         installed ? strings(installed_, resources_, code) : strings(tables_, folder_, code);
     if (table) {
@@ -159,7 +163,7 @@ std::string Localizer::resolve(const PortableLocalizationValue& value, bool inst
         translation = found->second;
     }
   }
-  return value.substituted(translation ? *translation : value.key, icu_bridge::locale(code).getName());
+  return value.substituted(translation ? *translation : value.key, codeLocale);
 }
 
 std::string Localizer::portable(const PortableLocalizationValue& value) {

@@ -94,6 +94,7 @@ class Localizer {
   mutable std::mutex lock_;
   AppLanguage current_ = AppLanguage::english();
   bool chosen_ = false;
+  std::string codeLocale_ = "en";  // the locale made from the current code alone
   mutable std::optional<std::string> locale_;
   std::string ordinalsCode_;
   std::unique_ptr<icu::RuleBasedNumberFormat> ordinals_;

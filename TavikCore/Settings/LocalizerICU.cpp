@@ -2,7 +2,7 @@
 
 #include <unicode/numberformatter.h>
 
-#include <map>
+#include <vector>
 
 namespace tavik::icu_bridge {
 
@@ -34,22 +34,34 @@ namespace {
 
 using icu::number::LocalizedNumberFormatter;
 
+struct CachedFormatter {
+  std::string locale;
+  Grouping grouping;
+  int minimumDigits;
+  int fractionDigits;
+  LocalizedNumberFormatter formatter;
+};
+
 // The formatter of one locale and shape, kept per thread: ICU formatters are
-// costly to make and not meant to be shared between threads.
+// costly to make and not meant to be shared between threads. A screen uses a
+// handful of shapes, so a short list searched in order is enough.
 const LocalizedNumberFormatter& formatter(std::string_view localeID, Grouping grouping, int minimumDigits,
                                           int fractionDigits) {
-  thread_local std::map<std::string, LocalizedNumberFormatter, std::less<>> cache;
-  std::string key(localeID);
-  key += '|' + std::to_string(static_cast<int>(grouping)) + '|' + std::to_string(minimumDigits) + '|' +
-         std::to_string(fractionDigits);
-  if (auto found = cache.find(key); found != cache.end()) return found->second;
+  thread_local std::vector<CachedFormatter> cache;
+  for (const CachedFormatter& entry : cache) {
+    if (entry.fractionDigits == fractionDigits && entry.minimumDigits == minimumDigits &&
+        entry.grouping == grouping && entry.locale == localeID) {
+      return entry.formatter;
+    }
+  }
+  if (cache.size() >= 32) cache.erase(cache.begin());
   auto made = icu::number::NumberFormatter::withLocale(locale(localeID))
                   .grouping(grouping == Grouping::none ? UNUM_GROUPING_OFF : UNUM_GROUPING_AUTO)
                   .integerWidth(icu::number::IntegerWidth::zeroFillTo(minimumDigits))
                   .precision(icu::number::Precision::fixedFraction(fractionDigits))
                   .roundingMode(UNUM_ROUND_HALFEVEN);
-  if (cache.size() > 64) cache.clear();
-  return cache.emplace(std::move(key), std::move(made)).first->second;
+  cache.push_back({std::string(localeID), grouping, minimumDigits, fractionDigits, std::move(made)});
+  return cache.back().formatter;
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ class Parser {
   std::size_t pos_ = 0;
 };
 
-std::optional<std::u32string> decodeStringsFile(const std::string& bytes) {
+std::optional<std::u32string> decodeStringsFile(std::string_view bytes) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE)
     return utf::decodeUTF16(bytes.substr(2), false);
@@ -165,6 +165,10 @@ StringsTable StringsTable::fromContentsOf(const std::filesystem::path& file) {
   if (!in) throw FileReadError("The file “" + file.filename().string() + "” couldn't be opened.");
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw FileReadError("The file “" + file.filename().string() + "” couldn't be read.");
+  return fromBytes(bytes);
+}
+
+StringsTable StringsTable::fromBytes(std::string_view bytes) {
   std::optional<std::u32string> scalars = decodeStringsFile(bytes);
   if (!scalars) throw InapplicableStringEncoding();
   return Parser(*scalars).parse();

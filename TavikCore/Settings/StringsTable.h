@@ -27,6 +27,9 @@ class StringsTable {
   explicit StringsTable(std::map<std::string, std::string> entries) : entries(std::move(entries)) {}
   // Parses the text of a strings file; never fails, skipping what it cannot read.
   static StringsTable fromStrings(std::string_view text);
+  // Decodes the bytes of a strings file (UTF-16 after its byte-order mark, else
+  // UTF-8) and parses them; throws InapplicableStringEncoding.
+  static StringsTable fromBytes(std::string_view bytes);
   // Reads and decodes a strings file; throws FileReadError or InapplicableStringEncoding.
   static StringsTable fromContentsOf(const std::filesystem::path& file);
 

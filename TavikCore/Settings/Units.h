@@ -1,26 +1,22 @@
 #pragma once
 // How distances, speeds and heights are shown.
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "TavikCore/Settings/EnumTraits.h"
 
 namespace tavik {
 
 enum class Units { metric, imperial };
 
-// The stored text form: "metric" or "imperial".
-constexpr std::string_view rawValue(Units units) {
-  return units == Units::metric ? "metric" : "imperial";
-}
-constexpr std::optional<Units> unitsFromRawValue(std::string_view text) {
-  if (text == "metric") return Units::metric;
-  if (text == "imperial") return Units::imperial;
-  return std::nullopt;
-}
-constexpr std::array<Units, 2> allUnits() {
-  return {Units::metric, Units::imperial};
-}
+template <>
+struct EnumTraits<Units> {
+  static constexpr std::string_view what = "units";
+  static constexpr std::array<EnumCase<Units>, 2> cases{
+      {{Units::metric, "metric"}, {Units::imperial, "imperial"}}};
+};
+
 // The settings title in the chosen language.
 std::string title(Units units);
 

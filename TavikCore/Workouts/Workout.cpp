@@ -6,6 +6,7 @@
 
 #include "TavikCore/JSON/JSONFields.h"
 #include "TavikCore/Ride/Physics.h"
+#include "TavikCore/Ride/WholeNumber.h"
 
 namespace tavik {
 
@@ -95,9 +96,8 @@ Workout::Workout(std::string id, std::string name, Focus focus, std::string summ
   }
 }
 
-std::int64_t Workout::minutes() const {
-  return static_cast<std::int64_t>(std::round(duration_ / 60));
-}
+// Saturates rather than overflow for lengths no reader should let through.
+std::int64_t Workout::minutes() const { return wholeNumber(duration_ / 60); }
 
 double Workout::tss() const {
   if (duration_ <= 0) return 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TavikCore/JSON/JSONValue.h"
@@ -40,6 +41,8 @@ struct WorkoutStep {
   bool isShortFree() const { return isFree() && role == Role::work && seconds <= 30; }
   bool isLastRepOfSet() const { return rep && repCount && *rep == *repCount; }
   double upperTarget() const { return from > to ? from : to; }
+  // The label in the chosen language when the tables have it.
+  std::string title() const;
 
   JSONValue toJSON() const;
   static WorkoutStep fromJSON(const JSONValue& json, const std::string& path = "");
@@ -91,6 +94,13 @@ class Workout {
   Stress stress() const { return stressOf(tss()); }
   bool isTest() const { return origin == Origin::test; }
 
+  // Built-in names and summaries are keys of the strings tables; a rider's
+  // own are shown as typed.
+  std::string title() const;
+  std::string subtitle() const;
+  // The author's note when there is one, else why the focus is worth riding.
+  std::string why() const;
+
   // The index of the step ridden at `t`: the last whose start is at or before it.
   std::size_t stepIndex(double t) const;
   double pct(double t) const;
@@ -111,6 +121,15 @@ class Workout {
   std::vector<double> starts_;
   double duration_ = 0;
 };
+
+std::string title(Workout::Focus focus);
+std::string_view symbol(Workout::Focus focus);
+std::string why(Workout::Focus focus);
+std::string feel(Workout::Focus focus);
+// Every focus but the threshold test.
+const std::vector<Workout::Focus>& trainingFocuses();
+std::string title(Workout::LengthBand band);
+std::string title(Workout::Stress stress);
 
 template <>
 struct EnumTraits<WorkoutStep::Role> {

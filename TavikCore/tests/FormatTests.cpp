@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <thread>
 
 namespace tavik {
 namespace {
@@ -153,6 +155,39 @@ TEST(FormatTests, BytesAndDatesUseTheDeviceLocaleUntilChosen) {
   EXPECT_EQ(Format::relative(noon - std::chrono::hours{24}, *english, noon), "yesterday");
   EXPECT_EQ(Format::relative(noon + std::chrono::hours{3}, *english, noon), "in 3 hours");
   EXPECT_EQ(Format::relative(noon - std::chrono::hours{48}, *device, noon), "vorgestern");
+  EXPECT_FALSE(Format::relative(Format::Date::max(), *english, Format::Date::min()).empty());
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+TEST(FormatTests, ThreadsFormatWithTheirOwnFormatters) {
+  auto german = germanDevice("de");
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong = 0;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 200; ++i) {
+        if (Format::number(1234.5 + t, 1, *german) != "123" + std::to_string(4 + t) + ",5") ++wrong;
+        if (Format::clock(3723, *german) != "1:02:03") ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(UnitsTests, StoredFormsAndTitles) {
+  EXPECT_EQ(allCases<Units>(), (std::array<Units, 2>{Units::metric, Units::imperial}));
+  EXPECT_EQ(enumJSON(Units::imperial), JSONValue::string("imperial"));
+  EXPECT_EQ(readEnum<Units>(JSONValue::string("metric"), "units"), Units::metric);
+  EXPECT_THROW(readEnum<Units>(JSONValue::string("Metric"), "units"), MapDecodeError);
+  EXPECT_THROW(readEnum<Units>(JSONValue::number(1), "units"), MapDecodeError);
+  EXPECT_EQ(title(Units::metric), "Kilometres");
+  EXPECT_EQ(title(Units::imperial), "Miles");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "TavikCore/Settings/Localizer.h"
 
+#include "TavikCore/Settings/Format.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +165,55 @@ TEST(LocalizerTests, ConcurrentLookupsAndChangesAreSafe) {
     localizer.ordinal(3, localizer.locale());
   }
   writer.join();
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+// The argument markers a format puts in, sorted: a translation must use each
+// of its key's arguments exactly as often as the key does.
+std::string argumentsUsed(std::string_view format, std::size_t count) {
+  std::vector<std::string> markers;
+  for (std::size_t i = 0; i < count; ++i) markers.push_back({'\x01', static_cast<char>('A' + i)});
+  std::string out = PortableLocalizationValue::format(format, markers);
+  std::string used;
+  for (std::size_t at = out.find('\x01'); at != std::string::npos; at = out.find('\x01', at + 1))
+    used += out[at + 1];
+  std::sort(used.begin(), used.end());
+  return used;
+}
+
+TEST(InstalledStringsTests, EveryTableReadsAndKeepsItsKeysArguments) {
+  std::optional<std::filesystem::path> folder = Localizer::installedStrings();
+  ASSERT_TRUE(folder);
+  int tables = 0;
+  for (const AppLanguage& language : AppLanguage::all()) {
+    std::filesystem::path file = *folder / (language.code + ".lproj") / "Localizable.strings";
+    if (!std::filesystem::exists(file)) continue;
+    ++tables;
+    StringsTable table = StringsTable::fromContentsOf(file);
+    EXPECT_FALSE(table.entries.empty()) << language.code;
+    for (const auto& [key, translation] : table.entries) {
+      std::size_t count = argumentsUsed(key, 26).size();
+      EXPECT_EQ(argumentsUsed(translation, count), argumentsUsed(key, count)) << language.code << ": " << key;
+    }
+  }
+  EXPECT_GE(tables, 1);
+}
+
+TEST(InstalledStringsTests, FormatSpeaksTheChosenLanguage) {
+  Localizer localizer(LocalizerEnvironment([](std::string_view) { return std::nullopt; }),
+                      Localizer::installedStrings());
+  localizer.setLanguage(AppLanguage::named("de").value());
+  EXPECT_EQ(Format::shortDistance(12345, Units::metric, localizer), "12,3 km");
+  EXPECT_EQ(Format::gap(-3, localizer), "\u22123 s");
+  EXPECT_EQ(Format::speedUnit(Units::metric, localizer), "km/h");
+  localizer.setLanguage(AppLanguage::named("nl").value());
+  EXPECT_EQ(Format::speedUnit(Units::metric, localizer), "km/u");
+  EXPECT_EQ(localizer.text(PortableLocalizationValue("Detailed")), "Gedetailleerd");
 }
 
 }  // namespace

@@ -53,6 +53,15 @@ TEST(Physics, SteadySpeedLimits) {
   EXPECT_NEAR(need, 250 * 0.97, 1e-6);
 }
 
+TEST(Physics, SameBitsEverywhere) {
+  // Every device must time courses and move riders alike: these are the bits
+  // of the written-out formulas, with no fused operations.
+  EXPECT_EQ(Physics::steadySpeed(250, 5, 89), 0x1.2db0e55704eccp+2);
+  EXPECT_EQ(Physics::steadySpeed(180, -2, 75), 0x1.75a5df89cb62cp+3);
+  EXPECT_EQ(Physics::step(8.5, 230, 3.2, 82, 0.1, 0.7), 0x1.0f84495fd75d7p+3);
+  EXPECT_EQ(Physics::step(12, 0, -2, 82, 0.1, 1), 0x1.7e875e28ebc98p+3);
+}
+
 TEST(Physics, EasingShareRampsBetweenMinusThreeAndMinusOne) {
   EXPECT_EQ(Physics::easingShare(0), 1);
   EXPECT_EQ(Physics::easingShare(-1), 1);

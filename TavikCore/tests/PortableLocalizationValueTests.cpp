@@ -66,6 +66,8 @@ TEST(PortableLocalizationValueTests, ResolvesAgainstTheTableInTheLocale) {
   EXPECT_EQ(value.resolved(&empty, "en"), "1,234 km at 3.500000");
   EXPECT_EQ(Value("Ride").resolved(&german, "de"), "Fahrt");
   EXPECT_EQ(Value("%% and %@").resolved(nullptr, "en"), "%% and %@");
+  StringsTable literal(std::map<std::string, std::string>{{"Full", "100%% %@"}});
+  EXPECT_EQ(Value("Full").resolved(&literal, "en"), "100%% %@");
   EXPECT_EQ(Value("n %llu", {std::numeric_limits<std::uint64_t>::max()}).resolved(nullptr, "en"),
             "n 18,446,744,073,709,551,615");
 }

@@ -38,6 +38,9 @@ TEST(SeededRNG, FloatDrawsAreReproducibleAndHalfOpen) {
   SeededRNG rng(42);
   EXPECT_EQ(rng.uniform(-2.0, 5.0), 1.4753922835268178);
   EXPECT_EQ(rng.uniform(-2.0, 5.0), 2.0258033376693234);
+  SeededRNG narrow(42);
+  EXPECT_EQ(narrow.uniform(-2.0f, 5.0f), 0x1.a12e28p-1f);
+  EXPECT_EQ(narrow.uniform(-2.0f, 5.0f), -0x1.92a4c2p+0f);
   SeededRNG tight(1);
   double below = std::nextafter(1.0, 0.0);
   for (int i = 0; i < 2000; ++i) EXPECT_LT(tight.uniform(below, 1.0), 1.0);
