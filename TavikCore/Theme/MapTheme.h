@@ -7,11 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "TavikCore/Course/TimeOfDay.h"
+#include "TavikCore/Course/Weather.h"
 #include "TavikCore/JSON/JSONFields.h"
 
 namespace tavik {
 
 struct MapTheme {
+  // The times of day and weathers the map offers; empty when it names none.
+  std::vector<TimeOfDay> timesOfDay;
+  std::vector<Weather> weathers;
+
+  friend bool operator==(const MapTheme&, const MapTheme&) = default;
+
   // Reads a field that names some of a fixed set of choices: absent, null or
   // "any" give the empty list (any value); one text gives one value; a list
   // of texts gives its values in order without repeats. `make` turns a text
