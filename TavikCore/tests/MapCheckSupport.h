@@ -12,6 +12,10 @@ namespace tavik {
 
 inline void PrintTo(const MapIssue& issue, std::ostream* out) { *out << issue.description(); }
 
+inline MapFile::Leg leg(double length, double grade, std::string kind = "road") {
+  return {length, grade, std::nullopt, std::move(kind)};
+}
+
 // A 10 km world with one 4 km square loop of one flat leg.
 inline MapFile checkedMap() {
   MapFile map;
@@ -24,7 +28,7 @@ inline MapFile checkedMap() {
   route.id = "main";
   route.name = "Main";
   route.points = {{1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 2000}};
-  route.legs = {MapFile::Leg{4000, 0}};
+  route.legs = {leg(4000, 0)};
   map.routes = {route};
   return map;
 }

@@ -103,9 +103,8 @@ TEST(MapRouteChecks, CityLumps) {
 }
 
 TEST(MapRouteChecks, Legs) {
-  using Leg = MapFile::Leg;
   auto issues = routeIssues([](Route& r) {
-    r.legs = {Leg{0.5, -55}, Leg{100'001, 50, std::nullopt, "Sprint"}, Leg{4000, 0, std::nullopt, "sprint"}};
+    r.legs = {leg(0.5, -55), leg(100'001, 50, "Sprint"), leg(4000, 0, "sprint")};
   });
   EXPECT_EQ(issues, (std::vector<MapIssue>{
                         error("routes[0].legs[0].length", "from 1 m to 100 km"),
@@ -115,7 +114,7 @@ TEST(MapRouteChecks, Legs) {
                               "\"Sprint\" isn't a kind of leg this version knows (road or sprint)")}));
   EXPECT_EQ(routeIssues([](Route& r) { r.legs.clear(); }),
             std::vector<MapIssue>{error("routes[0].legs", "needs 1 to 2000 legs; it has 0")});
-  auto many = routeIssues([](Route& r) { r.legs.assign(2001, Leg{2, 0}); r.legs.back().grade = 51; });
+  auto many = routeIssues([](Route& r) { r.legs.assign(2001, leg(2, 0)); r.legs.back().grade = 51; });
   EXPECT_EQ(many, (std::vector<MapIssue>{error("routes[0].legs", "needs 1 to 2000 legs; it has 2001"),
                                          error("routes[0].legs[2000].grade",
                                                "51.0% isn't a road (and the limit is 20.0%)")}));
@@ -146,7 +145,7 @@ TEST(MapRouteChecks, WindAndStreets) {
 
 TEST(MapRouteChecks, Forks) {
   using Fork = MapFile::Fork;
-  auto fork = [](double start, double end) { return Fork{start, end, {{1500, 1500}}, {MapFile::Leg{500, 0}}}; };
+  auto fork = [](double start, double end) { return Fork{start, end, {{1500, 1500}}, {leg(500, 0)}, std::nullopt, {}}; };
   auto issues = routeIssues([&](Route& r) {
     r.forks = {fork(0.1, 0.3), fork(0.3, 0.5), fork(0.4, 1), fork(0.2, 0.2)};
     r.forks[1].legs.clear();
@@ -171,7 +170,7 @@ TEST(MapRouteChecks, Forks) {
 TEST(MapRouteChecks, JunctionLists) {
   auto map = checkedMap();
   map.routes[0].nodes = {"a", "b", "c"};
-  map.routes[0].forks = {MapFile::Fork{0.1, 0.3, {}, {MapFile::Leg{500, 0}}, std::nullopt, {"a", "c"}}};
+  map.routes[0].forks = {MapFile::Fork{0.1, 0.3, {}, {leg(500, 0)}, std::nullopt, {"a", "c"}}};
   const std::string noNetwork = "names junctions, but the world has no road network";
   EXPECT_EQ(issuesOf(map), (std::vector<MapIssue>{warning("routes[0].nodes", noNetwork),
                                                   warning("routes[0].forks[0].nodes", noNetwork)}));

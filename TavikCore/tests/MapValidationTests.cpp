@@ -111,9 +111,9 @@ TEST(MapValidation, ClosingTheLap) {
     std::vector<double> grades;
   } cases[] = {
       // Flats share the rise in proportion: net 20 m over 2000 m of flats.
-      {{Leg{1000, 4}, Leg{1000, 1}, Leg{1000, -1}, Leg{1000, -2}}, {1000, 1000, 1000, 1000}, {4, 0, -2, -2}},
+      {{leg(1000, 4), leg(1000, 1), leg(1000, -1), leg(1000, -2)}, {1000, 1000, 1000, 1000}, {4, 0, -2, -2}},
       // No flat road leg (a sprint is never flat): the longest takes it all, the first of equals.
-      {{Leg{1000, 3}, Leg{2000, -2}, Leg{2000, 2}, Leg{500, 0, std::nullopt, "sprint"}},
+      {{leg(1000, 3), leg(2000, -2), leg(2000, 2), leg(500, 0, "sprint")},
        {1000, 2000, 2000, 500},
        {3, -3.5, 2, 0}},
       {{}, {}, {}},
