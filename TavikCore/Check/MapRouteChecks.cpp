@@ -29,9 +29,7 @@ std::optional<MapRouteSummary> MapValidation::Checker::checkRoute(const MapFile:
   auto errorsBefore = errorCount();
   checkRouteFields(route, path);
   if (errorCount() > errorsBefore) return std::nullopt;
-  // A route's lap figures come from the route design the game rides, which
-  // is made from the map file by the course code.
-  return std::nullopt;
+  return checkLap(route, path, contentHash, errorsBefore);
 }
 
 void MapValidation::Checker::checkRouteFields(const MapFile::Route& route, const std::string& path) {

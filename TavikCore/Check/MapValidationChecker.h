@@ -87,6 +87,26 @@ class MapValidation::Checker {
   void checkStreets(const MapFile::Route& route, const std::string& path);
   void checkForks(const MapFile::Route& route, const std::string& path);
 
+  // A route's lap as drawn: the design, its smoothed line, metres per box
+  // unit, the lap length, and each leg's ridden length, start and closed grade.
+  struct LapProfile {
+    RouteDesign design;
+    Polyline line;
+    double scale = 1;
+    double length = 0;
+    std::vector<double> lengths;
+    std::vector<double> starts;
+    std::vector<double> grades;
+  };
+
+  std::optional<MapRouteSummary> checkLap(const MapFile::Route& route, const std::string& path,
+                                          const std::optional<Bytes>& contentHash, std::size_t errorsBefore);
+  // Steps that end the route's lap checks file their issue and give false.
+  bool checkLapLength(const MapFile::Route& route, const std::string& path, LapProfile& lap);
+  void checkClosing(const MapFile::Route& route, const std::string& path, LapProfile& lap);
+  void checkFork(const MapFile::Fork& fork, const std::string& path, std::size_t i, const LapProfile& lap);
+  void checkRiddenLap(const MapFile::Route& route, const std::string& path, const MapLap& lap);
+
   std::optional<std::set<std::string>> nodeIDs_;
   std::optional<std::set<std::string>> roadKeys_;
 };

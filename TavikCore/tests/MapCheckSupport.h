@@ -16,7 +16,7 @@ inline MapFile::Leg leg(double length, double grade, std::string kind = "road") 
   return {length, grade, std::nullopt, std::move(kind)};
 }
 
-// A 10 km world with one 4 km square loop of one flat leg.
+// A 10 km world with one 1 km square loop of one flat leg.
 inline MapFile checkedMap() {
   MapFile map;
   map.id = "hill-loop";
@@ -28,7 +28,7 @@ inline MapFile checkedMap() {
   route.id = "main";
   route.name = "Main";
   route.points = {{1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 2000}};
-  route.legs = {leg(4000, 0)};
+  route.legs = {leg(4200, 0)};  // the smoothed square measures 4.2 km
   map.routes = {route};
   return map;
 }
@@ -39,6 +39,14 @@ inline std::vector<MapIssue> issuesOf(const MapFile& map, bool bundled = false, 
                                       const MapLimits& limits = MapLimits::standard) {
   return MapValidation::validate(map, std::nullopt, limits, bundled, maintainerSigned, landmarkKinds, villageKinds)
       .issues;
+}
+
+// The issues whose path holds `part`, in order.
+inline std::vector<MapIssue> about(const std::vector<MapIssue>& issues, const std::string& part) {
+  std::vector<MapIssue> out;
+  for (const auto& issue : issues)
+    if (issue.path.find(part) != std::string::npos) out.push_back(issue);
+  return out;
 }
 
 inline MapIssue error(std::string path, std::string message) { return MapIssue::error(std::move(path), std::move(message)); }

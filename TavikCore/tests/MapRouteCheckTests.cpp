@@ -43,7 +43,12 @@ TEST(MapRouteChecks, OutlineAndLoop) {
        {error("routes[0].points", "needs 4 to 20000 points; it has 3")}},
       {{{1000, 1000}, {1000, 1600}}, {error("routes[0].points", "needs 4 to 20000 points; it has 2")}},
   };
-  for (const auto& c : cases) EXPECT_EQ(routeIssues([&](Route& r) { r.points = c.points; }), c.issues);
+  // The lines are too short for a lap; only the outline's own findings count here.
+  for (const auto& c : cases) {
+    auto issues = routeIssues([&](Route& r) { r.points = c.points; });
+    std::erase_if(issues, [](const MapIssue& i) { return i.message.starts_with("the lap is"); });
+    EXPECT_EQ(issues, c.issues);
+  }
 }
 
 TEST(MapRouteChecks, FieldRanges) {
@@ -172,13 +177,13 @@ TEST(MapRouteChecks, JunctionLists) {
   map.routes[0].nodes = {"a", "b", "c"};
   map.routes[0].forks = {MapFile::Fork{0.1, 0.3, {}, {leg(500, 0)}, std::nullopt, {"a", "c"}}};
   const std::string noNetwork = "names junctions, but the world has no road network";
-  EXPECT_EQ(issuesOf(map), (std::vector<MapIssue>{warning("routes[0].nodes", noNetwork),
-                                                  warning("routes[0].forks[0].nodes", noNetwork)}));
+  EXPECT_EQ(about(issuesOf(map), "nodes"), (std::vector<MapIssue>{warning("routes[0].nodes", noNetwork),
+                                                                  warning("routes[0].forks[0].nodes", noNetwork)}));
   map.world.network = network();
-  EXPECT_EQ(issuesOf(map), std::vector<MapIssue>{warning(
-                               "routes[0].nodes", "no road joins b and c in world.network.roads")});
+  EXPECT_EQ(about(issuesOf(map), "nodes"),
+            std::vector<MapIssue>{warning("routes[0].nodes", "no road joins b and c in world.network.roads")});
   map.world.network->roads.push_back({"Up", "tarmac", "c", "b", {{2000, 2000, 10}, {2000, 1000, 10}}, std::nullopt});
-  EXPECT_TRUE(issuesOf(map).empty());
+  EXPECT_TRUE(about(issuesOf(map), "nodes").empty());
   map.routes[0].nodes = {"a", "x", "y"};
   map.routes[0].forks[0].nodes = {"z"};
   EXPECT_EQ(issuesOf(map),

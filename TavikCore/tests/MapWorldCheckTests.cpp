@@ -25,7 +25,7 @@ TEST(MapWorldChecks, BoxSizes) {
     map.world.box.size = c.size;
     // Route points stay inside any box from 200 m up with an origin at 0.
     map.routes[0].points = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
-    auto issues = issuesOf(map);
+    auto issues = about(issuesOf(map), "world.");
     EXPECT_EQ(issues, c.issues) << c.size;
   }
 }
