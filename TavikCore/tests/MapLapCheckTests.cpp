@@ -153,5 +153,18 @@ TEST(MapLapChecks, OneRouteDoesNotSpoilTheOthers) {
   EXPECT_EQ(result.routes[1].id, "third");
 }
 
+TEST(MapLapChecks, ADroppedForkKeepsTheSummary) {
+  auto result = withRoute([](Route& r) {
+    // The far junction rounds to the finish line, where no stretch starts.
+    r.forks = {MapFile::Fork{0.1, 0.9999, {}, {leg(3780, 0)}, std::nullopt, {}}};
+  });
+  std::erase_if(result.issues, [](const MapIssue& i) { return i.message.starts_with("the other road's legs"); });
+  EXPECT_EQ(result.issues, std::vector<MapIssue>{error(
+                               "routes[0].forks", "1 fork(s) couldn't be placed on the lap: keep junctions more than a "
+                                                  "few metres from each other and from the start line")});
+  ASSERT_EQ(result.routes.size(), 1u);
+  EXPECT_EQ(result.routes[0].forks, 0);
+}
+
 }  // namespace
 }  // namespace tavik
