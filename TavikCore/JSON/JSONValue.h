@@ -51,6 +51,19 @@ class JSONValue {
   };
 
   JSONValue() = default;  // null
+  JSONValue(const JSONValue&) = default;
+  JSONValue& operator=(const JSONValue&) = default;
+  // A moved-from value is null.
+  JSONValue(JSONValue&& other) noexcept : storage_(std::move(other.storage_)) { other.storage_ = std::monostate{}; }
+  JSONValue& operator=(JSONValue&& other) noexcept {
+    if (this != &other) {
+      storage_ = std::move(other.storage_);
+      other.storage_ = std::monostate{};
+    }
+    return *this;
+  }
+  // Releases nested containers without recursion, however deep they go.
+  ~JSONValue();
   static JSONValue null() { return JSONValue(); }
   static JSONValue boolean(bool b);
   static JSONValue number(double n);  // throws NonFiniteNumber
@@ -79,10 +92,11 @@ class JSONValue {
   std::string canonicalText() const;
   static std::string canonicalNumber(double x);
 
-  static JSONValue parse(ByteView bytes, const ParseLimits& limits = {});
-  static JSONValue parse(std::string_view text, const ParseLimits& limits = {}) {
-    return parse(asBytes(text), limits);
-  }
+  // Throws JSONParseError. Without limits, the standard ones (48, 8,000,000, 65,536).
+  static JSONValue parse(ByteView bytes, const ParseLimits& limits);
+  static JSONValue parse(ByteView bytes);
+  static JSONValue parse(std::string_view text, const ParseLimits& limits) { return parse(asBytes(text), limits); }
+  static JSONValue parse(std::string_view text) { return parse(asBytes(text)); }
 
   // Typed value readers: each fails with a MapDecodeError at `path`.
   static double number(const JSONValue& v, const std::string& path);
@@ -106,9 +120,10 @@ class JSONValue {
   static JSONValue strs(const std::vector<std::string>& texts);
 
  private:
-  using Storage = std::variant<bool, double, std::string, std::shared_ptr<const JSONArray>,
-                               std::shared_ptr<const JSONObject>, std::monostate>;
+  using Storage = std::variant<bool, double, std::string, std::shared_ptr<JSONArray>,
+                               std::shared_ptr<JSONObject>, std::monostate>;
   Storage storage_{std::monostate{}};
+  void takeNestedContainers(std::vector<JSONValue>& pending);
 };
 
 // An object's members: keys unique under Unicode canonical equivalence, no
@@ -147,7 +162,7 @@ class JSONObject {
 
   std::string_view normalKey(std::size_t i) const;
   std::size_t lowerBound(std::string_view normal) const;
-  void insertSorted(std::string key, JSONValue value);
+  void adopt(std::vector<Member> members);
   friend class JSONValue;
 };
 
