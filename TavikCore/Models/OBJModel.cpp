@@ -24,7 +24,7 @@ std::string_view OBJModel::Opening::rawValue(Way way) {
   return "";
 }
 
-std::optional<OBJModel::Opening::Way> OBJModel::Opening::way(std::string_view text) {
+std::optional<OBJModel::Opening::Way> OBJModel::Opening::parseWay(std::string_view text) {
   for (Way w : allWays)
     if (rawValue(w) == text) return w;
   return std::nullopt;

@@ -37,7 +37,7 @@ struct OBJModel {
     enum class Way { up, down, left, right, turn };
     static constexpr std::array<Way, 5> allWays = {Way::up, Way::down, Way::left, Way::right, Way::turn};
     static std::string_view rawValue(Way way);
-    static std::optional<Way> way(std::string_view rawValue);
+    static std::optional<Way> parseWay(std::string_view rawValue);
 
     Way way = Way::turn;
     // Metres the door slides, or degrees it turns.

@@ -48,6 +48,12 @@ void splitWords(std::string_view text, Words& words) {
   }
 }
 
+// A limit in a message, cut to a whole number.
+std::string wholeText(float limit) {
+  double whole = std::trunc(static_cast<double>(limit));
+  return std::fabs(whole) < 9e17 ? fixedText(whole, 0) : shortestText(limit);
+}
+
 std::string quoted(std::string_view bytes, std::size_t cap) {
   return "\"" + lossyUTF8(bytes.substr(0, cap)) + "\"";
 }
@@ -181,7 +187,7 @@ float OBJReader::number(std::string_view word) const {
 float OBJReader::coordinate(std::string_view word) const {
   float value = number(word);
   if (std::fabs(value) > limits_.coordinate)
-    fail(shortestText(value) + " is further than " + fixedText(limits_.coordinate, 0) + " m from the origin");
+    fail(shortestText(value) + " is further than " + wholeText(limits_.coordinate) + " m from the origin");
   return value;
 }
 
@@ -342,7 +348,7 @@ void OBJReader::opening(const Words& w) {
       "# opens takes up, down, left, right or turn, how far (metres, or degrees for turn), and optionally how near "
       "a rider comes (metres)";
   if (w.count != 3 && w.count != 4) fail(std::string(message));
-  auto way = OBJModel::Opening::way(w[1]);
+  auto way = OBJModel::Opening::parseWay(w[1]);
   if (!way) fail(std::string(message));
   OBJModel::Opening opening{*way, number(w[2]), 30};
   if (*way == OBJModel::Opening::Way::turn) {
