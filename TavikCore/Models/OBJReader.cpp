@@ -371,7 +371,7 @@ OBJModel::Mesh OBJReader::mesh(const std::string& material, const std::vector<Co
   bool hasColour = !colours_.empty();
   std::vector<bool> fileNormal;
   bool allFromFile = true;
-  FlatIndexMap<Corner, CornerHash> merged(corners.size() / 2);
+  FlatIndexMap<Corner, CornerHash> merged(corners.size());
   m.indices.reserve(corners.size());
   for (const Corner& c : corners) {
     auto [vertex, isNew] = merged.insert(c, static_cast<std::uint32_t>(m.positions.size()));

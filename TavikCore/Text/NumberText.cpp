@@ -3,12 +3,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <system_error>
 
 namespace tavik {
 namespace {
-
-bool isDecimalByte(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'; }
 
 // from_chars reports both overflow and underflow as out of range; an
 // underflow has a negative decimal exponent, which a word of bounded length
@@ -18,18 +18,81 @@ bool underflows(std::string_view body) {
   return e != std::string_view::npos && e + 1 < body.size() && body[e + 1] == '-';
 }
 
+
+// Reads the decimal by the grammar and, when the digits and the exponent are
+// small enough, exactly: a mantissa below 2^53 times or over a power of ten up
+// to 1e22 is a correctly rounded double (both operands are exact doubles), and
+// that double rounds to the same float as the decimal itself unless it lies
+// within one double step of a midpoint between two floats. Every other case,
+// and every word outside the fast path, goes through from_chars.
+enum class Fast { invalid, slow, done };
+
+Fast parseFast(std::string_view word, float& out) {
+  static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0, n = word.size();
+  bool negative = false;
+  if (i < n && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
+  std::uint64_t mantissa = 0;
+  int digits = 0, scale = 0, significant = 0;
+  for (; i < n && word[i] >= '0' && word[i] <= '9'; ++i, ++digits)
+    if (significant < 19) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(word[i] - '0');
+      significant += mantissa != 0;
+    } else {
+      ++scale, ++significant;
+    }
+  if (i < n && word[i] == '.') {
+    for (++i; i < n && word[i] >= '0' && word[i] <= '9'; ++i, ++digits)
+      if (significant < 19) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(word[i] - '0');
+        significant += mantissa != 0;
+        --scale;
+      } else {
+        ++significant;
+      }
+  }
+  if (digits == 0) return Fast::invalid;
+  if (i < n && (word[i] == 'e' || word[i] == 'E')) {
+    ++i;
+    bool negativeExponent = false;
+    if (i < n && (word[i] == '+' || word[i] == '-')) negativeExponent = word[i++] == '-';
+    if (i == n) return Fast::invalid;
+    int exponent = 0;
+    for (; i < n && word[i] >= '0' && word[i] <= '9'; ++i)
+      if (exponent < 100000) exponent = exponent * 10 + (word[i] - '0');
+    scale += negativeExponent ? -exponent : exponent;
+  }
+  if (i != n) return Fast::invalid;
+  if (significant > 19 || mantissa > (std::uint64_t{1} << 53) || scale < -22 || scale > 22) return Fast::slow;
+  double d = static_cast<double>(mantissa);
+  d = scale < 0 ? d / powers[-scale] : d * powers[scale];
+  if (d == 0) {
+    out = negative ? -0.0f : 0.0f;
+    return Fast::done;
+  }
+  if (d < std::numeric_limits<float>::min() || d > std::numeric_limits<float>::max()) return Fast::slow;
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  std::uint64_t low = bits & ((std::uint64_t{1} << 29) - 1);
+  std::uint64_t midpoint = std::uint64_t{1} << 28;
+  if (low + 1 >= midpoint && low <= midpoint + 1) return Fast::slow;
+  out = static_cast<float>(negative ? -d : d);
+  return Fast::done;
+}
+
 }  // namespace
 
 std::optional<float> parseFloat32(std::string_view word) {
-  if (word.empty()) return std::nullopt;
-  for (char c : word)
-    if (!isDecimalByte(c)) return std::nullopt;
-  std::string_view body = word;
-  // from_chars takes no "+"; one leading "+" is allowed, and only before a digit or point.
-  if (body.front() == '+') {
-    body.remove_prefix(1);
-    if (body.empty() || body.front() == '-' || body.front() == '+') return std::nullopt;
+  float fast = 0;
+  switch (parseFast(word, fast)) {
+    case Fast::invalid: return std::nullopt;
+    case Fast::done: return fast;
+    case Fast::slow: break;
   }
+  std::string_view body = word;
+  // from_chars takes no "+"; the grammar above has already allowed one.
+  if (body.front() == '+') body.remove_prefix(1);
   float value = 0;
   auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
   if (end != body.data() + body.size()) return std::nullopt;

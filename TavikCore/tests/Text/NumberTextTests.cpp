@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <limits>
 
 #include "TavikCore/Text/UTF8Lossy.h"
@@ -30,6 +32,32 @@ TEST(NumberText, RefusesWhatIsNotAFiniteDecimal) {
                            "-inf", "infinity", "0x10", "1e39", "-1e39", "3.4028236e38", "1e999", " 1", "1 ", "1.2.3",
                            "1e5e5", "١"}) {
     EXPECT_FALSE(parseFloat32(word)) << word;
+  }
+}
+
+// The quick exact path must round every decimal as from_chars does.
+TEST(NumberText, RoundsLikeTheStandardLibrary) {
+  std::uint64_t state = 12345;
+  auto next = [&state](std::uint64_t range) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 17) % range;
+  };
+  for (int i = 0; i < 200'000; ++i) {
+    std::string word = next(2) ? "-" : "";
+    std::uint64_t digits = 1 + next(17);
+    std::uint64_t point = next(digits + 1);
+    for (std::uint64_t d = 0; d < digits; ++d) {
+      if (d == point && d > 0) word += '.';
+      word += static_cast<char>('0' + next(10));
+    }
+    if (next(3) == 0) word += "e" + std::to_string(static_cast<int>(next(60)) - 30);
+    float expected = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), expected);
+    ASSERT_EQ(end, word.data() + word.size()) << word;
+    if (ec != std::errc()) continue;
+    auto value = parseFloat32(word);
+    ASSERT_TRUE(value) << word;
+    ASSERT_EQ(*value, expected) << word;
   }
 }
 
