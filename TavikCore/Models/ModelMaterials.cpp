@@ -17,13 +17,6 @@ std::optional<std::string_view> leadingWord(std::string_view name) {
   return name.substr(0, dash);
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::string_view ModelMaterials::Projection::rawValue(Axis axis) {
@@ -70,13 +63,9 @@ bool ModelMaterials::isTint(std::string_view name) {
 
 std::optional<Vec3f> ModelMaterials::colour(std::string_view text) {
   if (text.size() != 7 || text[0] != '#') return std::nullopt;
-  std::uint32_t rgb = 0;
-  for (char c : text.substr(1)) {
-    int d = hexDigit(c);
-    if (d < 0) return std::nullopt;
-    rgb = rgb * 16 + static_cast<std::uint32_t>(d);
-  }
-  return SRGB::linear(rgb, 1);
+  auto bytes = bytesFromHex(text.substr(1));
+  if (!bytes) return std::nullopt;
+  return SRGB::linear(std::uint32_t{(*bytes)[0]} << 16 | std::uint32_t{(*bytes)[1]} << 8 | (*bytes)[2], 1);
 }
 
 bool ModelMaterials::validTexture(std::string_view name) {
