@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "TavikCore/Models/OBJModel.h"
@@ -242,6 +243,8 @@ TEST(OBJReader, GivesPartsPivotsAndOpenings) {
   EXPECT_EQ(model.bounds(), (OBJModel::Bounds{{0, 0, 0}, {2, 3, 2}}));
   EXPECT_EQ(OBJModel::Opening::parseWay("left"), OBJModel::Opening::Way::left);
   EXPECT_EQ(OBJModel::Opening::parseWay("sideways"), std::nullopt);
+  std::unordered_set<OBJModel::Opening> openings = {*model.parts[0].opens, *model.parts[1].opens, *model.parts[0].opens};
+  EXPECT_EQ(openings.size(), 2u);
   EXPECT_TRUE(OBJModel::movingParts().contains("wheel-front"));
   EXPECT_EQ(OBJModel::movingParts().size(), 14u);
 }
