@@ -27,44 +27,57 @@ bool underflows(std::string_view body) {
 // and every word outside the fast path, goes through from_chars.
 enum class Fast { invalid, slow, done };
 
+const char* skipDigits(const char* p, const char* end) {
+  while (p < end && *p >= '0' && *p <= '9') ++p;
+  return p;
+}
+
+std::uint64_t accumulate(std::uint64_t value, const char* p, const char* end) {
+  for (; p < end; ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+  return value;
+}
+
 Fast parseFast(std::string_view word, float& out) {
   static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  std::size_t i = 0, n = word.size();
+  const char* p = word.data();
+  const char* end = p + word.size();
   bool negative = false;
-  if (i < n && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
-  std::uint64_t mantissa = 0;
-  int digits = 0, scale = 0, significant = 0;
-  for (; i < n && word[i] >= '0' && word[i] <= '9'; ++i, ++digits)
-    if (significant < 19) {
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(word[i] - '0');
-      significant += mantissa != 0;
-    } else {
-      ++scale, ++significant;
-    }
-  if (i < n && word[i] == '.') {
-    for (++i; i < n && word[i] >= '0' && word[i] <= '9'; ++i, ++digits)
-      if (significant < 19) {
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(word[i] - '0');
-        significant += mantissa != 0;
-        --scale;
-      } else {
-        ++significant;
-      }
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  const char* whole = p;
+  const char* wholeEnd = p = skipDigits(p, end);
+  const char* fraction = wholeEnd;
+  const char* fractionEnd = wholeEnd;
+  if (p < end && *p == '.') {
+    fraction = p + 1;
+    fractionEnd = p = skipDigits(fraction, end);
   }
-  if (digits == 0) return Fast::invalid;
-  if (i < n && (word[i] == 'e' || word[i] == 'E')) {
-    ++i;
+  if (whole == wholeEnd && fraction == fractionEnd) return Fast::invalid;
+  int scale = -static_cast<int>(fractionEnd - fraction);
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
     bool negativeExponent = false;
-    if (i < n && (word[i] == '+' || word[i] == '-')) negativeExponent = word[i++] == '-';
-    if (i == n) return Fast::invalid;
-    int exponent = 0;
-    for (; i < n && word[i] >= '0' && word[i] <= '9'; ++i)
-      if (exponent < 100000) exponent = exponent * 10 + (word[i] - '0');
+    if (p < end && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
+    const char* digits = p;
+    p = skipDigits(p, end);
+    if (p == digits) return Fast::invalid;
+    if (p - digits > 6) return p == end ? Fast::slow : Fast::invalid;
+    int exponent = static_cast<int>(accumulate(0, digits, p));
     scale += negativeExponent ? -exponent : exponent;
   }
-  if (i != n) return Fast::invalid;
-  if (significant > 19 || mantissa > (std::uint64_t{1} << 53) || scale < -22 || scale > 22) return Fast::slow;
+  if (p != end) return Fast::invalid;
+  // Leading zeros carry no digits of the mantissa.
+  const char* first = whole;
+  while (first < wholeEnd && *first == '0') ++first;
+  std::ptrdiff_t significant = wholeEnd - first + (fractionEnd - fraction);
+  if (first == wholeEnd) {
+    const char* f = fraction;
+    while (f < fractionEnd && *f == '0') ++f;
+    significant = fractionEnd - f;
+  }
+  if (significant > 19) return Fast::slow;
+  std::uint64_t mantissa = accumulate(accumulate(0, first, wholeEnd), fraction, fractionEnd);
+  if (mantissa > (std::uint64_t{1} << 53) || scale < -22 || scale > 22) return Fast::slow;
   double d = static_cast<double>(mantissa);
   d = scale < 0 ? d / powers[-scale] : d * powers[scale];
   if (d == 0) {
