@@ -154,35 +154,37 @@ void appendShortest(std::string& out, float value) {
   // Shortest round-trip digits in scientific form, then laid out ourselves.
   std::array<char, 32> buffer;
   auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
-  std::string_view sci(buffer.data(), result.ptr - buffer.data());
-  auto ePos = sci.find('e');
-  std::string_view mantissa = sci.substr(0, ePos);
+  std::string_view sci(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+  std::size_t ePos = sci.find('e');
   int exponent = 0;
   std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+'), sci.data() + sci.size(), exponent);
-  bool negative = mantissa.front() == '-';
-  if (negative) mantissa.remove_prefix(1);
-  std::string digits;
-  for (char c : mantissa)
-    if (c != '.') digits += c;
-
   if (exponent < -4 || exponent >= 16) {
     out.append(sci);
     return;
   }
-  if (negative) out += '-';
-  int pointAt = exponent + 1;  // digits before the point
+  std::string_view mantissa = sci.substr(0, ePos);
+  if (mantissa.front() == '-') {
+    out += '-';
+    mantissa.remove_prefix(1);
+  }
+  std::array<char, 16> digitBuffer;
+  std::size_t count = 0;
+  for (char c : mantissa)
+    if (c != '.') digitBuffer[count++] = c;
+  std::string_view digits(digitBuffer.data(), count);
+  auto pointAt = static_cast<std::ptrdiff_t>(exponent) + 1;  // digits before the point
   if (pointAt <= 0) {
     out += "0.";
     out.append(static_cast<std::size_t>(-pointAt), '0');
     out += digits;
-  } else if (static_cast<std::size_t>(pointAt) >= digits.size()) {
+  } else if (static_cast<std::size_t>(pointAt) >= count) {
     out += digits;
-    out.append(static_cast<std::size_t>(pointAt) - digits.size(), '0');
+    out.append(static_cast<std::size_t>(pointAt) - count, '0');
     out += ".0";
   } else {
-    out.append(digits, 0, static_cast<std::size_t>(pointAt));
+    out += digits.substr(0, static_cast<std::size_t>(pointAt));
     out += '.';
-    out.append(digits, static_cast<std::size_t>(pointAt));
+    out += digits.substr(static_cast<std::size_t>(pointAt));
   }
 }
 

@@ -126,6 +126,8 @@ TEST(OBJReader, BoundsTheFileAndItsLines) {
   limits.bytes -= 1;
   OBJError tooBig = failure(text, limits);
   EXPECT_EQ(tooBig, OBJError(0, "the file is 32 bytes; a model may be 31"));
+  // The size is tested before any line is read.
+  EXPECT_EQ(failure("v 1\n" + text, limits), OBJError(0, "the file is 36 bytes; a model may be 31"));
 
   // The line limit counts neither the line feed nor a carriage return before it.
   std::string line = "v 0 0 0" + std::string(4096 - 9, ' ') + "#x";
@@ -263,6 +265,10 @@ TEST(OBJReader, WarnsOncePerIgnoredKeyword) {
 TEST(OBJReader, CutsIgnoredKeywordsToSixteenBytes) {
   OBJModel model = read(std::string(triangle) + "f 1 2 3\naveryveryverylongkeyword 1\naveryveryverylongword\n");
   EXPECT_EQ(model.warnings, (std::vector<std::string>{"\"averyveryverylon\" lines were ignored"}));
+  // A byte-order mark stays part of the first keyword; a cut through a character shows U+FFFD.
+  model = read("\xEF\xBB\xBFv 9 9 9\n" + std::string(triangle) + "f 1 2 3\nabcdefghijklmno\xC3\xA9 1\n");
+  EXPECT_EQ(model.warnings, (std::vector<std::string>{"\"\uFEFFv\" lines were ignored",
+                                                      "\"abcdefghijklmno\uFFFD\" lines were ignored"}));
 }
 
 TEST(OBJReader, EnforcesCountLimitsBeforeAdding) {

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <limits>
 
@@ -84,6 +85,20 @@ TEST(NumberText, PrintsTheShortestFloatTextWithAPointOnWholeValues) {
   }
   EXPECT_EQ(shortestText(std::numeric_limits<float>::quiet_NaN()), "nan");
   EXPECT_EQ(shortestText(-std::numeric_limits<float>::infinity()), "-inf");
+}
+
+TEST(NumberText, ReadsEveryShortestTextBackToTheSameFloat) {
+  std::uint32_t state = 2463534242u;
+  for (int i = 0; i < 200'000; ++i) {
+    state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+    float value;
+    std::memcpy(&value, &state, sizeof value);
+    if (!std::isfinite(value)) continue;
+    std::string text = shortestText(value);
+    auto back = parseFloat32(text);
+    ASSERT_TRUE(back) << text;
+    ASSERT_EQ(std::memcmp(&*back, &value, sizeof value), 0) << text;
+  }
 }
 
 TEST(NumberText, PrintsFixedDecimalsRoundedHalfAwayFromZero) {
