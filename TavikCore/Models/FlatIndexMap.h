@@ -1,6 +1,7 @@
 #pragma once
 // An open-addressing map from small keys to vertex numbers, for merging
 // identical corners with one probe sequence per corner and no node allocations.
+// The largest 32-bit value marks an empty slot, so it can't be stored.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -29,24 +30,24 @@ class FlatIndexMap {
   std::pair<std::uint32_t, bool> insert(const Key& key, std::uint32_t value) {
     if ((size_ + 1) * 2 > slots_.size()) grow();
     Slot& slot = find(key);
-    if (slot.used) return {slot.value, false};
-    slot = {key, value, true};
+    if (slot.value != empty) return {slot.value, false};
+    slot = {key, value};
     ++size_;
     return {value, true};
   }
 
  private:
+  static constexpr std::uint32_t empty = 0xFFFF'FFFF;
   struct Slot {
     Key key{};
-    std::uint32_t value = 0;
-    bool used = false;
+    std::uint32_t value = empty;
   };
 
   Slot& find(const Key& key) {
     std::size_t mask = slots_.size() - 1;
     for (std::size_t i = Hash{}(key) & mask;; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
-      if (!slot.used || slot.key == key) return slot;
+      if (slot.value == empty || slot.key == key) return slot;
     }
   }
 
@@ -54,7 +55,7 @@ class FlatIndexMap {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
     for (const Slot& slot : old)
-      if (slot.used) find(slot.key) = slot;
+      if (slot.value != empty) find(slot.key) = slot;
   }
 
   std::vector<Slot> slots_;

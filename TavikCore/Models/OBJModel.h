@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -98,3 +99,12 @@ struct OBJModel {
 };
 
 }  // namespace tavik
+
+template <>
+struct std::hash<tavik::OBJModel::Opening> {
+  std::size_t operator()(const tavik::OBJModel::Opening& o) const noexcept {
+    std::size_t h = std::hash<int>{}(static_cast<int>(o.way));
+    h = h * 31 + std::hash<float>{}(o.amount);
+    return h * 31 + std::hash<float>{}(o.reach);
+  }
+};

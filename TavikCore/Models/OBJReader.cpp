@@ -38,13 +38,14 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 void splitWords(std::string_view text, Words& words) {
   words.count = 0;
-  std::size_t i = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
   while (words.count < maxWords) {
-    while (i < text.size() && isBlank(text[i])) ++i;
-    if (i == text.size()) return;
-    std::size_t start = i;
-    while (i < text.size() && !isBlank(text[i])) ++i;
-    words.items[words.count++] = text.substr(start, i - start);
+    while (p < end && isBlank(*p)) ++p;
+    if (p == end) return;
+    const char* start = p;
+    while (p < end && !isBlank(*p)) ++p;
+    words.items[words.count++] = std::string_view(start, static_cast<std::size_t>(p - start));
   }
 }
 
@@ -371,7 +372,7 @@ OBJModel::Mesh OBJReader::mesh(const std::string& material, const std::vector<Co
   bool hasColour = !colours_.empty();
   std::vector<bool> fileNormal;
   bool allFromFile = true;
-  FlatIndexMap<Corner, CornerHash> merged(corners.size() / 2);
+  FlatIndexMap<Corner, CornerHash> merged(corners.size());
   m.indices.reserve(corners.size());
   for (const Corner& c : corners) {
     auto [vertex, isNew] = merged.insert(c, static_cast<std::uint32_t>(m.positions.size()));

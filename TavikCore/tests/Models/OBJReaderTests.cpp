@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "TavikCore/Models/OBJModel.h"
@@ -125,6 +126,8 @@ TEST(OBJReader, BoundsTheFileAndItsLines) {
   limits.bytes -= 1;
   OBJError tooBig = failure(text, limits);
   EXPECT_EQ(tooBig, OBJError(0, "the file is 32 bytes; a model may be 31"));
+  // The size is tested before any line is read.
+  EXPECT_EQ(failure("v 1\n" + text, limits), OBJError(0, "the file is 36 bytes; a model may be 31"));
 
   // The line limit counts neither the line feed nor a carriage return before it.
   std::string line = "v 0 0 0" + std::string(4096 - 9, ' ') + "#x";
@@ -242,6 +245,8 @@ TEST(OBJReader, GivesPartsPivotsAndOpenings) {
   EXPECT_EQ(model.bounds(), (OBJModel::Bounds{{0, 0, 0}, {2, 3, 2}}));
   EXPECT_EQ(OBJModel::Opening::parseWay("left"), OBJModel::Opening::Way::left);
   EXPECT_EQ(OBJModel::Opening::parseWay("sideways"), std::nullopt);
+  std::unordered_set<OBJModel::Opening> openings = {*model.parts[0].opens, *model.parts[1].opens, *model.parts[0].opens};
+  EXPECT_EQ(openings.size(), 2u);
   EXPECT_TRUE(OBJModel::movingParts().contains("wheel-front"));
   EXPECT_EQ(OBJModel::movingParts().size(), 14u);
 }
@@ -260,6 +265,10 @@ TEST(OBJReader, WarnsOncePerIgnoredKeyword) {
 TEST(OBJReader, CutsIgnoredKeywordsToSixteenBytes) {
   OBJModel model = read(std::string(triangle) + "f 1 2 3\naveryveryverylongkeyword 1\naveryveryverylongword\n");
   EXPECT_EQ(model.warnings, (std::vector<std::string>{"\"averyveryverylon\" lines were ignored"}));
+  // A byte-order mark stays part of the first keyword; a cut through a character shows U+FFFD.
+  model = read("\xEF\xBB\xBFv 9 9 9\n" + std::string(triangle) + "f 1 2 3\nabcdefghijklmno\xC3\xA9 1\n");
+  EXPECT_EQ(model.warnings, (std::vector<std::string>{"\"\uFEFFv\" lines were ignored",
+                                                      "\"abcdefghijklmno\uFFFD\" lines were ignored"}));
 }
 
 TEST(OBJReader, EnforcesCountLimitsBeforeAdding) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <limits>
 
 #include "TavikCore/Text/UTF8Lossy.h"
@@ -33,6 +36,32 @@ TEST(NumberText, RefusesWhatIsNotAFiniteDecimal) {
   }
 }
 
+// The quick exact path must round every decimal as from_chars does.
+TEST(NumberText, RoundsLikeTheStandardLibrary) {
+  std::uint64_t state = 12345;
+  auto next = [&state](std::uint64_t range) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 17) % range;
+  };
+  for (int i = 0; i < 200'000; ++i) {
+    std::string word = next(2) ? "-" : "";
+    std::uint64_t digits = 1 + next(17);
+    std::uint64_t point = next(digits + 1);
+    for (std::uint64_t d = 0; d < digits; ++d) {
+      if (d == point && d > 0) word += '.';
+      word += static_cast<char>('0' + next(10));
+    }
+    if (next(3) == 0) word += "e" + std::to_string(static_cast<int>(next(60)) - 30);
+    float expected = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), expected);
+    ASSERT_EQ(end, word.data() + word.size()) << word;
+    if (ec != std::errc()) continue;
+    auto value = parseFloat32(word);
+    ASSERT_TRUE(value) << word;
+    ASSERT_EQ(*value, expected) << word;
+  }
+}
+
 TEST(NumberText, ReadsWholeNumbers) {
   EXPECT_EQ(parseInteger("+5"), 5);
   EXPECT_EQ(parseInteger("005"), 5);
@@ -56,6 +85,20 @@ TEST(NumberText, PrintsTheShortestFloatTextWithAPointOnWholeValues) {
   }
   EXPECT_EQ(shortestText(std::numeric_limits<float>::quiet_NaN()), "nan");
   EXPECT_EQ(shortestText(-std::numeric_limits<float>::infinity()), "-inf");
+}
+
+TEST(NumberText, ReadsEveryShortestTextBackToTheSameFloat) {
+  std::uint32_t state = 2463534242u;
+  for (int i = 0; i < 200'000; ++i) {
+    state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+    float value;
+    std::memcpy(&value, &state, sizeof value);
+    if (!std::isfinite(value)) continue;
+    std::string text = shortestText(value);
+    auto back = parseFloat32(text);
+    ASSERT_TRUE(back) << text;
+    ASSERT_EQ(std::memcmp(&*back, &value, sizeof value), 0) << text;
+  }
 }
 
 TEST(NumberText, PrintsFixedDecimalsRoundedHalfAwayFromZero) {
