@@ -30,9 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   Ring ring;
-  auto copies = checked.props->copies([](Point2 p) { return WorldPoint{static_cast<float>(p.x), static_cast<float>(p.y)}; },
-                                      {{"loop", &ring}}, [](WorldPoint p) { return p.x > 100; },
-                                      [](const std::string&) { return std::optional<float>(2.5f); }, 300);
+  auto copies = checked.props->copies(
+      [](Point2 p) {
+        return WorldPoint{static_cast<float>(p.x), static_cast<float>(p.y)};
+      },
+      {{"loop", &ring}}, [](WorldPoint p) { return p.x > 100; },
+      [](const std::string&) { return std::optional<float>(2.5f); }, 300);
   if (copies.size() > 300 + 200) std::abort();
   return 0;
 }

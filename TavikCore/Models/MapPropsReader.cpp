@@ -4,6 +4,7 @@
 
 #include "TavikCore/Container/MapWad.h"
 #include "TavikCore/JSON/JSONFields.h"
+#include "TavikCore/Models/BookReading.h"
 #include "TavikCore/Models/MapProps.h"
 #include "TavikCore/Models/QuotedName.h"
 
@@ -22,12 +23,14 @@ constexpr double farthest = 1'000'000;
 }
 
 void within(const std::string& path, Point2 p) {
-  bool inside = std::isfinite(p.x) && std::isfinite(p.y) && std::abs(p.x) <= farthest && std::abs(p.y) <= farthest;
+  bool inside =
+      std::isfinite(p.x) && std::isfinite(p.y) && std::abs(p.x) <= farthest && std::abs(p.y) <= farthest;
   if (!inside) fail(path, "a point is within 1,000 km of the map's origin");
 }
 
 // A number whose wrong type fails the range test with the range's own message.
-double ranged(JSONFields& fields, std::string_view key, double fallback, double lo, double hi, const char* message) {
+double ranged(JSONFields& fields, std::string_view key, double fallback, double lo, double hi,
+              const char* message) {
   const JSONValue* v = fields.find(key);
   if (!v) return fallback;
   const double* n = v->asNumber();
@@ -35,11 +38,13 @@ double ranged(JSONFields& fields, std::string_view key, double fallback, double 
   return *n;
 }
 
-bool inRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
+bool inRange(double v, double lo, double hi) {
+  return v >= lo && v <= hi;
+}
 
 template <class Enum, std::size_t N>
-Enum choice(JSONFields& fields, std::string_view key, Enum fallback, const std::array<std::string_view, N>& names,
-            const char* message) {
+Enum choice(JSONFields& fields, std::string_view key, Enum fallback,
+            const std::array<std::string_view, N>& names, const char* message) {
   auto text = fields.optString(key);
   if (!text) return fallback;
   for (std::size_t i = 0; i < N; ++i)
@@ -47,14 +52,10 @@ Enum choice(JSONFields& fields, std::string_view key, Enum fallback, const std::
   fail(fields.at(key), message);
 }
 
-void refuseUnknown(const JSONFields& fields, const std::string& message) {
-  auto unknown = fields.unknownKeys();
-  if (!unknown.empty()) fail(fields.at(unknown.front()), message);
-}
-
 bool isPicture(const std::string& name) {
   for (std::string_view ext : {".jpg", ".png"})
-    if (name.ends_with(ext) && MapWad::isName(std::string_view(name).substr(0, name.size() - ext.size()))) return true;
+    if (name.ends_with(ext) && MapWad::isName(std::string_view(name).substr(0, name.size() - ext.size())))
+      return true;
   return false;
 }
 
@@ -73,7 +74,7 @@ MapProps::Billboard billboard(const JSONValue& value, const std::string& path) {
   b.sides = f.optInteger("sides").value_or(1);
   if (b.sides != 1 && b.sides != 2) fail(f.at("sides"), "sides is 1 or 2");
   b.lit = f.boolean("lit", false);
-  refuseUnknown(f, "isn't a field of a billboard (size, mount, image, sides, lit)");
+  refuseUnknownKeys(f, "isn't a field of a billboard (size, mount, image, sides, lit)");
   return b;
 }
 
@@ -97,7 +98,7 @@ MapProps::Along along(const JSONValue& value, const std::string& path) {
   a.side = choice(f, "side", MapProps::Side::right, sides, "side is left, right or both");
   a.offset = f.number("offset", 0);
   if (!inRange(a.offset, -2000, 2000)) fail(f.at("offset"), "offset is within 2,000 m");
-  refuseUnknown(f, "isn't a field of along (route, from, to, every, side, offset, bend)");
+  refuseUnknownKeys(f, "isn't a field of along (route, from, to, every, side, offset, bend)");
   return a;
 }
 
@@ -119,11 +120,12 @@ MapProps::Scatter scatter(const JSONValue& value, const std::string& path, const
   s.radius = f.number("radius");
   if (!(s.radius > 0 && s.radius <= 50'000)) fail(f.at("radius"), "radius is up to 50,000 m");
   s.count = f.integer("count");
-  if (s.count < 1 || s.count > limits.scatter) fail(f.at("count"), "count is 1\u2013" + std::to_string(limits.scatter));
+  if (s.count < 1 || s.count > limits.scatter)
+    fail(f.at("count"), "count is 1\u2013" + std::to_string(limits.scatter));
   s.seed = f.optInteger("seed").value_or(1);
   if (s.seed < 0) fail(f.at("seed"), "seed is a whole number, 0 or more");
   s.scale = scatterScale(f.find("scale"), f.at("scale"));
-  refuseUnknown(f, "isn't a field of scatter (centre, radius, count, seed, scale)");
+  refuseUnknownKeys(f, "isn't a field of scatter (centre, radius, count, seed, scale)");
   return s;
 }
 
@@ -134,7 +136,8 @@ Thing thing(JSONFields& f) {
   if (int(model.has_value()) + int(scene.has_value()) + int(board != nullptr) != 1)
     fail(f.path(), "a placement has a \"model\", a \"scene\" or a \"billboard\" (one of them)");
   if (model) {
-    if (!MapProps::validRef(*model)) fail(f.at("model"), "a model is its name in models/ (\"gate\") or \"base:<name>\"");
+    if (!MapProps::validRef(*model))
+      fail(f.at("model"), "a model is its name in models/ (\"gate\") or \"base:<name>\"");
     return Thing::model(*model);
   }
   if (scene) {
@@ -163,7 +166,8 @@ void readVary(JSONFields& f, Placement& p) {
   const JSONValue* vary = f.find("vary");
   if (!vary) return;
   std::string path = f.at("vary");
-  if (p.thing.kind == Thing::Kind::billboard) fail(path, "a billboard doesn't vary (its size and picture are its own)");
+  if (p.thing.kind == Thing::Kind::billboard)
+    fail(path, "a billboard doesn't vary (its size and picture are its own)");
   if (p.thing.kind == Thing::Kind::scene)
     fail(path, "a scene doesn't vary (its pieces are as the scene lays them out)");
   if (std::holds_alternative<Point2>(p.place)) fail(path, "vary is for many copies (along or scatter)");
@@ -181,24 +185,18 @@ Placement placement(const JSONValue& value, const std::string& path, const MapPr
   p.lift = ranged(f, "lift", 0, -1000, 1000, "lift is within 1,000 m");
   readVary(f, p);
   const auto* a = std::get_if<MapProps::Along>(&p.place);
-  if (a && a->bend && p.thing.kind == Thing::Kind::billboard) fail(f.at("along"), "a billboard isn't a bent segment");
-  refuseUnknown(f,
-                "isn't a field of a placement (model, scene, billboard, at, along, scatter, yaw, scale, clear, lift, "
-                "vary)");
+  if (a && a->bend && p.thing.kind == Thing::Kind::billboard)
+    fail(f.at("along"), "a billboard isn't a bent segment");
+  refuseUnknownKeys(
+      f,
+      "isn't a field of a placement (model, scene, billboard, at, along, scatter, yaw, scale, clear, lift, "
+      "vary)");
   return p;
 }
 
 std::int64_t copiesAsked(const Placement& p) {
   const auto* s = std::get_if<MapProps::Scatter>(&p.place);
   return s ? s->count : 1;
-}
-
-JSONValue parse(ByteView data) {
-  try {
-    return JSONValue::parse(data, parseLimits);
-  } catch (const JSONParseError& e) {
-    fail("", e.description());
-  }
 }
 
 }  // namespace
@@ -212,13 +210,15 @@ bool MapProps::validRef(std::string_view reference) {
 
 MapProps MapProps::read(ByteView data, const Limits& limits) {
   if (static_cast<std::int64_t>(data.size()) > limits.bytes)
-    fail("", "props.json is " + std::to_string(data.size()) + " bytes; it may be " + std::to_string(limits.bytes));
-  JSONValue root = parse(data);
+    fail("", "props.json is " + std::to_string(data.size()) + " bytes; it may be " +
+                 std::to_string(limits.bytes));
+  JSONValue root = parseBook(data, parseLimits);
   JSONFields top(root, "");
   const JSONArray& list = JSONValue::array(top.need("props"), "props");
-  refuseUnknown(top, "isn't a field of props.json (props)");
+  refuseUnknownKeys(top, "isn't a field of props.json (props)");
   if (static_cast<std::int64_t>(list.size()) > limits.placements)
-    fail("props", std::to_string(list.size()) + " placements; a map may have " + std::to_string(limits.placements));
+    fail("props",
+         std::to_string(list.size()) + " placements; a map may have " + std::to_string(limits.placements));
   MapProps book;
   book.props.reserve(list.size());
   std::int64_t asked = 0;
@@ -227,18 +227,19 @@ MapProps MapProps::read(ByteView data, const Limits& limits) {
     if (__builtin_add_overflow(asked, copiesAsked(book.props.back()), &asked)) asked = INT64_MAX;
   }
   if (asked > limits.copies)
-    fail("props", std::to_string(asked) + " copies scattered; a map may have " + std::to_string(limits.copies));
+    fail("props",
+         std::to_string(asked) + " copies scattered; a map may have " + std::to_string(limits.copies));
   return book;
 }
 
-MapProps::Checked MapProps::check(ByteView data, const Names& models, const Names& scenes, const Names& routes,
-                                  const Names& billboards, const Limits& limits) {
+MapProps::Checked MapProps::check(ByteView data, const Names& models, const Names& scenes,
+                                  const Names& routes, const Names& billboards, const Limits& limits) {
   Checked out;
   MapProps book;
   try {
     book = read(data, limits);
   } catch (const MapDecodeError& e) {
-    out.issues.push_back(MapIssue::error(e.path.empty() ? "props.json" : "props.json " + e.path, e.message));
+    out.issues.push_back(readingIssue("props.json", e));
     return out;
   } catch (const std::exception& e) {
     out.issues.push_back(MapIssue::error("props.json", e.what()));
@@ -263,7 +264,8 @@ MapProps::Checked MapProps::check(ByteView data, const Names& models, const Name
       case Thing::Kind::billboard:
         if (const auto& image = p.thing.billboard.image) {
           if (!billboards.contains(*image) && once("billboard " + *image))
-            out.issues.push_back(MapIssue::error(at + ".billboard.image", quotedName(*image) + " isn't in billboards/"));
+            out.issues.push_back(
+                MapIssue::error(at + ".billboard.image", quotedName(*image) + " isn't in billboards/"));
         } else if (billboards.empty() && once("billboards")) {
           out.issues.push_back(MapIssue::warning(
               at + ".billboard", "the map has no pictures in billboards/, so its billboards are blank"));
@@ -271,14 +273,16 @@ MapProps::Checked MapProps::check(ByteView data, const Names& models, const Name
         break;
     }
     if (const auto* a = std::get_if<Along>(&p.place); a && !routes.contains(a->route))
-      out.issues.push_back(MapIssue::error(at + ".along.route", quotedName(a->route) + " isn't one of the map's routes"));
+      out.issues.push_back(
+          MapIssue::error(at + ".along.route", quotedName(a->route) + " isn't one of the map's routes"));
   }
   out.props = std::move(book);
   return out;
 }
 
 std::size_t MapProps::Thing::hash() const {
-  std::size_t h = std::hash<std::string>{}(reference) ^ static_cast<std::size_t>(kind) * 0x9E3779B97F4A7C15ULL;
+  std::size_t h =
+      std::hash<std::string>{}(reference) ^ static_cast<std::size_t>(kind) * 0x9E3779B97F4A7C15ULL;
   if (kind != Kind::billboard) return h;
   for (double d : {billboard.across, billboard.high}) h = h * 31 + std::hash<double>{}(d);
   h = h * 31 + static_cast<std::size_t>(billboard.mount);

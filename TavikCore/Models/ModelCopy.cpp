@@ -26,7 +26,7 @@ std::int64_t capFor(std::string_view path) {
   return MapWadLimits::standard.textureBytes;
 }
 
-std::optional<JSONValue> parseBook(const std::optional<Bytes>& book) {
+std::optional<JSONValue> parseMaterials(const std::optional<Bytes>& book) {
   if (!book) return std::nullopt;
   try {
     return JSONValue::parse(*book, bookLimits);
@@ -151,7 +151,8 @@ ModelCopy::Folder ModelCopy::Folder::files(std::map<std::string, Bytes> files) {
   Folder folder;
   for (const auto& [path, bytes] : *shared)
     if (path.starts_with(modelsPrefix))
-      if (auto plain = plainName(std::string_view(path).substr(modelsPrefix.size()))) folder.models.insert(*plain);
+      if (auto plain = plainName(std::string_view(path).substr(modelsPrefix.size())))
+        folder.models.insert(*plain);
   folder.file = [shared](const std::string& path) -> std::optional<Bytes> {
     auto found = shared->find(path);
     if (found == shared->end()) return std::nullopt;
@@ -196,15 +197,16 @@ ModelCopy::Names ModelCopy::usemtl(ByteView obj) {
 }
 
 JSONObject ModelCopy::materialsObject(const std::optional<Bytes>& book) {
-  auto root = parseBook(book);
+  auto root = parseMaterials(book);
   const JSONObject* top = root ? root->asObject() : nullptr;
   const JSONValue* materials = top ? top->find("materials") : nullptr;
   const JSONObject* object = materials ? materials->asObject() : nullptr;
   return object ? *object : JSONObject();
 }
 
-std::optional<ModelCopy::Plan> ModelCopy::plan(const std::string& model, const Folder& from, const Folder& into,
-                                               const std::optional<std::string>& newName, bool replace) {
+std::optional<ModelCopy::Plan> ModelCopy::plan(const std::string& model, const Folder& from,
+                                               const Folder& into, const std::optional<std::string>& newName,
+                                               bool replace) {
   if (!from.file(modelFile(model, MapWad::ModelLevel::near))) return std::nullopt;
   Plan plan;
   plan.name = newName.value_or(model);
@@ -215,7 +217,7 @@ std::optional<ModelCopy::Plan> ModelCopy::plan(const std::string& model, const F
 
   JSONObject source = materialsObject(from.file("materials.json"));
   auto targetBytes = into.file("materials.json");
-  auto targetDocument = parseBook(targetBytes);
+  auto targetDocument = parseMaterials(targetBytes);
   JSONObject original = materialsObject(targetBytes);
   JSONObject book = original;
   if (replace) {

@@ -74,12 +74,14 @@ std::optional<Bytes> ModelFiles::read(const std::filesystem::path& file, std::in
 }
 
 bool ModelFiles::isInside(std::string_view relativePath) {
-  if (relativePath.empty() || relativePath.front() == '/' || relativePath.find('\0') != std::string_view::npos)
+  if (relativePath.empty() || relativePath.front() == '/' ||
+      relativePath.find('\0') != std::string_view::npos)
     return false;
   std::size_t start = 0;
   while (true) {
     std::size_t slash = relativePath.find('/', start);
-    std::string_view part = relativePath.substr(start, slash == std::string_view::npos ? slash : slash - start);
+    std::string_view part =
+        relativePath.substr(start, slash == std::string_view::npos ? slash : slash - start);
     if (part.empty() || part == "." || part == "..") return false;
     if (slash == std::string_view::npos) return true;
     start = slash + 1;

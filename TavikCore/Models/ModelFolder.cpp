@@ -9,7 +9,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isHidden(const fs::path& p) { return p.filename().string().starts_with('.'); }
+bool isHidden(const fs::path& p) {
+  return p.filename().string().starts_with('.');
+}
 
 std::vector<fs::path> regularFiles(const fs::path& root) {
   std::vector<fs::path> found;
@@ -31,7 +33,8 @@ std::vector<fs::path> regularFiles(const fs::path& root) {
     }
     if (fs::is_regular_file(status)) found.push_back(p);
   }
-  std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) { return a.string() < b.string(); });
+  std::sort(found.begin(), found.end(),
+            [](const fs::path& a, const fs::path& b) { return a.string() < b.string(); });
   return found;
 }
 

@@ -82,7 +82,8 @@ void boardPlaces(const std::map<std::string, RoadsideBoards::Board>& boards, con
 
 std::string twoDecimals(float value) {
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 2);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 2);
   return std::string(buffer, result.ptr);
 }
 
@@ -183,7 +184,8 @@ ModelGround::Report ModelGround::issues(const std::map<std::string, Shape>& shap
     auto verdict = footing(found->second);
     if (!verdict) continue;
     report.offGround[model] = found->second.lo.y;
-    report.issues.push_back(MapIssue::warning("models/" + model + ".obj", message(*verdict, placesText(paths, 4))));
+    report.issues.push_back(
+        MapIssue::warning("models/" + model + ".obj", message(*verdict, placesText(paths, 4))));
   }
   return report;
 }

@@ -34,10 +34,14 @@ struct Expansion {
     return c;
   }
 
-  ModelVary::Draw vary(SeededRNG& rng) const { return placement.vary ? placement.vary->draw(rng) : ModelVary::Draw{}; }
+  ModelVary::Draw vary(SeededRNG& rng) const {
+    return placement.vary ? placement.vary->draw(rng) : ModelVary::Draw{};
+  }
 };
 
-float turn(double degrees, double sign) { return static_cast<float>(degrees * (sign * std::numbers::pi) / 180); }
+float turn(double degrees, double sign) {
+  return static_cast<float>(degrees * (sign * std::numbers::pi) / 180);
+}
 
 void scatter(const Expansion& e, const MapProps::Scatter& s, const MapProps::WorldOf& world,
              const MapProps::OnRoad& onRoad) {
@@ -64,9 +68,12 @@ void scatter(const Expansion& e, const MapProps::Scatter& s, const MapProps::Wor
 
 std::vector<float> sidesOf(MapProps::Side side) {
   switch (side) {
-    case MapProps::Side::left: return {-1.0f};
-    case MapProps::Side::right: return {1.0f};
-    case MapProps::Side::both: return {1.0f, -1.0f};
+    case MapProps::Side::left:
+      return {-1.0f};
+    case MapProps::Side::right:
+      return {1.0f};
+    case MapProps::Side::both:
+      return {1.0f, -1.0f};
   }
   return {};
 }
@@ -102,7 +109,8 @@ void alongRow(const Expansion& e, const MapProps::Along& a, const Stretch& st) {
   }
 }
 
-void bentRow(const Expansion& e, const MapProps::Along& a, const Stretch& st, const MapProps::SegmentOf& segment) {
+void bentRow(const Expansion& e, const MapProps::Along& a, const Stretch& st,
+             const MapProps::SegmentOf& segment) {
   if (e.placement.thing.kind != MapProps::Thing::Kind::model) return;
   std::optional<float> seg = segment(e.placement.thing.reference);
   if (!seg || !(*seg > 0.1f)) return;
@@ -141,7 +149,9 @@ void along(const Expansion& e, const MapProps::Along& a, const MapProps::Roads& 
 
 }  // namespace
 
-float MapProps::facing(WorldPoint direction) { return std::atan2(-direction.x, -direction.z); }
+float MapProps::facing(WorldPoint direction) {
+  return std::atan2(-direction.x, -direction.z);
+}
 
 std::vector<PropCopy> MapProps::copies(const WorldOf& world, const Roads& routes, const OnRoad& onRoad,
                                        const SegmentOf& segment, std::int64_t limit) const {
@@ -165,8 +175,8 @@ std::vector<PropCopy> MapProps::copies(const WorldOf& world, const Roads& routes
   return out;
 }
 
-Vec3f bentPoint(Vec3f point, const PropRoad& road, const PropCopy::Bend& bend, PropCopy::ZRange z, float scale,
-                float lift) {
+Vec3f bentPoint(Vec3f point, const PropRoad& road, const PropCopy::Bend& bend, PropCopy::ZRange z,
+                float scale, float lift) {
   float a = (bend.side > 0 ? z.hi - point.z : point.z - z.lo) * scale;
   double length = road.length();
   double u = std::fmod(static_cast<double>(a) + bend.s, length);

@@ -49,7 +49,7 @@ struct PropCopy {
 // A point of a bent copy's model, in the model's own space, laid on the road:
 // the model runs forward from the copy's start and follows the road's curve
 // and height. Gives (x, y, z) with y up.
-Vec3f bentPoint(Vec3f point, const PropRoad& road, const PropCopy::Bend& bend, PropCopy::ZRange z, float scale,
-                float lift);
+Vec3f bentPoint(Vec3f point, const PropRoad& road, const PropCopy::Bend& bend, PropCopy::ZRange z,
+                float scale, float lift);
 
 }  // namespace tavik

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "TavikCore/JSON/JSONFields.h"
+#include "TavikCore/Models/BookReading.h"
 #include "TavikCore/Models/MapProps.h"
 #include "TavikCore/Models/ModelMaterials.h"
 #include "TavikCore/Models/QuotedName.h"
@@ -52,9 +53,7 @@ PropScene::Piece piece(const JSONValue& value, const std::string& path) {
   ranged(f, "lift", p.lift, -500, 500, "lift is within 500 m");
   p.flat = f.boolean("flat", false);
   p.tint = tints(f.find("tint"), f.at("tint"));
-  auto unknown = f.unknownKeys();
-  if (!unknown.empty())
-    fail(f.at(unknown.front()), "isn't a field of a piece (model, at, yaw, scale, lift, flat, tint)");
+  refuseUnknownKeys(f, "isn't a field of a piece (model, at, yaw, scale, lift, flat, tint)");
   return p;
 }
 
@@ -63,21 +62,16 @@ PropScene::Piece piece(const JSONValue& value, const std::string& path) {
 PropScene PropScene::read(ByteView data) {
   if (static_cast<std::int64_t>(data.size()) > limits.bytes)
     fail("", "a scene is at most " + std::to_string(limits.bytes) + " bytes");
-  JSONValue root;
-  try {
-    root = JSONValue::parse(data, parseLimits);
-  } catch (const JSONParseError& e) {
-    fail("", e.description());
-  }
+  JSONValue root = parseBook(data, parseLimits);
   JSONFields top(root, "");
   const JSONArray& list = JSONValue::array(top.need("pieces"), "pieces");
-  auto unknown = top.unknownKeys();
-  if (!unknown.empty()) fail(unknown.front(), "isn't a field of a scene (pieces)");
+  refuseUnknownKeys(top, "isn't a field of a scene (pieces)");
   if (list.empty() || static_cast<std::int64_t>(list.size()) > limits.pieces)
     fail("pieces", "a scene has 1\u2013" + std::to_string(limits.pieces) + " pieces");
   PropScene scene;
   scene.pieces.reserve(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) scene.pieces.push_back(piece(list[i], JSONValue::elementPath("pieces", i)));
+  for (std::size_t i = 0; i < list.size(); ++i)
+    scene.pieces.push_back(piece(list[i], JSONValue::elementPath("pieces", i)));
   return scene;
 }
 
@@ -88,7 +82,7 @@ PropScene::Checked PropScene::check(ByteView data, const std::string& name,
   try {
     out.scene = read(data);
   } catch (const MapDecodeError& e) {
-    out.issues.push_back(MapIssue::error(e.path.empty() ? file : file + " " + e.path, e.message));
+    out.issues.push_back(readingIssue(file, e));
     return out;
   } catch (const std::exception& e) {
     out.issues.push_back(MapIssue::error(file, e.what()));
@@ -99,8 +93,9 @@ PropScene::Checked PropScene::check(ByteView data, const std::string& name,
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const std::string& model = pieces[i].model;
     if (model.starts_with("base:") || models.contains(model) || !reported.insert(model).second) continue;
-    out.issues.push_back(MapIssue::error(file + " pieces[" + std::to_string(i) + "].model",
-                                         quotedName(model) + " isn't in models/ (or a base model, \"base:<name>\")"));
+    out.issues.push_back(
+        MapIssue::error(file + " pieces[" + std::to_string(i) + "].model",
+                        quotedName(model) + " isn't in models/ (or a base model, \"base:<name>\")"));
   }
   return out;
 }

@@ -44,7 +44,8 @@ struct PropScene {
   // Throws MapDecodeError at the first fault.
   static PropScene read(ByteView data);
   // Never throws: a reading fault is the one issue; otherwise each missing model once.
-  static Checked check(ByteView data, const std::string& name, const std::set<std::string, std::less<>>& models);
+  static Checked check(ByteView data, const std::string& name,
+                       const std::set<std::string, std::less<>>& models);
 
   friend bool operator==(const PropScene&, const PropScene&) = default;
 };

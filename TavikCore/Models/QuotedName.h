@@ -5,6 +5,8 @@
 namespace tavik {
 
 // A name as messages show it: between the typographic quotation marks.
-inline std::string quotedName(std::string_view name) { return "\u201c" + std::string(name) + "\u201d"; }
+inline std::string quotedName(std::string_view name) {
+  return "\u201c" + std::string(name) + "\u201d";
+}
 
 }  // namespace tavik

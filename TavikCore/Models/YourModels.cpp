@@ -42,7 +42,9 @@ fs::path YourModels::documentsFolder() {
   return home() / "Documents";
 }
 
-fs::path YourModels::folder() { return documentsFolder() / name; }
+fs::path YourModels::folder() {
+  return documentsFolder() / name;
+}
 
 std::vector<std::string> YourModels::list(const fs::path& modelsFolder) {
   std::set<std::string> names;
@@ -55,7 +57,8 @@ void YourModels::write(const std::map<std::string, std::optional<Bytes>>& files,
   for (const auto& [relative, bytes] : files) {
     fs::path target = folder / relative;
     if (!ModelFiles::isInside(relative))
-      throw fs::filesystem_error("the path leaves the folder", target, std::make_error_code(std::errc::invalid_argument));
+      throw fs::filesystem_error("the path leaves the folder", target,
+                                 std::make_error_code(std::errc::invalid_argument));
     if (bytes) {
       fs::create_directories(target.parent_path());
       try {

@@ -22,7 +22,9 @@ struct YourModels {
   static std::filesystem::path documentsFolder();
 
   static std::filesystem::path models(const std::filesystem::path& shelf) { return shelf / "models"; }
-  static std::filesystem::path materials(const std::filesystem::path& shelf) { return shelf / "materials.json"; }
+  static std::filesystem::path materials(const std::filesystem::path& shelf) {
+    return shelf / "materials.json";
+  }
   static std::filesystem::path textures(const std::filesystem::path& shelf) { return shelf / "textures"; }
 
   // The plain model names under a models folder, sorted; nothing when it can't be read.
@@ -32,7 +34,8 @@ struct YourModels {
   // its folders) and removes each file without. The first failure throws
   // std::filesystem::filesystem_error, leaving the earlier entries done; a
   // path that would leave the folder is such a failure.
-  static void write(const std::map<std::string, std::optional<Bytes>>& files, const std::filesystem::path& folder);
+  static void write(const std::map<std::string, std::optional<Bytes>>& files,
+                    const std::filesystem::path& folder);
 };
 
 }  // namespace tavik

@@ -1,6 +1,7 @@
 #include "TavikCore/Nature/ModelVariation.h"
 
 #include "TavikCore/JSON/JSONFields.h"
+#include "TavikCore/Models/BookReading.h"
 #include "TavikCore/Models/ModelMaterials.h"
 
 namespace tavik {
@@ -40,8 +41,9 @@ std::map<std::string, ModelVary::Palette> readTints(const JSONValue& value, cons
   for (const auto& member : object->members()) {
     std::string entryPath = path + "." + member.key;
     if (!ModelMaterials::isTint(member.key))
-      throw MapDecodeError(entryPath,
-                           "only tint materials (kit, accent, skin, hair, clothes, paint, and those with a -word) vary");
+      throw MapDecodeError(
+          entryPath,
+          "only tint materials (kit, accent, skin, hair, clothes, paint, and those with a -word) vary");
     tints.emplace(member.key, readPalette(member.value, entryPath));
   }
   return tints;
@@ -54,8 +56,7 @@ ModelVary ModelVary::read(const JSONValue& value, const std::string& path) {
   ModelVary vary;
   if (const JSONValue* scale = fields.find("scale")) vary.scale = readScale(*scale, fields.at("scale"));
   if (const JSONValue* tint = fields.find("tint")) vary.tint = readTints(*tint, fields.at("tint"));
-  auto unknown = fields.unknownKeys();
-  if (!unknown.empty()) throw MapDecodeError(fields.at(unknown.front()), "isn't a field of vary (scale, tint)");
+  refuseUnknownKeys(fields, "isn't a field of vary (scale, tint)");
   return vary;
 }
 

@@ -21,7 +21,9 @@ MapDecodeError refusal(const std::string& json, const MapProps::Limits& limits =
   return MapDecodeError("(read)", "");
 }
 
-std::string book(const std::string& placement) { return "{\"props\": [" + placement + "]}"; }
+std::string book(const std::string& placement) {
+  return "{\"props\": [" + placement + "]}";
+}
 
 MapProps::Placement one(const std::string& placement) {
   MapProps props = MapProps::read(asBytes(book(placement)));
@@ -39,10 +41,12 @@ TEST(MapProps, ReadsEachKindOfPlacementWithItsDefaults) {
   EXPECT_EQ(at.lift, 0);
   EXPECT_FALSE(at.vary);
 
-  auto along = one(R"({"scene": "roadhouse", "along": {"route": "loop", "every": 50}, "yaw": 3600, "scale": 0.01,
+  auto along =
+      one(R"({"scene": "roadhouse", "along": {"route": "loop", "every": 50}, "yaw": 3600, "scale": 0.01,
                        "clear": 500, "lift": -1000})");
   EXPECT_EQ(along.thing.name(), "roadhouse");
-  EXPECT_EQ(std::get<MapProps::Along>(along.place), (MapProps::Along{"loop", 0, 1, 50, MapProps::Side::right, 0, false}));
+  EXPECT_EQ(std::get<MapProps::Along>(along.place),
+            (MapProps::Along{"loop", 0, 1, 50, MapProps::Side::right, 0, false}));
   EXPECT_EQ(along.yaw, 3600);
 
   auto scatter = one(R"({"model": "tree", "scatter": {"centre": [0, 0], "radius": 50000, "count": 5000,
@@ -53,14 +57,17 @@ TEST(MapProps, ReadsEachKindOfPlacementWithItsDefaults) {
   EXPECT_EQ(s.scale, (ModelVary::Range{0.01f, 100}));
   EXPECT_EQ(scatter.vary->scale, (ModelVary::Range{0.5f, 2}));
 
-  auto board = one(R"({"billboard": {"size": [40, 20], "image": "ad.jpg", "sides": 2, "lit": true, "mount": "bridge"},
+  auto board =
+      one(R"({"billboard": {"size": [40, 20], "image": "ad.jpg", "sides": 2, "lit": true, "mount": "bridge"},
                        "at": [0, 0], "scale": 100})");
   EXPECT_EQ(board.thing.name(), "billboard");
-  EXPECT_EQ(board.thing.billboard, (MapProps::Billboard{40, 20, MapProps::Billboard::Mount::bridge, "ad.jpg", 2, true}));
+  EXPECT_EQ(board.thing.billboard,
+            (MapProps::Billboard{40, 20, MapProps::Billboard::Mount::bridge, "ad.jpg", 2, true}));
 }
 
 TEST(MapProps, NullCountsAsAbsent) {
-  auto p = one(R"({"model": "gate", "scene": null, "billboard": null, "at": null, "along": {"route": "r", "bend": true},
+  auto p = one(
+      R"({"model": "gate", "scene": null, "billboard": null, "at": null, "along": {"route": "r", "bend": true},
                    "yaw": null, "vary": null})");
   EXPECT_EQ(p.thing.kind, Kind::model);
   EXPECT_FALSE(std::get<MapProps::Along>(p.place).every);
@@ -81,29 +88,38 @@ TEST(MapProps, TellsWhereAndWhyAPlacementIsRefused) {
            {R"({"at": [0, 0]})", "props[0]", oneThing},
            {R"({"model": "a", "at": [0, 0], "scatter": {}})", "props[0]", onePlace},
            {R"({"model": "a"})", "props[0]", onePlace},
-           {R"({"model": "a:b:c", "at": [0, 0]})", "props[0].model", "a model is its name in models/ (\"gate\") or \"base:<name>\""},
-           {R"({"model": "Gate", "at": [0, 0]})", "props[0].model", "a model is its name in models/ (\"gate\") or \"base:<name>\""},
-           {R"({"model": "_gate", "at": [0, 0]})", "props[0].model", "a model is its name in models/ (\"gate\") or \"base:<name>\""},
-           {R"({"scene": "a:", "at": [0, 0]})", "props[0].scene", "a scene is its name in scenes/ (\"roadhouse\")"},
+           {R"({"model": "a:b:c", "at": [0, 0]})", "props[0].model",
+            "a model is its name in models/ (\"gate\") or \"base:<name>\""},
+           {R"({"model": "Gate", "at": [0, 0]})", "props[0].model",
+            "a model is its name in models/ (\"gate\") or \"base:<name>\""},
+           {R"({"model": "_gate", "at": [0, 0]})", "props[0].model",
+            "a model is its name in models/ (\"gate\") or \"base:<name>\""},
+           {R"({"scene": "a:", "at": [0, 0]})", "props[0].scene",
+            "a scene is its name in scenes/ (\"roadhouse\")"},
            {R"({"model": 3, "at": [0, 0]})", "props[0].model", "expected a string, found a number"},
            {R"({"model": "a", "at": [1000000.5, 0]})", "props[0].at", far},
-           {R"({"model": "a", "at": [0, 1, 2]})", "props[0].at", "expected a point [x, y], found a list of 3"},
-           {R"({"model": "a", "at": [0, 0], "yaw": 3600.5})", "props[0].yaw", "yaw is degrees, -3600\u20133600"},
-           {R"({"model": "a", "at": [0, 0], "yaw": "north"})", "props[0].yaw", "yaw is degrees, -3600\u20133600"},
+           {R"({"model": "a", "at": [0, 1, 2]})", "props[0].at",
+            "expected a point [x, y], found a list of 3"},
+           {R"({"model": "a", "at": [0, 0], "yaw": 3600.5})", "props[0].yaw",
+            "yaw is degrees, -3600\u20133600"},
+           {R"({"model": "a", "at": [0, 0], "yaw": "north"})", "props[0].yaw",
+            "yaw is degrees, -3600\u20133600"},
            {R"({"model": "a", "at": [0, 0], "scale": 0})", "props[0].scale", "scale is 0.01\u2013100"},
            {R"({"model": "a", "at": [0, 0], "clear": -1})", "props[0].clear", "clear is 0\u2013500 m"},
            {R"({"model": "a", "at": [0, 0], "lift": 1000.1})", "props[0].lift", "lift is within 1,000 m"},
-           {R"({"model": "a", "at": [0, 0], "vary": {}})", "props[0].vary", "vary is for many copies (along or scatter)"},
+           {R"({"model": "a", "at": [0, 0], "vary": {}})", "props[0].vary",
+            "vary is for many copies (along or scatter)"},
            {R"({"scene": "a", "along": {"route": "r", "every": 5}, "vary": {}})", "props[0].vary",
             "a scene doesn't vary (its pieces are as the scene lays them out)"},
-           {R"({"billboard": {"size": [1, 1]}, "along": {"route": "r", "every": 5}, "vary": {}})", "props[0].vary",
-            "a billboard doesn't vary (its size and picture are its own)"},
+           {R"({"billboard": {"size": [1, 1]}, "along": {"route": "r", "every": 5}, "vary": {}})",
+            "props[0].vary", "a billboard doesn't vary (its size and picture are its own)"},
            {R"({"model": "a", "scatter": {"centre": [0, 0], "radius": 1, "count": 1}, "vary": {"scale": 2}})",
             "props[0].vary.scale", "scale is [smallest, largest], each 0.1\u201310"},
            {R"({"billboard": {"size": [1, 1]}, "along": {"route": "r", "bend": true}})", "props[0].along",
             "a billboard isn't a bent segment"},
            {R"({"model": "a", "at": [0, 0], "Yaw": 1, "extra": 2})", "props[0].Yaw",
-            "isn't a field of a placement (model, scene, billboard, at, along, scatter, yaw, scale, clear, lift, vary)"},
+            "isn't a field of a placement (model, scene, billboard, at, along, scatter, yaw, scale, clear, "
+            "lift, vary)"},
            // along
            {R"({"model": "a", "along": {"every": 5}})", "props[0].along.route", "is missing (it's required)"},
            {R"({"model": "a", "along": {"route": "Loop", "every": 5}})", "props[0].along.route",
@@ -112,21 +128,23 @@ TEST(MapProps, TellsWhereAndWhyAPlacementIsRefused) {
             "from and to are fractions of the lap, 0\u20131"},
            {R"({"model": "a", "along": {"route": "r"}})", "props[0].along.every",
             "is missing: how many metres between copies (a bent segment may leave it out)"},
-           {R"({"model": "a", "along": {"route": "r", "every": 0.5}})", "props[0].along.every", "every is 1\u2013100,000 m"},
+           {R"({"model": "a", "along": {"route": "r", "every": 0.5}})", "props[0].along.every",
+            "every is 1\u2013100,000 m"},
            {R"({"model": "a", "along": {"route": "r", "every": 5, "side": "up"}})", "props[0].along.side",
             "side is left, right or both"},
-           {R"({"model": "a", "along": {"route": "r", "every": 5, "offset": -2001}})", "props[0].along.offset",
-            "offset is within 2,000 m"},
+           {R"({"model": "a", "along": {"route": "r", "every": 5, "offset": -2001}})",
+            "props[0].along.offset", "offset is within 2,000 m"},
            {R"({"model": "a", "along": {"route": "r", "every": 5, "gap": 1}})", "props[0].along.gap",
             "isn't a field of along (route, from, to, every, side, offset, bend)"},
            // scatter
-           {R"({"model": "a", "scatter": {"centre": [0, 2000000], "radius": 1, "count": 1}})", "props[0].scatter.centre", far},
-           {R"({"model": "a", "scatter": {"centre": [0, 0], "radius": 0, "count": 1}})", "props[0].scatter.radius",
-            "radius is up to 50,000 m"},
-           {R"({"model": "a", "scatter": {"centre": [0, 0], "radius": 1, "count": 5001}})", "props[0].scatter.count",
-            "count is 1\u20135000"},
-           {R"({"model": "a", "scatter": {"centre": [0, 0], "radius": 1, "count": 0}})", "props[0].scatter.count",
-            "count is 1\u20135000"},
+           {R"({"model": "a", "scatter": {"centre": [0, 2000000], "radius": 1, "count": 1}})",
+            "props[0].scatter.centre", far},
+           {R"({"model": "a", "scatter": {"centre": [0, 0], "radius": 0, "count": 1}})",
+            "props[0].scatter.radius", "radius is up to 50,000 m"},
+           {R"({"model": "a", "scatter": {"centre": [0, 0], "radius": 1, "count": 5001}})",
+            "props[0].scatter.count", "count is 1\u20135000"},
+           {R"({"model": "a", "scatter": {"centre": [0, 0], "radius": 1, "count": 0}})",
+            "props[0].scatter.count", "count is 1\u20135000"},
            {R"({"model": "a", "scatter": {"centre": [0, 0], "radius": 1, "count": 1, "seed": -1}})",
             "props[0].scatter.seed", "seed is a whole number, 0 or more"},
            {R"({"model": "a", "scatter": {"centre": [0, 0], "radius": 1, "count": 1, "scale": [2, 1]}})",
@@ -144,9 +162,10 @@ TEST(MapProps, TellsWhereAndWhyAPlacementIsRefused) {
             "mount is stand, wall or bridge"},
            {R"({"billboard": {"size": [1, 1], "image": "ad.JPG"}, "at": [0, 0]})", "props[0].billboard.image",
             "a picture in billboards/: name.jpg or name.png"},
-           {R"({"billboard": {"size": [1, 1], "image": "../ad.png"}, "at": [0, 0]})", "props[0].billboard.image",
-            "a picture in billboards/: name.jpg or name.png"},
-           {R"({"billboard": {"size": [1, 1], "sides": 3}, "at": [0, 0]})", "props[0].billboard.sides", "sides is 1 or 2"},
+           {R"({"billboard": {"size": [1, 1], "image": "../ad.png"}, "at": [0, 0]})",
+            "props[0].billboard.image", "a picture in billboards/: name.jpg or name.png"},
+           {R"({"billboard": {"size": [1, 1], "sides": 3}, "at": [0, 0]})", "props[0].billboard.sides",
+            "sides is 1 or 2"},
            {R"({"billboard": {"size": [1, 1], "text": "hi"}, "at": [0, 0]})", "props[0].billboard.text",
             "isn't a field of a billboard (size, mount, image, sides, lit)"},
        }) {
@@ -196,7 +215,8 @@ TEST(MapProps, RefusesTheWholeBookWhenItIsTooLargeOrAsksTooMuch) {
 TEST(MapProps, ReferencesAreOneNameOrTwoJoinedByAColon) {
   for (const char* good : {"gate", "base:gate", "kit:gate", "a_1-b", "9lives"})
     EXPECT_TRUE(MapProps::validRef(good)) << good;
-  for (const char* bad : {"", "a:b:c", "Gate", "_gate", "-gate", ":gate", "gate:", "base::gate", "a b", "a/b", "a.b"})
+  for (const char* bad :
+       {"", "a:b:c", "Gate", "_gate", "-gate", ":gate", "gate:", "base::gate", "a b", "a/b", "a.b"})
     EXPECT_FALSE(MapProps::validRef(bad)) << bad;
   EXPECT_TRUE(MapProps::validRef(std::string(64, 'a')));
   EXPECT_FALSE(MapProps::validRef(std::string(65, 'a')));
@@ -217,7 +237,8 @@ TEST(MapProps, CheckReportsWhatTheMapLacks) {
   ASSERT_TRUE(checked.props);
   EXPECT_EQ(checked.props->props.size(), 10u);
   std::vector<MapIssue> expected = {
-      MapIssue::error("props.json props[1].model", "\u201ckit:gate\u201d isn't in models/ (or a base model, \"base:<name>\")"),
+      MapIssue::error("props.json props[1].model",
+                      "\u201ckit:gate\u201d isn't in models/ (or a base model, \"base:<name>\")"),
       MapIssue::error("props.json props[1].along.route", "\u201cgone\u201d isn't one of the map's routes"),
       MapIssue::error("props.json props[3].along.route", "\u201cgone\u201d isn't one of the map's routes"),
       MapIssue::error("props.json props[4].scene", "\u201chut\u201d isn't in scenes/"),
@@ -227,14 +248,17 @@ TEST(MapProps, CheckReportsWhatTheMapLacks) {
 
   auto blank = MapProps::check(asBytes(json), {"gate", "kit:gate"}, {"hut"}, {"gone", "loop"}, {});
   ASSERT_EQ(blank.issues.size(), 3u);
-  EXPECT_EQ(blank.issues[2], MapIssue::warning("props.json props[8].billboard",
-                                               "the map has no pictures in billboards/, so its billboards are blank"));
+  EXPECT_EQ(blank.issues[2],
+            MapIssue::warning("props.json props[8].billboard",
+                              "the map has no pictures in billboards/, so its billboards are blank"));
 }
 
 TEST(MapProps, CheckTurnsAReadingFaultIntoItsOneIssue) {
   auto bad = MapProps::check(asBytes(book(R"({"model": "a", "at": [0, 0], "yaw": 4000})")), {}, {}, {}, {});
   EXPECT_FALSE(bad.props);
-  EXPECT_EQ(bad.issues, (std::vector<MapIssue>{MapIssue::error("props.json props[0].yaw", "yaw is degrees, -3600\u20133600")}));
+  EXPECT_EQ(
+      bad.issues,
+      (std::vector<MapIssue>{MapIssue::error("props.json props[0].yaw", "yaw is degrees, -3600\u20133600")}));
   auto broken = MapProps::check(asBytes("{"), {}, {}, {}, {});
   ASSERT_EQ(broken.issues.size(), 1u);
   EXPECT_EQ(broken.issues[0].path, "props.json");

@@ -11,9 +11,12 @@ namespace fs = std::filesystem;
 using Files = std::map<std::string, Bytes>;
 using PlanFiles = std::map<std::string, std::optional<Bytes>>;
 
-Bytes b(std::string_view text) { return toBytes(text); }
+Bytes b(std::string_view text) {
+  return toBytes(text);
+}
 
-const std::string treeOBJ = "usemtl bark\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nusemtl leaves # crown\nf 1 2 3\n";
+const std::string treeOBJ =
+    "usemtl bark\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nusemtl leaves # crown\nf 1 2 3\n";
 
 Files source() {
   return {{"models/tree.obj", b(treeOBJ)},
@@ -61,7 +64,8 @@ TEST(ModelCopy, ReadsTheMaterialsOfUsemtlLines) {
 
 TEST(ModelCopy, ATakenNameGetsANumberAndTheOldModelStays) {
   Files map = {{"models/tree.obj", b("old")}};
-  auto plan = ModelCopy::plan("tree", ModelCopy::Folder::files(source()), ModelCopy::Folder::files(map), {}, false);
+  auto plan =
+      ModelCopy::plan("tree", ModelCopy::Folder::files(source()), ModelCopy::Folder::files(map), {}, false);
   ASSERT_TRUE(plan);
   EXPECT_EQ(plan->name, "tree-2");
   EXPECT_EQ(plan->files.at("models/tree-2.obj"), b(treeOBJ));
@@ -75,13 +79,15 @@ TEST(ModelCopy, ATakenNameGetsANumberAndTheOldModelStays) {
 }
 
 TEST(ModelCopy, ReplacingRemovesLevelsAndOwnMaterialsTheNewVersionLacks) {
-  Files from = {{"models/tree.obj", b("usemtl bark\n")}, {"models/tree.mid.obj", b("usemtl bark\n")},
+  Files from = {{"models/tree.obj", b("usemtl bark\n")},
+                {"models/tree.mid.obj", b("usemtl bark\n")},
                 {"materials.json", b(R"({"materials": {"bark": {"roughness": 1}}})")}};
   Files map = {{"models/tree.obj", b("old")},
                {"models/tree.far.obj", b("old far")},
                {"materials.json", b(R"({"format": 1, "materials": {"bark": {"roughness": 1}, "tree/moss": {},
                                         "treehouse/moss": {}}})")}};
-  auto plan = ModelCopy::plan("tree", ModelCopy::Folder::files(from), ModelCopy::Folder::files(map), {}, true);
+  auto plan =
+      ModelCopy::plan("tree", ModelCopy::Folder::files(from), ModelCopy::Folder::files(map), {}, true);
   ASSERT_TRUE(plan);
   EXPECT_EQ(plan->name, "tree");
   EXPECT_EQ(plan->files, (PlanFiles{{"models/tree.obj", b("usemtl bark\n")},
@@ -116,7 +122,8 @@ TEST(ModelCopy, CarriesMaterialsWithoutChangingTheTargetsOwn) {
 
   // A material of this model only wins over the shared one.
   Files own = source();
-  own["materials.json"] = b(R"({"materials": {"bark": {"roughness": 0.1}, "tree/bark": {"roughness": 0.9}}})");
+  own["materials.json"] =
+      b(R"({"materials": {"bark": {"roughness": 0.1}, "tree/bark": {"roughness": 0.9}}})");
   plan = ModelCopy::plan("tree", ModelCopy::Folder::files(own), ModelCopy::Folder::files({}), {}, false);
   EXPECT_EQ(materials(plan->files), JSONValue::parse(R"({"tree/bark": {"roughness": 0.9}})"));
 }
@@ -132,11 +139,13 @@ TEST(ModelCopy, SharesPicturesAndNeverCopiesBaseOrOutsidePictures) {
                 {"textures/../secret.png", b("SECRET")},
                 {"textures//etc/passwd", b("ROOT")}};
   Files map = {{"textures/bark-n.png", b("NORMAL")}};
-  auto plan = ModelCopy::plan("tree", ModelCopy::Folder::files(from), ModelCopy::Folder::files(map), {}, false);
+  auto plan =
+      ModelCopy::plan("tree", ModelCopy::Folder::files(from), ModelCopy::Folder::files(map), {}, false);
   ASSERT_TRUE(plan);
   EXPECT_EQ(plan->files.at("textures/bark.png"), b("BARK"));
   for (const auto& [path, bytes] : plan->files)
-    EXPECT_TRUE(path.starts_with("models/") || path == "materials.json" || path == "textures/bark.png") << path;
+    EXPECT_TRUE(path.starts_with("models/") || path == "materials.json" || path == "textures/bark.png")
+        << path;
   EXPECT_EQ(materials(plan->files), JSONValue::parse(R"({"a": {"texture": "bark.png", "normal": "bark-n.png"},
       "b": {"texture": "bark.png"}, "c": {"texture": "base:grass.png"},
       "d": {"texture": "../secret.png", "normal": "/etc/passwd"}, "e": "plain"})"));
@@ -144,7 +153,8 @@ TEST(ModelCopy, SharesPicturesAndNeverCopiesBaseOrOutsidePictures) {
 
 TEST(ModelCopy, AnUnreadableTargetBookIsReplacedByTheCarriedMaterials) {
   Files map = {{"materials.json", b("{not json")}};
-  auto plan = ModelCopy::plan("tree", ModelCopy::Folder::files(source()), ModelCopy::Folder::files(map), {}, false);
+  auto plan =
+      ModelCopy::plan("tree", ModelCopy::Folder::files(source()), ModelCopy::Folder::files(map), {}, false);
   ASSERT_TRUE(plan);
   auto written = JSONValue::parse(*plan->files.at("materials.json"));
   EXPECT_EQ(written.asObject()->size(), 1u);

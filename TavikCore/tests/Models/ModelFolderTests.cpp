@@ -57,15 +57,17 @@ TEST(ModelFolder, IndexesRegularFilesByNameAndNotesNamesFoundTwice) {
 
 TEST(ModelListing, ListsEachModelWithItsLevelsTintsPartsAndTitle) {
   TempFolder t;
-  t.put("seats/chair.obj",
-        "o body\nusemtl kit\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\no wheel\nusemtl paint-door\nf 1 2 3\no wheel\n"
-        "usemtl paint-\nf 1 2 3\no wheel\nusemtl kit-\nf 1 2 3\n");
+  t.put(
+      "seats/chair.obj",
+      "o body\nusemtl kit\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\no wheel\nusemtl paint-door\nf 1 2 3\no wheel\n"
+      "usemtl paint-\nf 1 2 3\no wheel\nusemtl kit-\nf 1 2 3\n");
   t.put("seats/chair.far.obj", triangle);
   t.put("lamp.mid.obj", faces(1234));
   t.put("TABLE.OBJ", triangle);
   t.put("bad name.obj", triangle);
-  t.put("catalog.json",
-        R"([{"id": "chair", "name": "Chair", "category": "Seats", "extra": 1}, {"id": "lamp"}, {"id": "chair-x"}])");
+  t.put(
+      "catalog.json",
+      R"([{"id": "chair", "name": "Chair", "category": "Seats", "extra": 1}, {"id": "lamp"}, {"id": "chair-x"}])");
   auto listings = ModelListing::list(t.root());
   ASSERT_EQ(listings.size(), 2u);
 
@@ -74,20 +76,22 @@ TEST(ModelListing, ListsEachModelWithItsLevelsTintsPartsAndTitle) {
   EXPECT_EQ(chair.title, "Chair");
   EXPECT_EQ(chair.category, "Seats");
   EXPECT_EQ(chair.triangles, (std::map<MapWad::ModelLevel, std::int64_t>{{MapWad::ModelLevel::near, 4},
-                                                                          {MapWad::ModelLevel::far, 1}}));
+                                                                         {MapWad::ModelLevel::far, 1}}));
   EXPECT_EQ(chair.tints, (std::vector<std::string>{"kit", "paint-door"}));
   EXPECT_EQ(chair.parts, (std::vector<ModelListing::PartCount>{{"body", 1}, {"wheel", 3}}));
   EXPECT_EQ(chair.size, (Vec3f{1, 1, 0}));
   EXPECT_EQ(chair.problem, std::nullopt);
   EXPECT_EQ(chair.line("base"),
-            "base:chair  4 / 1 far triangles \u00b7 1.0 \u00d7 1.0 \u00d7 0.0 m \u00b7 tints kit, paint-door \u00b7 "
+            "base:chair  4 / 1 far triangles \u00b7 1.0 \u00d7 1.0 \u00d7 0.0 m \u00b7 tints kit, paint-door "
+            "\u00b7 "
             "parts body, wheel \u00d73 \u00b7 \u201cChair\u201d (Seats)");
 
   const ModelListing& lamp = listings[1];
   EXPECT_EQ(lamp.name, "lamp");
   EXPECT_EQ(lamp.title, std::nullopt);
   EXPECT_TRUE(lamp.parts.empty());
-  EXPECT_EQ(lamp.line("your-models"), "your-models:lamp  1,234 mid triangles \u00b7 0.0 \u00d7 0.0 \u00d7 0.0 m");
+  EXPECT_EQ(lamp.line("your-models"),
+            "your-models:lamp  1,234 mid triangles \u00b7 0.0 \u00d7 0.0 \u00d7 0.0 m");
 }
 
 TEST(ModelListing, KeepsEachModelsProblem) {
@@ -115,7 +119,8 @@ TEST(ModelListing, KeepsEachModelsProblem) {
   EXPECT_EQ(byName["broken"].problem, "broken.obj: line 1: v takes x y z, or x y z r g b");
   EXPECT_EQ(byName["huge"].problem, "huge.obj: the file is 16777217 bytes; a model may be 16777216");
   EXPECT_EQ(byName["broken"].line("base"),
-            "base:broken  0.0 \u00d7 0.0 \u00d7 0.0 m \u00b7 doesn't read: broken.obj: line 1: v takes x y z, or x y z r g b");
+            "base:broken  0.0 \u00d7 0.0 \u00d7 0.0 m \u00b7 doesn't read: broken.obj: line 1: v takes x y "
+            "z, or x y z r g b");
 }
 
 TEST(ModelListing, AMissingFolderIsAnError) {

@@ -13,7 +13,8 @@ namespace {
 using Shape = ModelGround::Shape;
 using Footing = ModelGround::Footing;
 
-OBJModel box(Vec3f lo, Vec3f hi, std::string material = "wood", std::optional<std::string> part = std::nullopt) {
+OBJModel box(Vec3f lo, Vec3f hi, std::string material = "wood",
+             std::optional<std::string> part = std::nullopt) {
   OBJModel model;
   OBJModel::Part p;
   p.name = std::move(part);
@@ -25,7 +26,9 @@ OBJModel box(Vec3f lo, Vec3f hi, std::string material = "wood", std::optional<st
   return model;
 }
 
-Shape shapeOf(Vec3f lo, Vec3f hi) { return {lo, hi, false}; }
+Shape shapeOf(Vec3f lo, Vec3f hi) {
+  return {lo, hi, false};
+}
 
 TEST(ModelGround, JudgesTheFeetOfAShape) {
   struct Case {
@@ -36,8 +39,10 @@ TEST(ModelGround, JudgesTheFeetOfAShape) {
   for (const Case& c : std::vector<Case>{
            {"exactly at the sunk tolerance", shapeOf({0, -0.25f, 0}, {1, 0.75f, 1}), std::nullopt},
            {"a tall post a little sunk", shapeOf({0, -0.4f, 0}, {0.2f, 1.6f, 0.2f}), std::nullopt},
-           {"a tall post deeply sunk", shapeOf({0, -0.6f, 0}, {0.2f, 1.4f, 0.2f}), Footing{Footing::Kind::sunk, 0.6f}},
-           {"a box a little above", shapeOf({0, 0.06f, 0}, {1, 1.06f, 1}), Footing{Footing::Kind::floats, 0.06f}},
+           {"a tall post deeply sunk", shapeOf({0, -0.6f, 0}, {0.2f, 1.4f, 0.2f}),
+            Footing{Footing::Kind::sunk, 0.6f}},
+           {"a box a little above", shapeOf({0, 0.06f, 0}, {1, 1.06f, 1}),
+            Footing{Footing::Kind::floats, 0.06f}},
            {"exactly at the float tolerance", shapeOf({0, 0.05f, 0}, {1, 1.05f, 1}), std::nullopt},
            {"a thin sign board", shapeOf({0, 0.3f, 0}, {2, 1.8f, 0.05f}), std::nullopt},
            {"a lamp hung higher than it is tall", shapeOf({0, 3, 0}, {0.5f, 4, 0.5f}), std::nullopt},
@@ -74,8 +79,10 @@ TEST(ModelGround, ShapesCountOnlyStandingGeometry) {
   EXPECT_EQ(*shape, (Shape{{-1, 0, -1}, {1, 4, 3}, true}));
   EXPECT_EQ(ModelGround::footing(*shape), std::nullopt);
 
-  for (const char* own : {"stand", "stand-oak", "footing", "footing-stone"}) EXPECT_TRUE(ModelGround::ownGround(own)) << own;
-  for (const char* other : {"Stand", "standard", "footings", "base"}) EXPECT_FALSE(ModelGround::ownGround(other)) << other;
+  for (const char* own : {"stand", "stand-oak", "footing", "footing-stone"})
+    EXPECT_TRUE(ModelGround::ownGround(own)) << own;
+  for (const char* other : {"Stand", "standard", "footings", "base"})
+    EXPECT_FALSE(ModelGround::ownGround(other)) << other;
   EXPECT_FALSE(ModelGround::ownGround(std::nullopt));
 }
 
@@ -98,8 +105,8 @@ ModelGround::Books books() {
               {"pier", {{piece("rock")}}},
               {"yard", {{piece("post")}}},
               {"square", {{piece("post")}}}};
-  b.roadside = RoadsideBook{{{"jetty", {RoadsideBook::Water::lake, {{{"pier"}}}}},
-                             {"farm", {std::nullopt, {{{"pier", "yard"}}}}}}};
+  b.roadside = RoadsideBook{
+      {{"jetty", {RoadsideBook::Water::lake, {{{"pier"}}}}}, {"farm", {std::nullopt, {{{"pier", "yard"}}}}}}};
   b.villages = VillageBook{{{"old", {"square"}}}, {}};
   b.crowds = CrowdBook{{{"coast", {{"fan"}}}, {"all", {{"base:man", "fan"}}}}};
   b.viewpoints = RoadsideBoards{{{"coast", {"bench"}}, {"alpine", {"bench"}}}, {{"coast", {"bench"}}}};
@@ -108,7 +115,9 @@ ModelGround::Books books() {
 
 TEST(ModelGround, FindsWhereTheBooksSetEachModelOnTheGround) {
   ModelGround::Places expected = {
-      {"bench", {"viewpoints.json viewpoints.alpine", "viewpoints.json viewpoints.coast", "viewpoints.json picnics.coast"}},
+      {"bench",
+       {"viewpoints.json viewpoints.alpine", "viewpoints.json viewpoints.coast",
+        "viewpoints.json picnics.coast"}},
       {"fan", {"crowds.json crowds.all", "crowds.json crowds.coast"}},
       {"post", {"scenes/square.json pieces[0]", "scenes/yard.json pieces[0]"}},
       {"rock", {"props.json props[0]", "scenes/hut.json pieces[0]", "scenes/pier.json pieces[0]"}},
@@ -124,7 +133,8 @@ TEST(ModelGround, FindsWhereTheBooksSetEachModelOnTheGround) {
 }
 
 TEST(ModelGround, NamesThePlacesShortly) {
-  EXPECT_EQ(ModelGround::placesText({"props.json props[3]", "props.json props[7]", "scenes/gate.json pieces[0]"}, 4),
+  EXPECT_EQ(ModelGround::placesText(
+                {"props.json props[3]", "props.json props[7]", "scenes/gate.json pieces[0]"}, 4),
             "props.json props[3], props[7]; scenes/gate.json pieces[0]");
   std::vector<std::string> six;
   for (int i = 0; i < 6; ++i) six.push_back("props.json props[" + std::to_string(i) + "]");
@@ -143,14 +153,16 @@ TEST(ModelGround, WarnsOncePerModelThatIsSunkOrFloats) {
   places["lonely"] = {};
   auto report = ModelGround::issues(shapes, places);
   std::vector<MapIssue> expected = {
-      MapIssue::warning("models/fan.obj",
-                        "its lowest point is 0.06 m above its origin, so it floats 0.06 m over the ground wherever "
-                        "it's placed (crowds.json crowds.all, crowds.coast): put its feet at y 0 (and give those "
-                        "placements a lift if it stands on something)"),
-      MapIssue::warning("models/rock.obj",
-                        "its lowest point is 0.60 m under its origin, so it stands 0.60 m into the ground wherever "
-                        "it's placed (props.json props[0]; scenes/hut.json pieces[0]; scenes/pier.json pieces[0]): "
-                        "put its feet at y 0"),
+      MapIssue::warning(
+          "models/fan.obj",
+          "its lowest point is 0.06 m above its origin, so it floats 0.06 m over the ground wherever "
+          "it's placed (crowds.json crowds.all, crowds.coast): put its feet at y 0 (and give those "
+          "placements a lift if it stands on something)"),
+      MapIssue::warning(
+          "models/rock.obj",
+          "its lowest point is 0.60 m under its origin, so it stands 0.60 m into the ground wherever "
+          "it's placed (props.json props[0]; scenes/hut.json pieces[0]; scenes/pier.json pieces[0]): "
+          "put its feet at y 0"),
   };
   EXPECT_EQ(report.issues, expected);
   EXPECT_EQ(report.offGround, (std::map<std::string, float>{{"fan", 0.06f}, {"rock", -0.6f}}));
@@ -162,7 +174,8 @@ TEST(ModelGround, WarnsOncePerModelThatIsSunkOrFloats) {
   EXPECT_EQ(ModelGround::model(asError), std::nullopt);
   EXPECT_EQ(ModelGround::model(MapIssue::warning("models/rock.obj", "isn't used")), std::nullopt);
   EXPECT_EQ(ModelGround::model(MapIssue::warning("models/Rock.obj", "its lowest point is 1")), std::nullopt);
-  EXPECT_EQ(ModelGround::model(MapIssue::warning("textures/rock.obj", "its lowest point is 1")), std::nullopt);
+  EXPECT_EQ(ModelGround::model(MapIssue::warning("textures/rock.obj", "its lowest point is 1")),
+            std::nullopt);
 }
 
 }  // namespace

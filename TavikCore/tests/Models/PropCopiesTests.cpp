@@ -24,9 +24,15 @@ class StraightRoad : public PropRoad {
   double length_;
 };
 
-WorldPoint identity(Point2 p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
-bool nowhere(WorldPoint) { return false; }
-std::optional<float> noSegment(const std::string&) { return std::nullopt; }
+WorldPoint identity(Point2 p) {
+  return {static_cast<float>(p.x), static_cast<float>(p.y)};
+}
+bool nowhere(WorldPoint) {
+  return false;
+}
+std::optional<float> noSegment(const std::string&) {
+  return std::nullopt;
+}
 
 struct World {
   StraightRoad loop{100};
@@ -49,8 +55,10 @@ std::vector<float> xs(const std::vector<PropCopy>& copies) {
   return out;
 }
 
-const std::string point = R"({"model": "gate", "at": [3, 4], "yaw": 90, "scale": 2, "lift": 1.5, "clear": 10})";
-const std::string scatter20 = R"({"model": "tree", "scatter": {"centre": [0, 0], "radius": 100, "count": 20}})";
+const std::string point =
+    R"({"model": "gate", "at": [3, 4], "yaw": 90, "scale": 2, "lift": 1.5, "clear": 10})";
+const std::string scatter20 =
+    R"({"model": "tree", "scatter": {"centre": [0, 0], "radius": 100, "count": 20}})";
 
 TEST(PropCopies, APointPlacementGivesOneCopy) {
   World w;
@@ -90,9 +98,10 @@ TEST(PropCopies, ScattersFollowTheirSeedExactly) {
   struct Expected {
     float x, z, yaw, f;
   };
-  Expected expected[] = {{-21.325651168823242f, -13.662308692932129f, 0.14048096537590027f, 1.1640833616256714f},
-                         {32.43149948120117f, 5.833461284637451f, 3.7781150341033936f, 1.12075674533844f},
-                         {-30.824739456176758f, -22.675683975219727f, 0.13875186443328857f, 1.016960859298706f}};
+  Expected expected[] = {
+      {-21.325651168823242f, -13.662308692932129f, 0.14048096537590027f, 1.1640833616256714f},
+      {32.43149948120117f, 5.833461284637451f, 3.7781150341033936f, 1.12075674533844f},
+      {-30.824739456176758f, -22.675683975219727f, 0.13875186443328857f, 1.016960859298706f}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_NEAR(copies[i].at.x, expected[i].x, 1e-4) << i;
     EXPECT_NEAR(copies[i].at.z, expected[i].z, 1e-4) << i;
@@ -131,9 +140,11 @@ TEST(PropCopies, AVariationWithoutChoicesDrawsNothing) {
 
 TEST(PropCopies, RowsRunAlongTheStretchAndWrapPastTheLapsEnd) {
   World w;
-  auto wrapped = w.copies(R"({"model": "post", "along": {"route": "loop", "every": 10, "from": 0.75, "to": 0.25}})");
+  auto wrapped =
+      w.copies(R"({"model": "post", "along": {"route": "loop", "every": 10, "from": 0.75, "to": 0.25}})");
   EXPECT_EQ(xs(wrapped), (std::vector<float>{75, 85, 95, 5, 15, 25}));
-  auto lap = w.copies(R"({"model": "post", "along": {"route": "loop", "every": 10, "from": 0.5, "to": 0.5}})");
+  auto lap =
+      w.copies(R"({"model": "post", "along": {"route": "loop", "every": 10, "from": 0.5, "to": 0.5}})");
   EXPECT_EQ(xs(lap), (std::vector<float>{50, 60, 70, 80, 90, 0, 10, 20, 30, 40, 50}));
 }
 
@@ -154,7 +165,8 @@ TEST(PropCopies, BothSidesGiveTheRightRowFirstFacingOppositeWays) {
 TEST(PropCopies, MissingOrTinyRoadsGiveNoCopiesAndTheBookGoesOn) {
   World w;
   auto copies = w.copies(R"({"model": "a", "along": {"route": "gone", "every": 5}},
-                            {"model": "b", "along": {"route": "stub", "every": 5}}, )" + point);
+                            {"model": "b", "along": {"route": "stub", "every": 5}}, )" +
+                         point);
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(copies[0].placement, 2);
 }
@@ -178,19 +190,21 @@ TEST(PropCopies, BentSegmentsLayModelsEndToEnd) {
     if (ref == "twig") return 0.1f;
     return std::nullopt;
   };
-  auto fence = w.copies(R"({"model": "fence", "along": {"route": "loop", "to": 0.1, "bend": true, "offset": 3},
+  auto fence =
+      w.copies(R"({"model": "fence", "along": {"route": "loop", "to": 0.1, "bend": true, "offset": 3},
                             "scale": 0.5})");
   EXPECT_EQ(xs(fence), (std::vector<float>{0, 2, 4, 6, 8}));
   ASSERT_TRUE(fence[1].bend);
   EXPECT_EQ(*fence[1].bend, (PropCopy::Bend{"loop", 2, 1, 3}));
   EXPECT_TRUE(fence[1].tints.empty());
 
-  auto spaced = w.copies(R"({"model": "fence", "along": {"route": "loop", "to": 0.1, "bend": true, "every": 5}})");
+  auto spaced =
+      w.copies(R"({"model": "fence", "along": {"route": "loop", "to": 0.1, "bend": true, "every": 5}})");
   EXPECT_EQ(xs(spaced), (std::vector<float>{0, 5}));
   for (const char* model : {"twig", "nothing"})
-    EXPECT_TRUE(w.copies(std::string(R"({"model": ")") + model +
-                         R"(", "along": {"route": "loop", "bend": true}})")
-                    .empty())
+    EXPECT_TRUE(
+        w.copies(std::string(R"({"model": ")") + model + R"(", "along": {"route": "loop", "bend": true}})")
+            .empty())
         << model;
   EXPECT_TRUE(w.copies(R"({"scene": "fence", "along": {"route": "loop", "bend": true}})").empty());
 }

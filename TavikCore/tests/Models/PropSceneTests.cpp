@@ -20,7 +20,9 @@ MapDecodeError refusal(const std::string& json) {
   return MapDecodeError("(read)", "");
 }
 
-std::string scene(const std::string& pieces) { return "{\"pieces\": [" + pieces + "]}"; }
+std::string scene(const std::string& pieces) {
+  return "{\"pieces\": [" + pieces + "]}";
+}
 
 std::string pieces(int n) {
   std::string list;
@@ -52,7 +54,8 @@ TEST(PropScene, TellsWhereAndWhyASceneIsRefused) {
     std::string message;
   };
   const std::string count = "a scene has 1\u20132000 pieces";
-  const std::string tintMaterial = "only tint materials (kit, accent, skin, hair, clothes, paint, and those with a -word)";
+  const std::string tintMaterial =
+      "only tint materials (kit, accent, skin, hair, clothes, paint, and those with a -word)";
   for (const Case& c : std::vector<Case>{
            {"{}", "pieces", "is missing (it's required)"},
            {"{\"pieces\": null}", "pieces", "is missing (it's required)"},
@@ -63,29 +66,43 @@ TEST(PropScene, TellsWhereAndWhyASceneIsRefused) {
            {"[1]", "", "expected an object { \u2026 }, found a list [ \u2026 ]"},
            {scene("3"), "pieces[0]", "expected an object { \u2026 }, found a number"},
            {scene(R"({"at": [0, 0]})"), "pieces[0].model", "is missing (it's required)"},
-           {scene(R"({"model": "Table", "at": [0, 0]})"), "pieces[0].model", "a model is its name in models/ or \"base:<name>\""},
+           {scene(R"({"model": "Table", "at": [0, 0]})"), "pieces[0].model",
+            "a model is its name in models/ or \"base:<name>\""},
            {scene(R"({"model": "t"})"), "pieces[0].at", "is missing (it's required)"},
-           {scene(R"({"model": "t", "at": [2000.5, 0]})"), "pieces[0].at", "a piece is within 2,000 m of the scene's middle"},
-           {scene(R"({"model": "t", "at": [0, 1, 2]})"), "pieces[0].at", "expected a point [x, y], found a list of 3"},
-           {scene(R"({"model": "t", "at": [0, "1"]})"), "pieces[0].at[1]", "expected a number, found a string"},
-           {scene(R"({"model": "t", "at": [0, 0], "yaw": 3601})"), "pieces[0].yaw", "yaw is degrees, -3600\u20133600"},
-           {scene(R"({"model": "t", "at": [0, 0], "scale": 0})"), "pieces[0].scale", "scale is 0.01\u2013100"},
-           {scene(R"({"model": "t", "at": [0, 0], "lift": 500.5})"), "pieces[0].lift", "lift is within 500 m"},
-           {scene(R"({"model": "t", "at": [0, 0], "yaw": "n"})"), "pieces[0].yaw", "expected a number, found a string"},
-           {scene(R"({"model": "t", "at": [0, 0], "flat": 1})"), "pieces[0].flat", "expected true or false, found a number"},
-           {scene(R"({"model": "t", "at": [0, 0], "tint": {"wood": "#ffffff"}})"), "pieces[0].tint.wood", tintMaterial},
-           {scene(R"({"model": "t", "at": [0, 0], "tint": {"paint-": "#ffffff"}})"), "pieces[0].tint.paint-", tintMaterial},
-           {scene(R"({"model": "t", "at": [0, 0], "tint": {"paint": "red"}})"), "pieces[0].tint.paint", "a colour is \"#rrggbb\""},
-           {scene(R"({"model": "t", "at": [0, 0], "tint": ["paint"]})"), "pieces[0].tint", "tint is { \"paint\": \"#rrggbb\" }"},
-           {scene(R"({"model": "t", "at": [0, 0]}, {"model": "t", "at": [0, 0], "colour": 1})"), "pieces[1].colour",
-            "isn't a field of a piece (model, at, yaw, scale, lift, flat, tint)"},
+           {scene(R"({"model": "t", "at": [2000.5, 0]})"), "pieces[0].at",
+            "a piece is within 2,000 m of the scene's middle"},
+           {scene(R"({"model": "t", "at": [0, 1, 2]})"), "pieces[0].at",
+            "expected a point [x, y], found a list of 3"},
+           {scene(R"({"model": "t", "at": [0, "1"]})"), "pieces[0].at[1]",
+            "expected a number, found a string"},
+           {scene(R"({"model": "t", "at": [0, 0], "yaw": 3601})"), "pieces[0].yaw",
+            "yaw is degrees, -3600\u20133600"},
+           {scene(R"({"model": "t", "at": [0, 0], "scale": 0})"), "pieces[0].scale",
+            "scale is 0.01\u2013100"},
+           {scene(R"({"model": "t", "at": [0, 0], "lift": 500.5})"), "pieces[0].lift",
+            "lift is within 500 m"},
+           {scene(R"({"model": "t", "at": [0, 0], "yaw": "n"})"), "pieces[0].yaw",
+            "expected a number, found a string"},
+           {scene(R"({"model": "t", "at": [0, 0], "flat": 1})"), "pieces[0].flat",
+            "expected true or false, found a number"},
+           {scene(R"({"model": "t", "at": [0, 0], "tint": {"wood": "#ffffff"}})"), "pieces[0].tint.wood",
+            tintMaterial},
+           {scene(R"({"model": "t", "at": [0, 0], "tint": {"paint-": "#ffffff"}})"), "pieces[0].tint.paint-",
+            tintMaterial},
+           {scene(R"({"model": "t", "at": [0, 0], "tint": {"paint": "red"}})"), "pieces[0].tint.paint",
+            "a colour is \"#rrggbb\""},
+           {scene(R"({"model": "t", "at": [0, 0], "tint": ["paint"]})"), "pieces[0].tint",
+            "tint is { \"paint\": \"#rrggbb\" }"},
+           {scene(R"({"model": "t", "at": [0, 0]}, {"model": "t", "at": [0, 0], "colour": 1})"),
+            "pieces[1].colour", "isn't a field of a piece (model, at, yaw, scale, lift, flat, tint)"},
        }) {
     auto e = refusal(c.json);
     EXPECT_EQ(e.path, c.path) << c.json.substr(0, 120);
     EXPECT_EQ(e.message, c.message) << c.json.substr(0, 120);
   }
   // A known key's fault comes before an unknown key of the same piece.
-  EXPECT_EQ(refusal(scene(R"({"model": "t", "at": [0, 0], "colour": 1, "lift": 900})")).path, "pieces[0].lift");
+  EXPECT_EQ(refusal(scene(R"({"model": "t", "at": [0, 0], "colour": 1, "lift": 900})")).path,
+            "pieces[0].lift");
 }
 
 TEST(PropScene, TheSizeLimitIsInclusive) {
@@ -111,7 +128,8 @@ TEST(PropScene, CheckReportsEachMissingModelOnce) {
                 MapIssue::error("scenes/roadhouse.json pieces[1].model", "\u201cbench\u201d" + missing),
                 MapIssue::error("scenes/roadhouse.json pieces[5].model", "\u201ckit:lamp\u201d" + missing)}));
 
-  auto bad = PropScene::check(asBytes(scene(R"({"model": "t", "at": [0, 0], "yaw": 9999})")), "roadhouse", {});
+  auto bad =
+      PropScene::check(asBytes(scene(R"({"model": "t", "at": [0, 0], "yaw": 9999})")), "roadhouse", {});
   EXPECT_FALSE(bad.scene);
   EXPECT_EQ(bad.issues, (std::vector<MapIssue>{MapIssue::error("scenes/roadhouse.json pieces[0].yaw",
                                                                "yaw is degrees, -3600\u20133600")}));

@@ -13,7 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Bytes b(std::string_view text) { return toBytes(text); }
+Bytes b(std::string_view text) {
+  return toBytes(text);
+}
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
@@ -49,8 +51,8 @@ TEST(YourModels, TheShelfIsInTheUsersDocuments) {
 
 TEST(YourModels, ListsThePlainModelsAnywhereInTheFolder) {
   TempFolder t;
-  for (const char* file : {"tree.obj", "tree.far.obj", "tree.mid.obj", "tree--loop.obj", "sub/bush.obj", ".cone.obj",
-                           "a/bush.obj", "b/bush.obj", "x.OBJ", ".obj", "notes.txt"})
+  for (const char* file : {"tree.obj", "tree.far.obj", "tree.mid.obj", "tree--loop.obj", "sub/bush.obj",
+                           ".cone.obj", "a/bush.obj", "b/bush.obj", "x.OBJ", ".obj", "notes.txt"})
     t.put(std::string("models/") + file, "v 0 0 0\n");
   EXPECT_EQ(YourModels::list(t.root() / "models"), (std::vector<std::string>{"bush", "tree"}));
   EXPECT_TRUE(YourModels::list(t.root() / "missing").empty());

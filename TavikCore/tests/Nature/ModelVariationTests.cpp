@@ -11,7 +11,9 @@
 namespace tavik {
 namespace {
 
-ModelVary readVary(const std::string& json) { return ModelVary::read(JSONValue::parse(json), "herds.deer.vary"); }
+ModelVary readVary(const std::string& json) {
+  return ModelVary::read(JSONValue::parse(json), "herds.deer.vary");
+}
 
 MapDecodeError refusal(const std::string& json) {
   try {
@@ -48,8 +50,8 @@ TEST(ModelVary, ReadsScaleRangesAndRefusesAnythingElse) {
 }
 
 TEST(ModelVary, ReadsTintPalettesOfTintMaterials) {
-  ModelVary vary = readVary("{\"tint\": {\"kit-2\": [\"#FF0000\"], \"shorts\": [\"#00ff00\"], \"socks\": " +
-                            colours(64) + "}}");
+  ModelVary vary = readVary(
+      "{\"tint\": {\"kit-2\": [\"#FF0000\"], \"shorts\": [\"#00ff00\"], \"socks\": " + colours(64) + "}}");
   EXPECT_EQ(vary.tint.size(), 3u);
   EXPECT_EQ(vary.tint["kit-2"], (ModelVary::Palette{*ModelMaterials::colour("#ff0000")}));
   EXPECT_EQ(vary.tint["socks"].size(), 64u);
@@ -59,7 +61,8 @@ TEST(ModelVary, ReadsTintPalettesOfTintMaterials) {
     std::string path;
     std::string message;
   };
-  const std::string materials = "only tint materials (kit, accent, skin, hair, clothes, paint, and those with a -word) vary";
+  const std::string materials =
+      "only tint materials (kit, accent, skin, hair, clothes, paint, and those with a -word) vary";
   const std::string palette = "a palette is 1\u201364 colours, \"#rrggbb\"";
   const std::string tintShape = "tint is { \"material\": [\"#rrggbb\", \u2026] }";
   for (const Case& c : std::vector<Case>{
@@ -111,8 +114,10 @@ TEST(ModelVary, EqualEndsAndSingleColoursDrawNothingAndEmptyPalettesAreLeftOut) 
 }
 
 TEST(ModelVary, KeyOrderInTheFileDoesNotChangeTheDraws) {
-  ModelVary a = readVary(R"({"tint": {"paint": ["#000000", "#111111", "#222222"], "kit": ["#333333", "#444444"]}})");
-  ModelVary b = readVary(R"({"tint": {"kit": ["#333333", "#444444"], "paint": ["#000000", "#111111", "#222222"]}})");
+  ModelVary a =
+      readVary(R"({"tint": {"paint": ["#000000", "#111111", "#222222"], "kit": ["#333333", "#444444"]}})");
+  ModelVary b =
+      readVary(R"({"tint": {"kit": ["#333333", "#444444"], "paint": ["#000000", "#111111", "#222222"]}})");
   SeededRNG ra(99), rb(99);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(a.draw(ra), b.draw(rb));
 }
