@@ -109,6 +109,18 @@ TEST(MapContentIdentity, CoversEveryFileButTheSignatures) {
   EXPECT_EQ(changed([](MapWad& c) { c.files["signatures.json"] = toBytes("anything"); }), a.contentID());
 }
 
+TEST(MapContentIdentity, LargeMapsListEveryFileInPathOrder) {
+  MapWad wad;
+  std::string expected;
+  for (int i = 9; i >= 0; --i) {
+    std::string path = "models/m" + std::to_string(i) + ".obj";
+    wad.files[path] = Bytes((1 << 20) + i, static_cast<std::uint8_t>(i));
+  }
+  for (const auto& [path, bytes] : wad.files)
+    expected += path + " " + std::to_string(bytes.size()) + " " + hex(crypto::sha256(bytes)) + "\n";
+  EXPECT_EQ(asText(wad.identityList()), expected);
+}
+
 TEST(MapContentIdentity, CountersigningKeepsGoodSignaturesOfOtherKeys) {
   MapWad wad{{{"map.json", toBytes("{}")}}};
   Identity alice = identity(1), bob = identity(2);
@@ -125,6 +137,7 @@ TEST(MapContentIdentity, CountersigningKeepsGoodSignaturesOfOtherKeys) {
   EXPECT_EQ(check.good[1].key, alice.publicKey());
   EXPECT_TRUE(check.bad.empty());
 
+  EXPECT_FALSE(both.replacing("signatures.json", both.files.at("signatures.json")).files.count("signatures.json"));
   MapWad edited = both.replacing("theme.json", toBytes("{}"));
   EXPECT_FALSE(edited.files.count("signatures.json"));
   EXPECT_TRUE(edited.signatureCheck().good.empty());

@@ -126,11 +126,17 @@ TEST_F(MapWadFolder, AppliesTheLimits) {
 }
 
 TEST_F(MapWadFolder, FailsInsteadOfReadingPartOfAFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
   put("map.json", "{}");
   put("models/oak.obj", "v");
   fs::permissions(map() / "models", fs::perms::none);
-  EXPECT_EQ(refusal(map()), map().string() + " can't be read");
+  std::string expected = map().string() + " can't be read";
+  // Root reads every folder, so the read runs in a child that gives that up.
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        std::_Exit(refusal(map()) == expected ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
   fs::permissions(map() / "models", fs::perms::owner_all);
 }
 
