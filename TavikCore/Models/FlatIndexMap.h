@@ -45,7 +45,7 @@ class FlatIndexMap {
 
   Slot& find(const Key& key) {
     std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Hash{}(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = Hash{}(key)&mask;; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
       if (slot.value == empty || slot.key == key) return slot;
     }

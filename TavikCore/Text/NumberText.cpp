@@ -18,7 +18,6 @@ bool underflows(std::string_view body) {
   return e != std::string_view::npos && e + 1 < body.size() && body[e + 1] == '-';
 }
 
-
 // Reads the decimal by the grammar and, when the digits and the exponent are
 // small enough, exactly: a mantissa below 2^53 times or over a power of ten up
 // to 1e22 is a correctly rounded double (both operands are exact doubles), and
@@ -99,9 +98,12 @@ Fast parseFast(std::string_view word, float& out) {
 std::optional<float> parseFloat32(std::string_view word) {
   float fast = 0;
   switch (parseFast(word, fast)) {
-    case Fast::invalid: return std::nullopt;
-    case Fast::done: return fast;
-    case Fast::slow: break;
+    case Fast::invalid:
+      return std::nullopt;
+    case Fast::done:
+      return fast;
+    case Fast::slow:
+      break;
   }
   std::string_view body = word;
   // from_chars takes no "+"; the grammar above has already allowed one.
@@ -153,7 +155,8 @@ void appendShortest(std::string& out, float value) {
   }
   // Shortest round-trip digits in scientific form, then laid out ourselves.
   std::array<char, 32> buffer;
-  auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
+  auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
   std::string_view sci(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
   std::size_t ePos = sci.find('e');
   int exponent = 0;
@@ -196,24 +199,24 @@ std::string shortestText(float value) {
 
 void appendFixed(std::string& out, double value, int decimals) {
   static constexpr std::array<std::int64_t, 19> powers = {1,
-                                                           10,
-                                                           100,
-                                                           1'000,
-                                                           10'000,
-                                                           100'000,
-                                                           1'000'000,
-                                                           10'000'000,
-                                                           100'000'000,
-                                                           1'000'000'000,
-                                                           10'000'000'000,
-                                                           100'000'000'000,
-                                                           1'000'000'000'000,
-                                                           10'000'000'000'000,
-                                                           100'000'000'000'000,
-                                                           1'000'000'000'000'000,
-                                                           10'000'000'000'000'000,
-                                                           100'000'000'000'000'000,
-                                                           1'000'000'000'000'000'000};
+                                                          10,
+                                                          100,
+                                                          1'000,
+                                                          10'000,
+                                                          100'000,
+                                                          1'000'000,
+                                                          10'000'000,
+                                                          100'000'000,
+                                                          1'000'000'000,
+                                                          10'000'000'000,
+                                                          100'000'000'000,
+                                                          1'000'000'000'000,
+                                                          10'000'000'000'000,
+                                                          100'000'000'000'000,
+                                                          1'000'000'000'000'000,
+                                                          10'000'000'000'000'000,
+                                                          100'000'000'000'000'000,
+                                                          1'000'000'000'000'000'000};
   // Beyond 18 decimals the power of ten no longer fits the whole-number arithmetic below.
   if (decimals < 0) decimals = 0;
   if (decimals > 18) decimals = 18;
