@@ -18,6 +18,10 @@ TEST(ModelNames, AllowsOneNarrowAlphabet) {
        std::vector<std::string>{"", std::string(65, 'a'), "my tree", "tree/1", "café", "base:tree", "tab\t"})
     EXPECT_FALSE(ModelNames::isValid(name)) << name;
   EXPECT_FALSE(ModelNames::isValid(std::string("a\0b", 3)));
+  Bytes bytes = {'o', 'a', 'k'};
+  EXPECT_TRUE(ModelNames::isValid(ByteView(bytes)));
+  bytes.push_back(0xC3);
+  EXPECT_FALSE(ModelNames::isValid(ByteView(bytes)));
 }
 
 TEST(ModelNames, TurnsAReferenceAndALevelIntoALibraryFile) {
