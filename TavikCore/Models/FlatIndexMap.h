@@ -22,13 +22,16 @@ class FlatIndexMap {
  public:
   explicit FlatIndexMap(std::size_t expected) {
     std::size_t capacity = 16;
-    while (capacity < expected * 2) capacity *= 2;
+    while (capacity * 3 < expected * 4) capacity *= 2;
     slots_.resize(capacity);
   }
 
+  // Starts loading the slot `key` hashes to, ahead of its insert.
+  void prefetch(const Key& key) const { __builtin_prefetch(&slots_[Hash{}(key) & (slots_.size() - 1)]); }
+
   // The value stored under `key` and false, or `value` (now stored) and true.
   std::pair<std::uint32_t, bool> insert(const Key& key, std::uint32_t value) {
-    if ((size_ + 1) * 2 > slots_.size()) grow();
+    if ((size_ + 1) * 4 > slots_.size() * 3) grow();
     Slot& slot = find(key);
     if (slot.value != empty) return {slot.value, false};
     slot = {key, value};

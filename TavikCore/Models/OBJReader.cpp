@@ -379,7 +379,10 @@ OBJModel::Mesh OBJReader::mesh(const std::string& material, const std::vector<Co
   bool allFromFile = true;
   FlatIndexMap<Corner, CornerHash> merged(corners.size());
   m.indices.reserve(corners.size());
-  for (const Corner& c : corners) {
+  constexpr std::size_t ahead = 16;  // corners whose table slots are loaded in advance
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    if (i + ahead < corners.size()) merged.prefetch(corners[i + ahead]);
+    const Corner& c = corners[i];
     auto [vertex, isNew] = merged.insert(c, static_cast<std::uint32_t>(m.positions.size()));
     m.indices.push_back(vertex);
     if (!isNew) continue;
