@@ -15,14 +15,35 @@ JSONObject::JSONObject(std::initializer_list<std::pair<std::string, JSONValue>> 
 }
 
 void JSONObject::adopt(std::vector<Member> members) {
-  // Sort once by normalised key; of equivalent keys the last one given wins.
   const std::size_t n = members.size();
+  bool ascii = true;
+  for (const auto& m : members) ascii = ascii && unicode::isASCII(m.key);
+  if (ascii) {
+    // Files written by our own writers list keys in order already.
+    auto less = [](const Member& a, const Member& b) { return a.key < b.key; };
+    bool sortedUnique = true;
+    for (std::size_t i = 1; i < n && sortedUnique; ++i) sortedUnique = members[i - 1].key < members[i].key;
+    if (!sortedUnique) {
+      std::stable_sort(members.begin(), members.end(), less);
+      // Of equal keys the last one given wins.
+      std::vector<Member> unique;
+      unique.reserve(n);
+      for (std::size_t i = 0; i < n; ++i)
+        if (i + 1 == n || members[i + 1].key != members[i].key) unique.push_back(std::move(members[i]));
+      members = std::move(unique);
+    }
+    members_ = std::move(members);
+    normalKeys_.assign(members_.size(), std::string());
+    allASCII_ = true;
+    return;
+  }
+  // Sort once by normalised key; of equivalent keys the last one given wins.
+  allASCII_ = false;
   std::vector<std::string> normals(n);
   std::vector<std::size_t> order(n);
   for (std::size_t i = 0; i < n; ++i) {
     order[i] = i;
     if (!unicode::isASCII(members[i].key)) {
-      allASCII_ = false;
       normals[i] = unicode::nfc(members[i].key);
       if (normals[i] == members[i].key) normals[i].clear();
     }

@@ -41,28 +41,33 @@ void appendUTF8(std::string& out, std::uint32_t cp) {
 std::string quoted(const std::string& key) { return "\"" + key + "\""; }
 
 // Keys of one object being read, for the duplicate check under canonical
-// equivalence. Small objects compare in a list; large ones use a hash set.
+// equivalence. Small objects compare with the members read so far; large
+// ones keep a hash set of normalised keys.
 class KeySet {
  public:
-  bool insert(const std::string& key) {
-    std::string normal = unicode::nfc(key);
-    if (set_.empty() && list_.size() < 16) {
-      for (const auto& k : list_)
-        if (k == normal) return false;
-      list_.push_back(std::move(normal));
+  bool insert(const std::string& key, const std::vector<JSONObject::Member>& earlier) {
+    if (set_.empty() && earlier.size() < 16) {
+      for (const auto& m : earlier)
+        if (unicode::canonicallyEqual(m.key, key)) return false;
       return true;
     }
-    if (set_.empty()) {
-      for (auto& k : list_) set_.insert(std::move(k));
-      list_.clear();
-    }
-    return set_.insert(std::move(normal)).second;
+    if (set_.empty())
+      for (const auto& m : earlier) set_.insert(unicode::nfc(m.key));
+    return set_.insert(unicode::nfc(key)).second;
   }
 
  private:
-  std::vector<std::string> list_;
   std::unordered_set<std::string> set_;
 };
+
+// Moves the elements into a vector of exactly their size, leaving the
+// source empty with its capacity for the next container.
+template <class T>
+std::vector<T> takeAll(std::vector<T>& from) {
+  std::vector<T> out(std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+  from.clear();
+  return out;
+}
 
 struct Frame {
   bool isObject = false;
@@ -91,7 +96,17 @@ class JSONByteParser {
   std::size_t pos_ = 0;
   std::int64_t depth_ = 0;
   std::int64_t count_ = 0;
-  std::vector<Frame> stack_;
+  // Open containers; frames are reused so their buffers keep their capacity.
+  std::vector<Frame> frames_;
+  std::size_t open_ = 0;
+
+  Frame& push(bool isObject) {
+    if (open_ == frames_.size()) frames_.emplace_back();
+    Frame& frame = frames_[open_++];
+    frame.isObject = isObject;
+    frame.keys = KeySet();
+    return frame;
+  }
 
   bool atEnd() const { return pos_ >= bytes_.size(); }
   std::uint8_t peek() const { return bytes_[pos_]; }
@@ -133,7 +148,7 @@ class JSONByteParser {
       JSONValue done;
       if (!scalarOrOpen(done)) continue;
       for (;;) {
-        if (stack_.empty()) return done;
+        if (open_ == 0) return done;
         if (!attach(std::move(done), done)) break;
       }
     }
@@ -156,7 +171,7 @@ class JSONByteParser {
           out = JSONValue::array({});
           return true;
         }
-        stack_.emplace_back();
+        push(false);
         return false;
       case '{':
         open();
@@ -166,9 +181,7 @@ class JSONByteParser {
           out = JSONValue::object(JSONObject());
           return true;
         }
-        stack_.emplace_back();
-        stack_.back().isObject = true;
-        key(stack_.back());
+        key(push(true));
         return false;
       case 't': literal("true"); out = JSONValue::boolean(true); return true;
       case 'f': literal("false"); out = JSONValue::boolean(false); return true;
@@ -185,7 +198,7 @@ class JSONByteParser {
   // Adds a finished value to the innermost container. Returns true with the
   // container in `closed` when that ends it; false when another value follows.
   bool attach(JSONValue value, JSONValue& closed) {
-    Frame& frame = stack_.back();
+    Frame& frame = frames_[open_ - 1];
     if (frame.isObject) {
       frame.members.push_back(JSONObject::Member{std::move(frame.key), std::move(value)});
       skipSpace();
@@ -198,7 +211,7 @@ class JSONByteParser {
       if (peek() != '}') fail("expected ',' or '}' in an object");
       ++pos_;
       --depth_;
-      closed = JSONValue::object(JSONObject(std::move(frame.members)));
+      closed = JSONValue::object(JSONObject(takeAll(frame.members)));
     } else {
       frame.elements.push_back(std::move(value));
       skipSpace();
@@ -210,9 +223,9 @@ class JSONByteParser {
       if (peek() != ']') fail("expected ',' or ']' in a list");
       ++pos_;
       --depth_;
-      closed = JSONValue::array(std::move(frame.elements));
+      closed = JSONValue::array(takeAll(frame.elements));
     }
-    stack_.pop_back();
+    --open_;
     return true;
   }
 
@@ -220,7 +233,7 @@ class JSONByteParser {
     skipSpace();
     if (atEnd() || peek() != '"') fail("expected a key in double quotes");
     std::string k = string();
-    if (!frame.keys.insert(k)) fail("the key " + quoted(k) + " appears twice in one object");
+    if (!frame.keys.insert(k, frame.members)) fail("the key " + quoted(k) + " appears twice in one object");
     skipSpace();
     if (atEnd() || peek() != ':') fail("expected ':' after the key " + quoted(k));
     ++pos_;

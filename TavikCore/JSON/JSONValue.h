@@ -152,6 +152,16 @@ class JSONObject {
   const std::vector<Member>& members() const { return members_; }
   // Members in the canonical writers' order: UTF-16 code units of the keys.
   std::vector<const Member*> sortedMembers() const;
+  // Calls `visit(member)` in the canonical writers' order, without a copy
+  // when the keys are ASCII (stored order is then UTF-16 order).
+  template <class Visit>
+  void forEachSorted(Visit&& visit) const {
+    if (allASCII_) {
+      for (const auto& m : members_) visit(m);
+    } else {
+      for (const auto* m : sortedMembers()) visit(*m);
+    }
+  }
 
   friend bool operator==(const JSONObject& a, const JSONObject& b);
 

@@ -1,5 +1,6 @@
 // The canonical writer (RFC 8785: no white space, keys in UTF-16 order,
 // ECMAScript number form) and the pretty writer for files people edit.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,63 @@
 namespace tavik {
 
 namespace {
+
+// The ECMAScript Number-to-String form of a finite double, written into
+// `buf` (48 bytes are enough); returns the length.
+std::size_t formatNumber(double x, char* buf) {
+  char* p = buf;
+  if (x == 0) {
+    *p = '0';
+    return 1;
+  }
+  if (x < 0) *p++ = '-';
+  const double m = std::fabs(x);
+  if (m < 1e15 && m == std::trunc(m))
+    return static_cast<std::size_t>(std::to_chars(p, buf + 48, static_cast<long long>(m)).ptr - buf);
+
+  // The shortest round-trip digits, laid out in the ECMAScript form.
+  char sci[40];
+  char* end = std::to_chars(sci, sci + sizeof sci, m, std::chars_format::scientific).ptr;
+  char* e = std::find(sci, end, 'e');
+  char digits[24];
+  int k = 0;
+  for (char* q = sci; q < e; ++q)
+    if (*q != '.') digits[k++] = *q;
+  while (k > 1 && digits[k - 1] == '0') --k;
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+  const int n = exponent + 1;  // the magnitude is 0.d1...dk x 10^n
+
+  auto put = [&](const char* from, int count) {
+    std::memcpy(p, from, static_cast<std::size_t>(count));
+    p += count;
+  };
+  if (k <= n && n <= 21) {
+    put(digits, k);
+    std::memset(p, '0', static_cast<std::size_t>(n - k));
+    p += n - k;
+  } else if (0 < n && n <= 21) {
+    put(digits, n);
+    *p++ = '.';
+    put(digits + n, k - n);
+  } else if (-6 < n && n <= 0) {
+    *p++ = '0';
+    *p++ = '.';
+    std::memset(p, '0', static_cast<std::size_t>(-n));
+    p += -n;
+    put(digits, k);
+  } else {
+    *p++ = digits[0];
+    if (k > 1) {
+      *p++ = '.';
+      put(digits + 1, k - 1);
+    }
+    *p++ = 'e';
+    *p++ = n - 1 >= 0 ? '+' : '-';
+    p = std::to_chars(p, buf + 48, std::abs(n - 1)).ptr;
+  }
+  return static_cast<std::size_t>(p - buf);
+}
 
 void append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
 
@@ -44,17 +102,8 @@ void writeString(Bytes& out, std::string_view text) {
 void writeCanonical(Bytes& out, const JSONValue& v);
 
 void writeCanonicalNumber(Bytes& out, double x) {
-  if (x == 0) {
-    out.push_back('0');
-    return;
-  }
-  if (std::fabs(x) < 1e15 && x == std::trunc(x)) {
-    char buf[24];
-    auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(x)).ptr;
-    out.insert(out.end(), buf, end);
-    return;
-  }
-  append(out, JSONValue::canonicalNumber(x));
+  char buf[48];
+  out.insert(out.end(), buf, buf + formatNumber(x, buf));
 }
 
 void writeCanonical(Bytes& out, const JSONValue& v) {
@@ -77,13 +126,13 @@ void writeCanonical(Bytes& out, const JSONValue& v) {
     case JSONValue::Kind::object: {
       out.push_back('{');
       bool first = true;
-      for (const auto* m : v.asObject()->sortedMembers()) {
+      v.asObject()->forEachSorted([&](const JSONObject::Member& m) {
         if (!first) out.push_back(',');
         first = false;
-        writeString(out, m->key);
+        writeString(out, m.key);
         out.push_back(':');
-        writeCanonical(out, m->value);
-      }
+        writeCanonical(out, m.value);
+      });
       out.push_back('}');
       return;
     }
@@ -106,14 +155,14 @@ void writePretty(Bytes& out, const JSONValue& v, int level) {
   if (const JSONObject* object = v.asObject(); object && !object->empty()) {
     out.push_back('{');
     bool first = true;
-    for (const auto* m : object->sortedMembers()) {
+    object->forEachSorted([&](const JSONObject::Member& m) {
       if (!first) out.push_back(',');
       first = false;
       newline(out, level + 1);
-      writeString(out, m->key);
+      writeString(out, m.key);
       append(out, ": ");
-      writePretty(out, m->value, level + 1);
-    }
+      writePretty(out, m.value, level + 1);
+    });
     newline(out, level);
     out.push_back('}');
     return;
@@ -137,40 +186,9 @@ void writePretty(Bytes& out, const JSONValue& v, int level) {
 }  // namespace
 
 std::string JSONValue::canonicalNumber(double x) {
-  if (x == 0) return "0";
   if (!std::isfinite(x)) throw NonFiniteNumber();
-  std::string sign = x < 0 ? "-" : "";
-  const double m = std::fabs(x);
-  if (m < 1e15 && m == std::trunc(m)) return sign + std::to_string(static_cast<long long>(m));
-
-  // The shortest round-trip digits, laid out in the ECMAScript form.
-  char buf[40];
-  auto end = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::scientific).ptr;
-  std::string_view sci(buf, static_cast<std::size_t>(end - buf));
-  const std::size_t e = sci.find('e');
-  std::string digits;
-  for (char c : sci.substr(0, e))
-    if (c != '.') digits.push_back(c);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  int exponent = 0;
-  std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
-  const int k = static_cast<int>(digits.size());
-  const int n = exponent + 1;  // the magnitude is 0.d1...dk x 10^n
-
-  std::string out = sign;
-  if (k <= n && n <= 21) {
-    out += digits + std::string(static_cast<std::size_t>(n - k), '0');
-  } else if (0 < n && n <= 21) {
-    out += digits.substr(0, static_cast<std::size_t>(n)) + "." + digits.substr(static_cast<std::size_t>(n));
-  } else if (-6 < n && n <= 0) {
-    out += "0." + std::string(static_cast<std::size_t>(-n), '0') + digits;
-  } else {
-    out += digits.substr(0, 1);
-    if (k > 1) out += "." + digits.substr(1);
-    out += n - 1 >= 0 ? "e+" : "e-";
-    out += std::to_string(std::abs(n - 1));
-  }
-  return out;
+  char buf[48];
+  return std::string(buf, formatNumber(x, buf));
 }
 
 Bytes JSONValue::canonicalData() const {
