@@ -28,6 +28,7 @@ std::map<std::string, BuildPhoto> readMaterials(JSONFields& build, std::vector<M
     const std::string at = path + "." + member->key;
     if (!R::isOneOf(BuildPhotos::materialNames, member->key))
       throw MapDecodeError(at, "isn't a building material (" + R::joined(BuildPhotos::materialNames) + ")");
+    if (member->value.isNull()) continue;  // null counts as absent
     JSONFields fields(member->value, at);
     materials[member->key] = readPhoto(fields);
     for (const auto& key : fields.unknownKeys())

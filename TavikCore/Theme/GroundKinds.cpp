@@ -84,6 +84,7 @@ GroundKinds readKindsObject(const JSONObject& object, const std::string& path,
           at, "isn't a kind of ground (" + R::joined(GroundKinds::rawValues) + "); it's ignored"));
       continue;
     }
+    if (member->value.isNull()) continue;  // null counts as absent
     JSONFields fields(member->value, at);
     auto look = readLook(*kind, fields, textures, issues);
     pictures += look.pictures.size();

@@ -120,6 +120,7 @@ void MapTheme::readPlants(JSONFields& fields, MapTheme& theme, std::vector<MapIs
           at, "isn't a kind of the ground's scenery (" + R::joined(Plants::kinds) + "); it's ignored"));
       continue;
     }
+    if (member->value.isNull()) continue;  // null counts as absent
     std::string model = JSONValue::string(member->value, at);
     if (model == "none") {
       theme.plants[member->key] = std::nullopt;
