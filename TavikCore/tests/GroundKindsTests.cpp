@@ -8,7 +8,9 @@ namespace {
 using Kind = GroundKinds::Kind;
 using Picture = GroundKinds::Picture;
 
-MapTheme::ReadResult readKinds(const std::string& kinds) { return readTheme(R"({"ground":{"kinds":)" + kinds + "}}"); }
+MapTheme::ReadResult readKinds(const std::string& kinds) {
+  return readTheme(R"({"ground":{"kinds":)" + kinds + "}}");
+}
 
 GroundKinds kindsOf(const std::string& kinds) {
   const auto result = readKinds(kinds);
@@ -26,7 +28,10 @@ TEST(GroundKindsTest, NoneOrAnObject) {
   EXPECT_TRUE(empty.looks.empty());
   EXPECT_FALSE(readGood(R"({"ground":{"kinds":null}})").ground.kinds);
   const std::string notNone = "\u201D isn't \"none\" or an object of kinds";
-  expectThemeError(readKinds(R"("None")"), "theme.json ground.kinds", "\u201C" "None" + notNone);
+  expectThemeError(readKinds(R"("None")"), "theme.json ground.kinds",
+                   "\u201C"
+                   "None" +
+                       notNone);
   expectThemeError(readKinds(R"("")"), "theme.json ground.kinds", "\u201C" + notNone);
   for (const char* value : {"3", "true", "[]"})
     expectThemeError(readKinds(value), "theme.json ground.kinds", "must be \"none\" or an object of kinds");
@@ -63,7 +68,10 @@ TEST(GroundKindsTest, EveryFieldOfALook) {
   EXPECT_EQ(rock.from, 89);
   EXPECT_EQ(rock.blend, 0.5);
   EXPECT_EQ(kindsOf(R"({"rock":{"texture":"rock","blend":30}})").looks.at(Kind::rock).blend, 30);
-  EXPECT_EQ(kindsOf(R"({"rock":{"texture":"rock","tint":{"color":"#000000","amount":1}}})").looks.at(Kind::rock).tintAmount, 1);
+  EXPECT_EQ(kindsOf(R"({"rock":{"texture":"rock","tint":{"color":"#000000","amount":1}}})")
+                .looks.at(Kind::rock)
+                .tintAmount,
+            1);
   EXPECT_EQ(kindsOf(R"({"snow":{"pictures":null,"texture":"a"}})").looks.at(Kind::snow).pictures.size(), 1u);
 }
 
@@ -84,7 +92,8 @@ TEST(GroundKindsTest, Refusals) {
        ".grass.pictures", "has 4 pictures; 1 to 3"},
       {R"({"grass":{"pictures":{"texture":"a"}}})", ".grass.pictures",
        "expected a list [ \u2026 ], found an object { \u2026 }"},
-      {R"({"grass":{"pictures":["a"]}})", ".grass.pictures[0]", "expected an object { \u2026 }, found a string"},
+      {R"({"grass":{"pictures":["a"]}})", ".grass.pictures[0]",
+       "expected an object { \u2026 }, found a string"},
       {R"({"grass":{"pictures":[{"texture":"a"},{"tile":2}]}})", ".grass.pictures[1].texture",
        "is needed: the picture"},
       {R"({"grass":{"pictures":[{"texture":"a","share":0},{"texture":"b","share":0}]}})", ".grass.pictures",
@@ -96,7 +105,8 @@ TEST(GroundKindsTest, Refusals) {
       {R"({"grass":{"texture":"a","patches":1}})", ".grass.patches", "1 is outside 2\u20132000"},
       {R"({"grass":{"texture":"a","tint":{"amount":0.5}}})", ".grass.tint.color",
        "is needed: the colour its patches are shaded toward"},
-      {R"({"grass":{"texture":"a","tint":"#ffffff"}})", ".grass.tint", "expected an object { \u2026 }, found a string"},
+      {R"({"grass":{"texture":"a","tint":"#ffffff"}})", ".grass.tint",
+       "expected an object { \u2026 }, found a string"},
       {R"({"rock":{"texture":"a","from":90}})", ".rock.from", "90 is outside 1\u201389"},
       {R"({"rock":{"texture":"a","blend":0.4}})", ".rock.blend", "0.4 is outside 0.5\u201330"},
   };
@@ -122,17 +132,19 @@ TEST(GroundKindsTest, WarningsInReadingOrder) {
       "tint":{"color":"#ffffff","hue":1}},"rock":{"pictures":[{"texture":"a","x":1}],"texture":"rock","tile":2}})");
   ASSERT_TRUE(result.theme);
   const std::string kindField = "isn't a field of a kind of ground; it's ignored";
-  EXPECT_EQ(result.issues,
-            (std::vector<MapIssue>{
-                themeWarning("ground.kinds.grass.tint.hue"),
-                themeWarning("ground.kinds.grass.from", kindField),
-                themeWarning("ground.kinds.grass.share", kindField),
-                themeWarning("ground.kinds.gravel", "isn't a kind of ground (grass, forest, soil, shoulder, sand, "
-                                                    "snow, paving, rock); it's ignored"),
-                themeWarning("ground.kinds.rock.pictures[0].x", "isn't a field of a ground picture; it's ignored"),
-                themeWarning("ground.kinds.rock.texture", kindField),
-                themeWarning("ground.kinds.rock.tile", kindField),
-            }));
+  EXPECT_EQ(
+      result.issues,
+      (std::vector<MapIssue>{
+          themeWarning("ground.kinds.grass.tint.hue"),
+          themeWarning("ground.kinds.grass.from", kindField),
+          themeWarning("ground.kinds.grass.share", kindField),
+          themeWarning("ground.kinds.gravel",
+                       "isn't a kind of ground (grass, forest, soil, shoulder, sand, "
+                       "snow, paving, rock); it's ignored"),
+          themeWarning("ground.kinds.rock.pictures[0].x", "isn't a field of a ground picture; it's ignored"),
+          themeWarning("ground.kinds.rock.texture", kindField),
+          themeWarning("ground.kinds.rock.tile", kindField),
+      }));
   EXPECT_EQ(result.theme->ground.kinds->looks.at(Kind::grass).from, 44);
 }
 
@@ -152,7 +164,8 @@ TEST(GroundKindsTest, LayingKindsOverABase) {
 TEST(GroundKindsTest, TextureNamesFollowTheKindOrder) {
   const GroundKinds::Look rock(std::vector<Picture>{{"a", "n"}, {"b"}});
   EXPECT_EQ(rock.textures(), (std::vector<std::string>{"a", "n", "b"}));
-  const GroundKinds kinds({{Kind::rock, rock}, {Kind::grass, GroundKinds::Look(std::vector<Picture>{{"a"}})}}, false);
+  const GroundKinds kinds({{Kind::rock, rock}, {Kind::grass, GroundKinds::Look(std::vector<Picture>{{"a"}})}},
+                          false);
   EXPECT_EQ(kinds.textures(), (std::vector<std::string>{"a", "a", "n", "b"}));
   EXPECT_EQ(GroundKinds::kind("paving"), Kind::paving);
   EXPECT_FALSE(GroundKinds::kind("Paving"));

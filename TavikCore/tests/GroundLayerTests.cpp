@@ -52,7 +52,8 @@ TEST(GroundLayerTest, Refusals) {
       {R"([{"texture":"a","from":0}])", "[0].from", "the first layer is the level ground's: it has no from"},
       {R"([{"texture":"a"},{"texture":"b"}])", "[1].from",
        "is needed: the steepness (degrees) from which this layer takes over"},
-      {R"([{"texture":"a"},{"texture":"b","from":0}])", "[1].from", "must be steeper than the layer before's (0\u00B0)"},
+      {R"([{"texture":"a"},{"texture":"b","from":0}])", "[1].from",
+       "must be steeper than the layer before's (0\u00B0)"},
       {R"([{"texture":"a"},{"texture":"b","from":20},{"texture":"b","from":20}])", "[2].from",
        "must be steeper than the layer before's (20\u00B0)"},
       {R"([{"texture":"a"},{"texture":"b","from":12.5},{"texture":"b","from":3}])", "[2].from",
@@ -61,8 +62,10 @@ TEST(GroundLayerTest, Refusals) {
       {R"([{"texture":"a","tile":1000.5}])", "[0].tile", "1000.5 is outside 0.25\u20131000"},
       {R"([{"texture":"a","blend":0.4}])", "[0].blend", "0.4 is outside 0.5\u201330"},
       {R"([{"texture":"a","own":"yes"}])", "[0].own", "expected true or false, found a string"},
-      {R"([{"texture":"a","own":true,"color":"red"}])", "[0].color", q("red") + " isn't a colour: write it as \"#rrggbb\""},
-      {R"([{"texture":"a","color":"#ff0000"}])", "[0].color", "is an own layer's colour: give \"own\": true too"},
+      {R"([{"texture":"a","own":true,"color":"red"}])", "[0].color",
+       q("red") + " isn't a colour: write it as \"#rrggbb\""},
+      {R"([{"texture":"a","color":"#ff0000"}])", "[0].color",
+       "is an own layer's colour: give \"own\": true too"},
       {R"([{"texture":"a","own":false,"color":"#ff0000"}])", "[0].color",
        "is an own layer's colour: give \"own\": true too"},
       {R"([{"texture":"a","contrast":-1}])", "[0].contrast", "-1 is outside 0\u20133"},
@@ -78,7 +81,8 @@ TEST(GroundLayerTest, SteepnessInTheMessagesLocale) {
   DigitGrouping::setLocale("de");
   const auto result = readLayers(R"([{"texture":"a"},{"texture":"b","from":12.5},{"texture":"b","from":3}])");
   DigitGrouping::setLocale(DigitGrouping::defaultLocale);
-  expectThemeError(result, "theme.json ground.layers[2].from", "must be steeper than the layer before's (12,5\u00B0)");
+  expectThemeError(result, "theme.json ground.layers[2].from",
+                   "must be steeper than the layer before's (12,5\u00B0)");
 }
 
 TEST(GroundLayerTest, UnknownKeysOfALayerAreWarnedAbout) {

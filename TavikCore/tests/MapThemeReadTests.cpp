@@ -6,7 +6,9 @@ namespace tavik {
 namespace {
 
 // An empty object padded with white space to exactly `size` bytes.
-std::string bookOfSize(std::size_t size) { return "{}" + std::string(size - 2, ' '); }
+std::string bookOfSize(std::size_t size) {
+  return "{}" + std::string(size - 2, ' ');
+}
 
 TEST(ThemeReadTest, SizeCapIsInclusive) {
   const auto fits = readTheme(bookOfSize(65'536));
@@ -14,7 +16,8 @@ TEST(ThemeReadTest, SizeCapIsInclusive) {
   EXPECT_TRUE(fits.issues.empty());
   const auto over = readTheme(bookOfSize(65'537));
   EXPECT_FALSE(over.theme);
-  EXPECT_EQ(over.issues, std::vector<MapIssue>{MapIssue::error("theme.json", "is 65,537 bytes; at most 65,536")});
+  EXPECT_EQ(over.issues,
+            std::vector<MapIssue>{MapIssue::error("theme.json", "is 65,537 bytes; at most 65,536")});
 }
 
 TEST(ThemeReadTest, ParseFaultsAndLimits) {
@@ -85,7 +88,8 @@ TEST(ThemeReadTest, PixelArtAndYouWear) {
   for (const char* name : {"Red", "-red", "_red", "", "a/b", "..", "a.json"})
     expectThemeError(R"({"youWear":")" + std::string(name) + "\"}", "theme.json youWear",
                      q(name) + " isn't a skin's name");
-  expectThemeError(R"({"youWear":["red"]})", "theme.json youWear", "expected a string, found a list [ \u2026 ]");
+  expectThemeError(R"({"youWear":["red"]})", "theme.json youWear",
+                   "expected a string, found a list [ \u2026 ]");
 }
 
 TEST(ThemeReadTest, UnknownTopLevelKeysComeLastInKeyOrder) {
@@ -100,9 +104,9 @@ TEST(ThemeReadTest, SectionsThatHoldNothing) {
       readTheme(R"({"biomes":{"b":1},"textures":{"t":1},"times":{"x":1,"a":null},"rain":{},"worlds":{"w":[]},
                     "post":{"p":{}}})");
   ASSERT_TRUE(result.theme);
-  EXPECT_EQ(result.issues,
-            (std::vector<MapIssue>{themeWarning("textures.t"), themeWarning("times.a"), themeWarning("times.x"),
-                                   themeWarning("worlds.w"), themeWarning("post.p"), themeWarning("biomes.b")}));
+  EXPECT_EQ(result.issues, (std::vector<MapIssue>{themeWarning("textures.t"), themeWarning("times.a"),
+                                                  themeWarning("times.x"), themeWarning("worlds.w"),
+                                                  themeWarning("post.p"), themeWarning("biomes.b")}));
   for (const char* key : {"textures", "times", "rain", "worlds", "post", "biomes"})
     expectThemeError("{\"" + std::string(key) + "\":[1]}", "theme.json " + std::string(key),
                      "expected an object { \u2026 }, found a list [ \u2026 ]");
@@ -112,20 +116,23 @@ TEST(ThemeReadTest, SectionsThatHoldNothing) {
 TEST(ThemeReadTest, WarningsBeforeAnErrorStayAndTopLevelWarningsAreNotRaised) {
   const auto result = readTheme(R"({"stray":1,"sky":{"clouds":1},"sun":{"from":400}})");
   EXPECT_FALSE(result.theme);
-  EXPECT_EQ(result.issues, (std::vector<MapIssue>{themeWarning("sky.clouds"),
-                                                  MapIssue::error("theme.json sun.from", "400 is outside 0\u2013360")}));
+  EXPECT_EQ(result.issues,
+            (std::vector<MapIssue>{themeWarning("sky.clouds"),
+                                   MapIssue::error("theme.json sun.from", "400 is outside 0\u2013360")}));
 }
 
 TEST(ThemeReadTest, TheCallersPathOpensErrorsButNotWarningsInside) {
   const auto result = readTheme(R"({"stray":1,"sky":{"clouds":1}})", std::nullopt, "Base/theme.json");
   ASSERT_TRUE(result.theme);
-  EXPECT_EQ(result.issues, (std::vector<MapIssue>{themeWarning("sky.clouds"),
-                                                  MapIssue::warning("Base/theme.json stray", unknownKeyMessage)}));
-  expectThemeError(readTheme(R"({"fog":{"near":-1}})", std::nullopt, "Base/theme.json"), "Base/theme.json fog.near",
-                   "-1 is outside 0\u201320000");
+  EXPECT_EQ(result.issues,
+            (std::vector<MapIssue>{themeWarning("sky.clouds"),
+                                   MapIssue::warning("Base/theme.json stray", unknownKeyMessage)}));
+  expectThemeError(readTheme(R"({"fog":{"near":-1}})", std::nullopt, "Base/theme.json"),
+                   "Base/theme.json fog.near", "-1 is outside 0\u201320000");
   expectThemeError(readTheme("[]", std::nullopt, "Base/theme.json"), "Base/theme.json",
                    "expected an object { \u2026 }, found a list [ \u2026 ]");
-  expectThemeError(readTheme(R"({"sky":{"height":1}})", std::nullopt, ""), "sky.height", "1 is outside 2\u201390");
+  expectThemeError(readTheme(R"({"sky":{"height":1}})", std::nullopt, ""), "sky.height",
+                   "1 is outside 2\u201390");
 }
 
 TEST(ThemeReadTest, GroundChecksAcrossKeys) {
@@ -139,22 +146,28 @@ TEST(ThemeReadTest, GroundChecksAcrossKeys) {
   };
   const Case cases[] = {
       {R"({"zones":[{"route":"r","ground":{"blocks":{}}}]})", "theme.json zones", "ground.blocks" + wholeMap},
-      {R"({"zones":[{"route":"r","ground":{)" + layers + "}}]}", "theme.json zones", "ground.layers" + wholeMap},
-      {R"({"zones":[{"route":"r","ground":{)" + kinds + "}}]}", "theme.json zones", "ground.kinds" + wholeMap},
-      {R"({"zones":[{"route":"r","ground":{"kinds":"none"}}]})", "theme.json zones", "ground.kinds" + wholeMap},
+      {R"({"zones":[{"route":"r","ground":{)" + layers + "}}]}", "theme.json zones",
+       "ground.layers" + wholeMap},
+      {R"({"zones":[{"route":"r","ground":{)" + kinds + "}}]}", "theme.json zones",
+       "ground.kinds" + wholeMap},
+      {R"({"zones":[{"route":"r","ground":{"kinds":"none"}}]})", "theme.json zones",
+       "ground.kinds" + wholeMap},
       // Blocks in a zone are refused before layers anywhere.
       {R"({"ground":{"blocks":{},)" + layers + R"(},"zones":[{"route":"r","ground":{"blocks":{}}}]})",
        "theme.json zones", "ground.blocks" + wholeMap},
       {R"({"ground":{"blocks":{},)" + layers + "}}", "theme.json ground.layers",
        "is the smooth ground's: a ground of blocks has its own kinds (blocks.stone, sand, snow)"},
       {R"({"ground":{"texture":"grass",)" + kinds + "}}", "theme.json ground.kinds",
-       "is the smooth ground's own photographs: a ground with a texture, layers or blocks of its own doesn't draw "
+       "is the smooth ground's own photographs: a ground with a texture, layers or blocks of its own doesn't "
+       "draw "
        "them"},
       {R"({"ground":{"blocks":{},)" + kinds + "}}", "theme.json ground.kinds",
-       "is the smooth ground's own photographs: a ground with a texture, layers or blocks of its own doesn't draw "
+       "is the smooth ground's own photographs: a ground with a texture, layers or blocks of its own doesn't "
+       "draw "
        "them"},
       {R"({"ground":{)" + layers + "," + kinds + "}}", "theme.json ground.kinds",
-       "is the smooth ground's own photographs: a ground with a texture, layers or blocks of its own doesn't draw "
+       "is the smooth ground's own photographs: a ground with a texture, layers or blocks of its own doesn't "
+       "draw "
        "them"},
   };
   for (const auto& c : cases) expectThemeError(c.text, c.path, c.message);
@@ -194,7 +207,8 @@ TEST(ThemeReadTest, AFullThemeReadsEveryField) {
   EXPECT_EQ(t.ground.tile, 1000);
   EXPECT_EQ(t.road, (MapTheme::Surface{0x333333, 0xffffff, 0xff0000, "t1", 0.25}));
   EXPECT_EQ(t.water, (MapTheme::Water{0x0000ff, 4, 0}));
-  EXPECT_EQ(t.plants, (std::map<std::string, std::optional<std::string>>{{"birch", std::nullopt}, {"pine", "my-pine"}}));
+  EXPECT_EQ(t.plants, (std::map<std::string, std::optional<std::string>>{{"birch", std::nullopt},
+                                                                         {"pine", "my-pine"}}));
   ASSERT_EQ(t.zones.size(), 1u);
   EXPECT_EQ(t.zones[0].look.music, MapTheme::Music::dark);
   EXPECT_EQ(t.zones[0].indoors, MapTheme::Indoors());

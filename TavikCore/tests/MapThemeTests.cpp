@@ -77,7 +77,8 @@ TEST(MapThemeTest, DefaultsOfIndoorsAndGates) {
   const MapTheme::Indoors indoors;
   EXPECT_EQ(indoors, (MapTheme::Indoors{0xB4B8BC, 1, std::nullopt, 6, 14, 30}));
   const MapTheme::Gate gate;
-  EXPECT_EQ(gate, (MapTheme::Gate{MapTheme::Gate::At::start, 0xFF6A20, 0xFFC040, MapTheme::Gate::Look::haze, 6, 0.7}));
+  EXPECT_EQ(gate, (MapTheme::Gate{MapTheme::Gate::At::start, 0xFF6A20, 0xFFC040, MapTheme::Gate::Look::haze,
+                                  6, 0.7}));
   EXPECT_EQ(MapTheme::Gate::rawValue(MapTheme::Gate::At::both), "both");
   EXPECT_EQ(MapTheme::Gate::rawValue(MapTheme::Gate::Look::grid), "grid");
 }
@@ -101,8 +102,8 @@ TEST(MapThemeTest, TextureNameSets) {
 
   EXPECT_EQ(theme.skyTextures(), (Names{"sky", "sky2"}));
   EXPECT_EQ(theme.groundTextures(), (Names{"grass", "cliff", "mud", "s1", "l1", "l1n", "l2", "k1", "k1n"}));
-  EXPECT_EQ(theme.textures(), (Names{"sky", "tarmac", "grass", "l1", "l1n", "l2", "cliff", "s1", "k1", "k1n", "sky2",
-                                     "mud", "cobble"}));
+  EXPECT_EQ(theme.textures(), (Names{"sky", "tarmac", "grass", "l1", "l1n", "l2", "cliff", "s1", "k1", "k1n",
+                                     "sky2", "mud", "cobble"}));
 }
 
 TEST(MapThemeTest, EqualThemesHashAlike) {

@@ -43,7 +43,8 @@ TEST(ThemeLookTest, ValuesOutOfTheirRangesOrKinds) {
 }
 
 TEST(ThemeLookTest, NullsAndLoneValues) {
-  const auto theme = readGood(R"({"sky":{"stars":null,"texture":"sky"},"fog":{"near":19000},"sun":{"from":360},
+  const auto theme =
+      readGood(R"({"sky":{"stars":null,"texture":"sky"},"fog":{"near":19000},"sun":{"from":360},
                                   "ground":null,"road":null,"music":null,"water":null})");
   EXPECT_FALSE(theme.sky.stars);
   EXPECT_EQ(theme.sky.texture, "sky");
@@ -72,40 +73,58 @@ TEST(ThemeLookTest, Plants) {
   EXPECT_EQ(result.theme->plants, (std::map<std::string, std::optional<std::string>>{
                                       {"birch", std::nullopt}, {"pine", "pine_2"}, {"deer", "stag-01"}}));
   EXPECT_EQ(result.issues,
-            std::vector<MapIssue>{themeWarning("plants.oak", "isn't a kind of the ground's scenery (" + plantKinds +
-                                                                 "); it's ignored")});
+            std::vector<MapIssue>{themeWarning(
+                "plants.oak", "isn't a kind of the ground's scenery (" + plantKinds + "); it's ignored")});
   EXPECT_TRUE(readGood(R"({"plants":null})").plants.empty());
   EXPECT_TRUE(readGood(R"({"plants":{"birch":null}})").plants.empty());
   const std::string notAName = "\u201D isn't a model's name in models/ (or \"none\")";
   expectRefusals({
       {R"({"plants":["pine"]})", "plants", "must be an object: a kind and its model"},
       {R"({"plants":"none"})", "plants", "must be an object: a kind and its model"},
-      {R"({"plants":{"birch":"Birch"}})", "plants.birch", "\u201C" "Birch" + notAName},
-      {R"({"plants":{"birch":"None"}})", "plants.birch", "\u201C" "None" + notAName},
-      {R"({"plants":{"birch":"../birch"}})", "plants.birch", "\u201C" "../birch" + notAName},
+      {R"({"plants":{"birch":"Birch"}})", "plants.birch",
+       "\u201C"
+       "Birch" +
+           notAName},
+      {R"({"plants":{"birch":"None"}})", "plants.birch",
+       "\u201C"
+       "None" +
+           notAName},
+      {R"({"plants":{"birch":"../birch"}})", "plants.birch",
+       "\u201C"
+       "../birch" +
+           notAName},
       {R"({"plants":{"birch":""}})", "plants.birch", "\u201C" + notAName},
-      {R"({"plants":{"birch":"-b"}})", "plants.birch", "\u201C" "-b" + notAName},
+      {R"({"plants":{"birch":"-b"}})", "plants.birch",
+       "\u201C"
+       "-b" +
+           notAName},
       {R"({"plants":{"birch":7}})", "plants.birch", "expected a string, found a number"},
   });
   // Entries go in key order: the warning for aaa stands before the error for pine.
   const auto ordered = readTheme(R"({"plants":{"pine":"X","aaa":1}})");
   ASSERT_EQ(ordered.issues.size(), 2u);
   EXPECT_EQ(ordered.issues[0].path, "theme.json plants.aaa");
-  EXPECT_EQ(ordered.issues[1], MapIssue::error("theme.json plants.pine", "\u201C" "X" + notAName));
+  EXPECT_EQ(ordered.issues[1], MapIssue::error("theme.json plants.pine",
+                                               "\u201C"
+                                               "X" +
+                                                   notAName));
 }
 
 TEST(ThemeLookTest, ShadingWarnsAboutItsOwnKeysBeforeTheBuildPhotos) {
   const auto result = readTheme(R"({"shading":{"zz":1,"build":{"photos":"base:a","atlas":1}}})");
   ASSERT_TRUE(result.theme);
   EXPECT_EQ(result.issues,
-            (std::vector<MapIssue>{themeWarning("shading.zz"),
-                                   themeWarning("shading.build.atlas", "isn't a field of shading.build; it's ignored")}));
+            (std::vector<MapIssue>{
+                themeWarning("shading.zz"),
+                themeWarning("shading.build.atlas", "isn't a field of shading.build; it's ignored")}));
   // An error in the build photos drops what they had gathered.
-  const auto failed = readTheme(R"({"shading":{"build":{"atlas":1,"materials":{"marble":{}},"photos":"a.png"}}})");
+  const auto failed =
+      readTheme(R"({"shading":{"build":{"atlas":1,"materials":{"marble":{}},"photos":"a.png"}}})");
   EXPECT_FALSE(failed.theme);
   ASSERT_EQ(failed.issues.size(), 1u);
   EXPECT_EQ(failed.issues[0].path, "theme.json shading.build.materials.marble");
-  expectThemeError(R"({"shading":[]})", "theme.json shading", "expected an object { \u2026 }, found a list [ \u2026 ]");
+  expectThemeError(R"({"shading":[]})", "theme.json shading",
+                   "expected an object { \u2026 }, found a list [ \u2026 ]");
   EXPECT_FALSE(readGood(R"({"shading":{"build":null}})").shading.build);
 }
 

@@ -9,7 +9,8 @@
 
 namespace tavik {
 
-inline const MapTheme::TextureNames themeTextures{"grass", "rock", "sky", "sky2", "n", "t1", "t2", "s1", "a", "b"};
+inline const MapTheme::TextureNames themeTextures{"grass", "rock", "sky", "sky2", "n",
+                                                  "t1",    "t2",   "s1",  "a",    "b"};
 
 inline MapTheme::ReadResult readTheme(std::string_view text,
                                       const std::optional<MapTheme::RouteIDs>& routes = std::nullopt,
@@ -26,10 +27,13 @@ inline MapTheme themeOf(const MapTheme::ReadResult& result) {
   return *result.theme;
 }
 
-inline MapTheme readGood(std::string_view text) { return themeOf(readTheme(text)); }
+inline MapTheme readGood(std::string_view text) {
+  return themeOf(readTheme(text));
+}
 
 // No theme, and the reading ended with this error.
-inline void expectThemeError(const MapTheme::ReadResult& result, const std::string& path, const std::string& message) {
+inline void expectThemeError(const MapTheme::ReadResult& result, const std::string& path,
+                             const std::string& message) {
   EXPECT_FALSE(result.theme);
   ASSERT_FALSE(result.issues.empty());
   EXPECT_EQ(result.issues.back(), MapIssue::error(path, message));
@@ -53,6 +57,8 @@ inline MapIssue themeWarning(const std::string& path, const std::string& message
 }
 
 // The typographic quotation marks round a value in messages.
-inline std::string q(const std::string& text) { return "\u201C" + text + "\u201D"; }
+inline std::string q(const std::string& text) {
+  return "\u201C" + text + "\u201D";
+}
 
 }  // namespace tavik
