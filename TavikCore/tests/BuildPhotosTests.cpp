@@ -11,12 +11,11 @@ const std::string materialNames =
     "stone-slab, plain-tile, screed";
 
 MapTheme::ReadResult readBuild(const std::string& build) {
-  return readTheme(R"({"shading":{"build":)" + build + "}}");
+  return readThemeAt("shading.build", build);
 }
 
 BuildPhotos buildOf(const std::string& build) {
-  const auto theme = themeOf(readBuild(build));
-  return theme.shading.build.value_or(BuildPhotos{});
+  return themeOf(readBuild(build)).shading.build.value_or(BuildPhotos{});
 }
 
 TEST(BuildPhotosTest, AtlasNamesAndDefaults) {
@@ -36,12 +35,7 @@ TEST(BuildPhotosTest, AtlasNamesAndDefaults) {
 TEST(BuildPhotosTest, Refusals) {
   const std::string notATexture =
       "\u201D isn't a texture: a .png in textures/, or one of Tavik's own (base:)";
-  struct Case {
-    const char* build;
-    std::string path;
-    std::string message;
-  };
-  const Case cases[] = {
+  const ThemeRefusal cases[] = {
       {"[]", "", "expected an object { \u2026 }, found a list [ \u2026 ]"},
       {"{}", ".photos", "is needed: the atlas of the materials' photographs"},
       {R"({"photos":null})", ".photos", "is needed: the atlas of the materials' photographs"},
@@ -79,8 +73,8 @@ TEST(BuildPhotosTest, Refusals) {
        "1.1 is outside 0\u20131"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.build);
-    expectThemeError(readBuild(c.build), "theme.json shading.build" + c.path, c.message);
+    SCOPED_TRACE(c.text);
+    expectThemeError(readBuild(c.text), "theme.json shading.build" + c.path, c.message);
   }
 }
 

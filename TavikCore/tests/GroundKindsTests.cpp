@@ -9,7 +9,7 @@ using Kind = GroundKinds::Kind;
 using Picture = GroundKinds::Picture;
 
 MapTheme::ReadResult readKinds(const std::string& kinds) {
-  return readTheme(R"({"ground":{"kinds":)" + kinds + "}}");
+  return readThemeAt("ground.kinds", kinds);
 }
 
 GroundKinds kindsOf(const std::string& kinds) {
@@ -77,12 +77,7 @@ TEST(GroundKindsTest, EveryFieldOfALook) {
 
 TEST(GroundKindsTest, Refusals) {
   const std::string p = "theme.json ground.kinds";
-  struct Case {
-    const char* kinds;
-    std::string path;
-    std::string message;
-  };
-  const Case cases[] = {
+  const ThemeRefusal cases[] = {
       {R"({"grass":"grass"})", ".grass", "expected an object { \u2026 }, found a string"},
       {R"({"grass":{}})", ".grass.texture", "is needed: the picture"},
       {R"({"grass":{"texture":"mud"}})", ".grass.texture", q("mud") + " isn't in textures/"},
@@ -111,8 +106,8 @@ TEST(GroundKindsTest, Refusals) {
       {R"({"rock":{"texture":"a","blend":0.4}})", ".rock.blend", "0.4 is outside 0.5\u201330"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.kinds);
-    expectThemeError(readKinds(c.kinds), p + c.path, c.message);
+    SCOPED_TRACE(c.text);
+    expectThemeError(readKinds(c.text), p + c.path, c.message);
   }
 }
 

@@ -7,7 +7,7 @@ namespace tavik {
 namespace {
 
 MapTheme::ReadResult readLayers(const std::string& layers) {
-  return readTheme(R"({"ground":{"layers":)" + layers + "}}");
+  return readThemeAt("ground.layers", layers);
 }
 
 std::vector<GroundLayer> layersOf(const std::string& layers) {
@@ -35,12 +35,7 @@ TEST(GroundLayerTest, EveryField) {
 }
 
 TEST(GroundLayerTest, Refusals) {
-  struct Case {
-    const char* layers;
-    std::string path;
-    std::string message;
-  };
-  const Case cases[] = {
+  const ThemeRefusal cases[] = {
       {"[]", "", "has 0 layers; 1 to 3"},
       {R"([{"texture":"a"},{"texture":"a","from":1},{"texture":"a","from":2},{"texture":"a","from":3}])", "",
        "has 4 layers; 1 to 3"},
@@ -72,8 +67,8 @@ TEST(GroundLayerTest, Refusals) {
       {R"([{"texture":"a","bump":4}])", "[0].bump", "4 is outside 0\u20133"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.layers);
-    expectThemeError(readLayers(c.layers), "theme.json ground.layers" + c.path, c.message);
+    SCOPED_TRACE(c.text);
+    expectThemeError(readLayers(c.text), "theme.json ground.layers" + c.path, c.message);
   }
 }
 

@@ -63,12 +63,7 @@ TEST(ThemeReadTest, TimesAndWeathers) {
   EXPECT_EQ(readGood(R"({"time":"sunset"})").time(), TimeOfDay::sunset);
   EXPECT_EQ(readGood(R"({"weather":["rain"]})").weather(), Weather::rain);
 
-  struct Case {
-    const char* text;
-    const char* path;
-    std::string message;
-  };
-  const Case cases[] = {
+  const ThemeRefusal cases[] = {
       {R"({"time":[]})", "theme.json time", "lists none (leave it out, or say \"any\")"},
       {R"({"time":["any"]})", "theme.json time[0]", q("any") + " isn't " + timeChoices},
       {R"({"time":"noon"})", "theme.json time", q("noon") + " isn't " + timeChoices},
@@ -139,12 +134,7 @@ TEST(ThemeReadTest, GroundChecksAcrossKeys) {
   const std::string wholeMap = " is the whole map's: give it at the top level, not in a zone";
   const std::string layers = R"("layers":[{"texture":"grass"}])";
   const std::string kinds = R"("kinds":{"grass":{"texture":"grass"}})";
-  struct Case {
-    std::string text;
-    const char* path;
-    std::string message;
-  };
-  const Case cases[] = {
+  const ThemeRefusal cases[] = {
       {R"({"zones":[{"route":"r","ground":{"blocks":{}}}]})", "theme.json zones", "ground.blocks" + wholeMap},
       {R"({"zones":[{"route":"r","ground":{)" + layers + "}}]}", "theme.json zones",
        "ground.layers" + wholeMap},

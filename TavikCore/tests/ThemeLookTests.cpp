@@ -9,13 +9,7 @@ const std::string plantKinds =
     "pine, pine-snow, fir, broadleaf-tree, autumn-tree, birch, poplar, willow, olive, cypress, palm, cactus, "
     "dead-tree, bush, fern, reeds, hay-bale, rock, boulder, snow-rock, mars-rock, mars-boulder, deer";
 
-struct Refusal {
-  std::string text;
-  std::string path;
-  std::string message;
-};
-
-void expectRefusals(std::initializer_list<Refusal> cases) {
+void expectRefusals(std::initializer_list<ThemeRefusal> cases) {
   for (const auto& c : cases) expectThemeError(c.text, "theme.json " + c.path, c.message);
 }
 

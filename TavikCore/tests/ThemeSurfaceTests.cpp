@@ -8,12 +8,11 @@ namespace {
 using Blocks = MapTheme::Blocks;
 
 MapTheme::ReadResult readBlocks(const std::string& blocks) {
-  return readTheme(R"({"ground":{"blocks":)" + blocks + "}}");
+  return readThemeAt("ground.blocks", blocks);
 }
 
 Blocks blocksOf(const std::string& blocks) {
-  const auto theme = themeOf(readBlocks(blocks));
-  return theme.ground.blocks.value_or(Blocks{});
+  return themeOf(readBlocks(blocks)).ground.blocks.value_or(Blocks{});
 }
 
 TEST(ThemeSurfaceTest, GroundAndRoadReadTheirOwnKeys) {
@@ -30,12 +29,7 @@ TEST(ThemeSurfaceTest, GroundAndRoadReadTheirOwnKeys) {
 }
 
 TEST(ThemeSurfaceTest, SurfaceRefusals) {
-  struct Case {
-    const char* text;
-    const char* path;
-    std::string message;
-  };
-  const Case cases[] = {
+  const ThemeRefusal cases[] = {
       {R"({"road":[]})", "road", "expected an object { \u2026 }, found a list [ \u2026 ]"},
       {R"({"ground":{"tile":0.2}})", "ground.tile", "0.2 is outside 0.25\u20131000"},
       {R"({"road":{"tile":1000.5}})", "road.tile", "1000.5 is outside 0.25\u20131000"},

@@ -31,6 +31,19 @@ inline MapTheme readGood(std::string_view text) {
   return themeOf(readTheme(text));
 }
 
+// Reads a theme holding `value` under a dotted key path: ("ground.kinds", "3")
+// reads {"ground":{"kinds":3}}.
+inline MapTheme::ReadResult readThemeAt(std::string_view keyPath, const std::string& value) {
+  std::string open, close;
+  for (std::size_t start = 0; start <= keyPath.size();) {
+    const auto dot = std::min(keyPath.find('.', start), keyPath.size());
+    open += "{\"" + std::string(keyPath.substr(start, dot - start)) + "\":";
+    close += "}";
+    start = dot + 1;
+  }
+  return readTheme(open + value + close);
+}
+
 // No theme, and the reading ended with this error.
 inline void expectThemeError(const MapTheme::ReadResult& result, const std::string& path,
                              const std::string& message) {
@@ -43,6 +56,13 @@ inline void expectThemeError(std::string_view text, const std::string& path, con
   SCOPED_TRACE(std::string(text));
   expectThemeError(readTheme(text), path, message);
 }
+
+// One refused input of a table: the text read, the error's path and its message.
+struct ThemeRefusal {
+  std::string text;
+  std::string path;
+  std::string message;
+};
 
 // The warnings of a reading, in order.
 inline std::vector<MapIssue> warnings(const MapTheme::ReadResult& result) {

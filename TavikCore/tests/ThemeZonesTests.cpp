@@ -47,13 +47,8 @@ TEST(ThemeZonesTest, ADefaultZoneAndEveryField) {
 }
 
 TEST(ThemeZonesTest, Refusals) {
-  struct Case {
-    std::string zone;
-    std::string path;
-    std::string message;
-  };
   const std::string fractions = "from and to are fractions of the lap, 0\u20131";
-  const Case cases[] = {
+  const ThemeRefusal cases[] = {
       {"3", "", "expected an object { \u2026 }, found a number"},
       {"{}", ".route", "is missing (it's required)"},
       {R"({"route":null})", ".route", "is missing (it's required)"},
@@ -84,9 +79,9 @@ TEST(ThemeZonesTest, Refusals) {
       {R"({"route":"r","road":{"texture":"mud"}})", ".road.texture", q("mud") + " isn't in textures/"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.zone);
+    SCOPED_TRACE(c.text);
     // The faulty zone stands second, behind a good one.
-    expectThemeError(readZones({R"({"route":"r","to":0.5})", c.zone}), "theme.json zones[1]" + c.path,
+    expectThemeError(readZones({R"({"route":"r","to":0.5})", c.text}), "theme.json zones[1]" + c.path,
                      c.message);
   }
   expectThemeError(R"({"zones":{}})", "theme.json zones",
