@@ -6,9 +6,9 @@
 namespace tavik {
 
 struct MapLimits {
-  std::int64_t packageBytes = 25'165'824;  // a whole .tavikmap file (24 MiB)
-  std::int64_t mapJSONBytes = 4'194'304;   // the map.json entry of a package (4 MiB)
-  std::int64_t lumpBytes = 16'777'216;     // one data lump, and each world.lumps "bytes" (16 MiB)
+  std::int64_t packageBytes = 25'165'824;   // a whole .tavikmap file (24 MiB)
+  std::int64_t mapJSONBytes = 4'194'304;    // the map.json entry of a package (4 MiB)
+  std::int64_t lumpBytes = 16'777'216;      // one data lump, and each world.lumps "bytes" (16 MiB)
   std::int64_t totalRawBytes = 41'943'040;  // all entries of a package unpacked (40 MiB)
   std::uint32_t entries = 32;               // entries of a package
   std::int64_t routes = 32;

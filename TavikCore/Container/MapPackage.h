@@ -1,12 +1,17 @@
 #pragma once
 // The single-file signed map package: its entries' compression and the
 // Ed25519 signatures that both map containers carry.
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "TavikCore/Check/MapLimits.h"
 #include "TavikCore/Container/MapPackageError.h"
+#include "TavikCore/Model/MapFile.h"
 #include "TavikNet/Bytes/Bytes.h"
 
 namespace tavik {
@@ -65,6 +70,36 @@ struct MapPackage {
   // A copy with the identity's signature added in place of any earlier one of
   // the same key; throws MapPackageError when signing fails.
   MapPackage countersigned(const Identity& identity) const;
+
+  // ---- the .tavikmap container ----
+
+  static constexpr std::string_view magic = "TAVIKMAP";
+  static constexpr std::uint32_t containerVersion = 1;
+
+  // 1 to 64 bytes of a–z, 0–9, '.', '_' and '-', not starting with '.' or '-'.
+  static bool isEntryName(std::string_view name);
+
+  // The package's bytes: map.json, the lumps in world.lumps order (others
+  // sorted after them), signatures.json last when there are signatures. With
+  // `compress`, an entry is deflated when that makes it smaller. Throws
+  // MapPackageError for a lump the container can't hold faithfully.
+  Bytes encoded(bool compress) const;
+  // Writes `encoded` through a temporary file; throws the file system's error.
+  void write(const std::filesystem::path& file, bool compress) const;
+  // Reads a package, checking every size against `limits` before anything is
+  // copied or inflated; throws MapPackageError.
+  static MapPackage decode(ByteView bytes, const MapLimits& limits);
+  static MapPackage read(const std::filesystem::path& file, const MapLimits& limits);
+
+  // A package of the map and its lumps, each lump's size and digest filled in
+  // world.lumps and map.json in canonical form; throws MapDecodeError.
+  static MapPackage fromFile(MapFile file, const std::map<std::string, Bytes>& lumps);
+  // The map read from mapJSON; throws MapDecodeError.
+  MapFile file(std::vector<MapIssue>& warnings) const;
+  // A copy signed by the identity as the map's author: when the map names
+  // another author key, map.json is rewritten with this one and every earlier
+  // signature is dropped.
+  MapPackage signedBy(const Identity& identity) const;
 };
 
 }  // namespace tavik

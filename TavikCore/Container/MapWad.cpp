@@ -1,5 +1,6 @@
 #include "TavikCore/Container/MapWad.h"
 
+#include "TavikCore/Container/ParallelEach.h"
 #include "TavikNet/Crypto/Crypto.h"
 
 namespace tavik {
@@ -28,11 +29,19 @@ MapWad MapWad::replacing(const std::string& path, Bytes bytes) const {
 }
 
 Bytes MapWad::identityList() const {
-  std::string list;
-  for (const auto& [path, bytes] : files) {
-    if (path == signaturesEntry) continue;
-    list += path + " " + std::to_string(bytes.size()) + " " + hex(crypto::sha256(bytes)) + "\n";
+  std::vector<const MapZip::Files::value_type*> counted;
+  std::size_t total = 0;
+  for (const auto& file : files) {
+    if (file.first == signaturesEntry) continue;
+    counted.push_back(&file);
+    total += file.second.size();
   }
+  // Each file's digest stands alone, so they are worked out side by side.
+  std::vector<crypto::Digest256> digests(counted.size());
+  parallelEach(counted.size(), total, [&](std::size_t i) { digests[i] = crypto::sha256(counted[i]->second); });
+  std::string list;
+  for (std::size_t i = 0; i < counted.size(); ++i)
+    list += counted[i]->first + " " + std::to_string(counted[i]->second.size()) + " " + hex(digests[i]) + "\n";
   return toBytes(list);
 }
 

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "TavikCore/Container/FileHandles.h"
 #include "TavikCore/Container/MapWad.h"
 #include "TavikCore/Text/DigitGrouping.h"
 #include "TavikNet/Crypto/Crypto.h"
@@ -18,48 +19,6 @@
 namespace tavik {
 
 namespace {
-
-std::system_error platformError(const std::string& path) {
-  return std::system_error(errno, std::generic_category(), path);
-}
-
-// An open file descriptor, closed when it goes.
-class Handle {
- public:
-  explicit Handle(int fd) : fd_(fd) {}
-  ~Handle() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Handle(Handle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  int fd() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
-// Reads at most `cap` bytes of an open file (one more than a limit tells a
-// file that grew past it).
-Bytes readUpTo(int fd, std::int64_t cap, const std::string& path) {
-  Bytes out;
-  std::size_t chunk = 1 << 20;
-  while (static_cast<std::int64_t>(out.size()) < cap) {
-    std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(chunk, cap - out.size()));
-    std::size_t at = out.size();
-    out.resize(at + want);
-    ssize_t got = ::read(fd, out.data() + at, want);
-    if (got < 0 && errno == EINTR) {
-      out.resize(at);
-      continue;
-    }
-    if (got < 0) throw platformError(path);
-    out.resize(at + static_cast<std::size_t>(got));
-    if (got == 0) break;
-  }
-  return out;
-}
 
 // Names in a folder, in byte order, "." and ".." left out. A failure to
 // list them fails the whole read: a map read in part is no map.
@@ -118,7 +77,7 @@ class FolderReader {
     if (std::find(folders.begin(), folders.end(), path) == folders.end())
       throw MapWadError(path +
                         "/ isn't a folder a map has (models/, textures/, skins/, scenes/ and billboards/)");
-    Handle sub(::openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    FileHandle sub(::openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!sub) throw MapWadError(folder_ + " can't be read");
     walk(sub.fd(), path + "/");
   }
@@ -136,7 +95,7 @@ class FolderReader {
     if (static_cast<std::int64_t>(wad_.files.size()) >= limits_.files)
       throw MapWadError("the map has more than " + std::to_string(limits_.files) + " files");
     // The link test above and this open can race; O_NOFOLLOW closes the gap.
-    Handle file(::openat(dirfd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    FileHandle file(::openat(dirfd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!file) {
       if (errno == ELOOP) throw MapWadError(path + " is a link, which isn't allowed");
       throw platformError(path);
@@ -156,36 +115,6 @@ class FolderReader {
   std::int64_t total_ = 0;
 };
 
-// Writes bytes to `name` in an open folder through a temporary file that
-// then takes its place; the rename replaces a link rather than following it.
-void writeAtomically(int dirfd, const std::string& name, ByteView bytes, const std::string& path) {
-  std::string temporary = "." + name + ".tmp-" + hex(crypto::randomBytes(6));
-  Handle file(::openat(dirfd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-  if (!file) throw platformError(path);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = ::write(file.fd(), bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      auto error = platformError(path);
-      ::unlinkat(dirfd, temporary.c_str(), 0);
-      throw error;
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  if (::renameat(dirfd, temporary.c_str(), dirfd, name.c_str()) != 0) {
-    auto error = platformError(path);
-    ::unlinkat(dirfd, temporary.c_str(), 0);
-    throw error;
-  }
-}
-
-Handle openFolder(const std::filesystem::path& folder) {
-  Handle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir) throw platformError(folder.string());
-  return dir;
-}
-
 }  // namespace
 
 MapWad MapWad::read(const std::filesystem::path& folder, const MapWadLimits& limits) {
@@ -194,7 +123,7 @@ MapWad MapWad::read(const std::filesystem::path& folder, const MapWadLimits& lim
   auto resolved = std::filesystem::canonical(folder, error);
   if (error || !std::filesystem::is_directory(resolved, error) || error)
     throw MapWadError(shown + " isn't a folder");
-  Handle root(::open(resolved.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileHandle root(::open(resolved.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!root) throw MapWadError(shown + " can't be read");
   return FolderReader(shown, limits.zip).read(root.fd());
 }
@@ -207,7 +136,7 @@ MapWad MapWad::readContents(const std::filesystem::path& location, const MapWadL
   if (known && info.st_size > cap)
     throw MapWadError("the file is " + DigitGrouping::format(info.st_size) + " bytes; a map can be at most " +
                       DigitGrouping::format(cap));
-  Handle file(::open(location.c_str(), O_RDONLY | O_CLOEXEC));
+  FileHandle file(::open(location.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file) throw platformError(location.string());
   // One byte past the cap lets the zip reader refuse a file that grew.
   return decode(readUpTo(file.fd(), cap + 1, location.string()), limits);
@@ -215,7 +144,7 @@ MapWad MapWad::readContents(const std::filesystem::path& location, const MapWadL
 
 void MapWad::writeFolder(const std::filesystem::path& folder) const {
   std::filesystem::create_directories(folder);
-  Handle root = openFolder(folder);
+  FileHandle root = openFolder(folder);
   for (const auto& [path, bytes] : files) {
     if (!kind(path)) continue;
     auto slash = path.find('/');
@@ -225,16 +154,14 @@ void MapWad::writeFolder(const std::filesystem::path& folder) const {
     }
     std::string sub = path.substr(0, slash);
     if (::mkdirat(root.fd(), sub.c_str(), 0777) != 0 && errno != EEXIST) throw platformError(sub);
-    Handle dir(::openat(root.fd(), sub.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    FileHandle dir(::openat(root.fd(), sub.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!dir) throw platformError(sub);
     writeAtomically(dir.fd(), path.substr(slash + 1), bytes, path);
   }
 }
 
 void MapWad::write(const std::filesystem::path& location) const {
-  auto parent = location.parent_path();
-  Handle dir = openFolder(parent.empty() ? std::filesystem::path(".") : parent);
-  writeAtomically(dir.fd(), location.filename().string(), zipped(), location.string());
+  writeFileAtomically(location, zipped());
 }
 
 }  // namespace tavik

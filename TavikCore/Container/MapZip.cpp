@@ -2,27 +2,40 @@
 
 #include <libdeflate.h>
 
+#include <optional>
+
 #include "TavikCore/Container/MapPackage.h"
+#include "TavikCore/Container/MapZipFormat.h"
+#include "TavikCore/Container/ParallelEach.h"
 
 namespace tavik {
 
 namespace {
 
-constexpr std::uint32_t localSignature = 0x04034B50;
-constexpr std::uint32_t centralSignature = 0x02014B50;
-constexpr std::uint32_t endSignature = 0x06054B50;
-constexpr std::uint32_t descriptorSignature = 0x08074B50;
-constexpr std::uint32_t zip64LocatorSignature = 0x07064B50;
-constexpr std::uint32_t zip64Marker = 0xFFFFFFFF;
-constexpr std::size_t endBytes = 22;
-constexpr std::size_t centralBytes = 46;
-constexpr std::size_t localBytes = 30;
+using namespace zipformat;
+
 constexpr std::uint16_t madeByUnix = 0x0314;
 constexpr std::uint16_t dosDate1980 = 0x0021;
 constexpr std::uint32_t regularFile644 = 0x81A40000;
 
 void appendLE(Bytes& out, std::uint32_t value, int width) {
   for (int i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// Each file's deflated form when it is strictly smaller, else nothing.
+std::vector<std::optional<Bytes>> compressAll(const MapZip::Files& files) {
+  std::vector<const Bytes*> inputs;
+  std::size_t total = 0;
+  for (const auto& [name, bytes] : files) {
+    inputs.push_back(&bytes);
+    total += bytes.size();
+  }
+  std::vector<std::optional<Bytes>> packed(inputs.size());
+  parallelEach(inputs.size(), total, [&](std::size_t i) {
+    auto deflated = MapPackage::deflate(*inputs[i]);
+    if (deflated && deflated->size() < inputs[i]->size()) packed[i] = std::move(deflated);
+  });
+  return packed;
 }
 
 }  // namespace
@@ -61,11 +74,13 @@ Bytes MapZip::write(const Files& files) {
   Bytes out;
   out.reserve(total);
   Bytes directory;
+  auto packed = compressAll(files);
+  std::size_t index = 0;
   for (const auto& [name, bytes] : files) {
     std::uint32_t crc = crc32(bytes);
-    auto packed = MapPackage::deflate(bytes);
-    bool deflated = packed && packed->size() < bytes.size();
-    ByteView data = deflated ? ByteView(*packed) : ByteView(bytes);
+    const auto& compressed = packed[index++];
+    bool deflated = compressed.has_value();
+    ByteView data = deflated ? ByteView(*compressed) : ByteView(bytes);
     std::uint16_t needed = deflated ? 20 : 10;
     std::uint16_t method = deflated ? 8 : 0;
     auto offset = static_cast<std::uint32_t>(out.size());

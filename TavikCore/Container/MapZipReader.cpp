@@ -4,12 +4,15 @@
 
 #include "TavikCore/Container/MapPackage.h"
 #include "TavikCore/Container/MapZip.h"
+#include "TavikCore/Container/MapZipFormat.h"
+#include "TavikCore/Container/ParallelEach.h"
 #include "TavikCore/Text/DigitGrouping.h"
 
 namespace tavik {
 
 namespace {
 
+using namespace zipformat;
 using Error = MapZip::ZipError;
 
 std::string grouped(std::int64_t n) { return DigitGrouping::format(n); }
@@ -83,14 +86,14 @@ class Reader {
     auto size = static_cast<std::int64_t>(in_.size());
     if (size > limits_.fileBytes)
       throw Error("the file is " + grouped(size) + " bytes; a map can be at most " + grouped(limits_.fileBytes));
-    if (in_.size() < 22) throw Error("this isn't a zip (it's too short)");
+    if (in_.size() < endBytes) throw Error("this isn't a zip (it's too short)");
   }
 
   std::uint64_t findEnd() const {
     std::uint64_t length = in_.size();
-    std::uint64_t lowest = length > 22 + maxCommentBytes ? length - 22 - maxCommentBytes : 0;
-    for (std::uint64_t at = length - 22;; --at) {
-      if (le(at, 4) == 0x06054B50 && le(at + 20, 2) == length - at - 22) return at;
+    std::uint64_t lowest = length > endBytes + maxCommentBytes ? length - endBytes - maxCommentBytes : 0;
+    for (std::uint64_t at = length - endBytes;; --at) {
+      if (le(at, 4) == endSignature && le(at + 20, 2) == length - at - endBytes) return at;
       if (at == lowest) break;
     }
     throw Error("this isn't a zip (no end of central directory record)");
@@ -98,7 +101,7 @@ class Reader {
 
   void readEnd(std::uint64_t end) {
     end_ = end;
-    if (end >= 20 && le(end - 20, 4) == 0x07064B50)
+    if (end >= 20 && le(end - 20, 4) == zip64LocatorSignature)
       throw Error("it's a zip64 file; maps are far smaller than that needs, so it isn't read");
     std::uint32_t disk = le(end + 4, 2), directoryDisk = le(end + 6, 2);
     std::uint32_t onDisk = le(end + 8, 2), total = le(end + 10, 2);
@@ -119,20 +122,20 @@ class Reader {
     std::uint64_t at = directory_;
     for (std::size_t n = 1; n <= total_; ++n) {
       std::string number = "entry " + std::to_string(n);
-      if (at + 46 > end_ || le(at, 4) != 0x02014B50) throw Error(number + ": its central directory record is damaged");
+      if (at + centralBytes > end_ || le(at, 4) != centralSignature) throw Error(number + ": its central directory record is damaged");
       std::uint64_t nameLength = le(at + 28, 2);
-      std::uint64_t next = at + 46 + nameLength + le(at + 30, 2) + le(at + 32, 2);
+      std::uint64_t next = at + centralBytes + nameLength + le(at + 30, 2) + le(at + 32, 2);
       if (next > end_) throw Error(number + ": its central directory record runs past the directory");
       if (le(at + 34, 2) != 0) throw Error(number + ": it's on another disk");
       Record r;
-      r.name = entryName(in_.subspan(at + 46, nameLength), n);
+      r.name = entryName(in_.subspan(at + centralBytes, nameLength), n);
       r.flags = static_cast<std::uint16_t>(le(at + 8, 2));
       r.method = static_cast<std::uint16_t>(le(at + 10, 2));
       r.crc = le(at + 16, 4);
       r.stored = le(at + 20, 4);
       r.raw = le(at + 24, 4);
       r.offset = le(at + 42, 4);
-      if (r.stored == 0xFFFFFFFF || r.raw == 0xFFFFFFFF || r.offset == 0xFFFFFFFF)
+      if (r.stored == zip64Marker || r.raw == zip64Marker || r.offset == zip64Marker)
         throw Error(r.name + ": it's a zip64 entry, which isn't read");
       std::uint32_t madeBy = le(at + 5, 1);
       if (madeBy == 3 || madeBy == 19) r.mode = static_cast<std::uint16_t>(le(at + 38, 4) >> 16);
@@ -166,10 +169,10 @@ class Reader {
                   "; only stored (0) and deflate (8) are read");
     if (r.mode && (*r.mode & modeTypeMask) == modeLink) throw Error(name + " is a link, which isn't allowed");
     std::uint64_t at = r.offset;
-    if (at + 30 > directory_ || le(at, 4) != 0x04034B50) throw Error(name + ": its local header is damaged");
+    if (at + localBytes > directory_ || le(at, 4) != localSignature) throw Error(name + ": its local header is damaged");
     std::uint64_t nameLength = le(at + 26, 2);
-    r.dataStart = at + 30 + nameLength + le(at + 28, 2);
-    if (r.dataStart > directory_ || asText(in_.subspan(at + 30, nameLength)) != name)
+    r.dataStart = at + localBytes + nameLength + le(at + 28, 2);
+    if (r.dataStart > directory_ || asText(in_.subspan(at + localBytes, nameLength)) != name)
       throw Error(name + ": its local header names another file");
     if (le(at + 6, 2) != r.flags || le(at + 8, 2) != r.method)
       throw Error(name + ": its local header and its directory record disagree");
@@ -179,7 +182,7 @@ class Reader {
     std::uint64_t after = r.dataStart + r.stored;
     if (after > directory_) throw Error(name + ": its data runs into the central directory");
     if (!descriptor) return after;
-    if (after + 4 <= directory_ && le(after, 4) == 0x08074B50) after += 4;
+    if (after + 4 <= directory_ && le(after, 4) == descriptorSignature) after += 4;
     if (after + 12 > directory_ || le(after, 4) != r.crc || le(after + 4, 4) != r.stored ||
         le(after + 8, 4) != r.raw)
       throw Error(name + ": the sizes after its data don't match its directory record");
@@ -234,12 +237,31 @@ class Reader {
     return std::move(*bytes);
   }
 
+  Bytes unpackAndCheck(const Record& r) const {
+    Bytes bytes = unpackOne(r);
+    if (MapZip::crc32(bytes) != r.crc) throw Error(r.name + ": its CRC-32 is wrong (the file is damaged)");
+    return bytes;
+  }
+
+  // Entries unpack side by side; the first failure in directory order is the
+  // one reported, whichever thread met it first.
   MapZip::Files unpack(const std::vector<Record>& chosen) const {
+    std::vector<Bytes> unpacked(chosen.size());
+    std::vector<std::optional<Error>> failures(chosen.size());
+    std::size_t work = 0;
+    for (const auto& r : chosen) work += r.raw;
+    parallelEach(chosen.size(), work, [&](std::size_t i) {
+      try {
+        unpacked[i] = unpackAndCheck(chosen[i]);
+      } catch (const Error& e) {
+        failures[i] = e;
+      }
+    });
     MapZip::Files files;
-    for (const auto& r : chosen) {
-      Bytes bytes = unpackOne(r);
-      if (MapZip::crc32(bytes) != r.crc) throw Error(r.name + ": its CRC-32 is wrong (the file is damaged)");
-      if (!files.emplace(r.name, std::move(bytes)).second) throw Error(r.name + " appears twice");
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+      if (failures[i]) throw *failures[i];
+      if (!files.emplace(chosen[i].name, std::move(unpacked[i])).second)
+        throw Error(chosen[i].name + " appears twice");
     }
     return files;
   }

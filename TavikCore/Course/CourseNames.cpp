@@ -23,13 +23,25 @@ std::optional<Enum> named(const std::array<std::string_view, N>& names, std::str
 
 }  // namespace
 
-std::string_view rawName(TimeOfDay time) { return timeNames[static_cast<std::size_t>(time)]; }
-std::optional<TimeOfDay> timeOfDayNamed(std::string_view raw) { return named<TimeOfDay>(timeNames, raw); }
+std::string_view rawName(TimeOfDay time) {
+  return timeNames[static_cast<std::size_t>(time)];
+}
+std::optional<TimeOfDay> timeOfDayNamed(std::string_view raw) {
+  return named<TimeOfDay>(timeNames, raw);
+}
 
-std::string_view rawName(Weather weather) { return weatherNames[static_cast<std::size_t>(weather)]; }
-std::optional<Weather> weatherNamed(std::string_view raw) { return named<Weather>(weatherNames, raw); }
+std::string_view rawName(Weather weather) {
+  return weatherNames[static_cast<std::size_t>(weather)];
+}
+std::optional<Weather> weatherNamed(std::string_view raw) {
+  return named<Weather>(weatherNames, raw);
+}
 
-std::string_view fileName(Biome biome) { return biomeNames[static_cast<std::size_t>(biome)]; }
-std::optional<Biome> biomeNamed(std::string_view name) { return named<Biome>(biomeNames, name); }
+std::string_view fileName(Biome biome) {
+  return biomeNames[static_cast<std::size_t>(biome)];
+}
+std::optional<Biome> biomeNamed(std::string_view name) {
+  return named<Biome>(biomeNames, name);
+}
 
 }  // namespace tavik

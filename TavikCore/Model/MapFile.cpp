@@ -32,8 +32,8 @@ std::vector<std::string> readRequirements(JSONFields& f) {
   for (const auto& r : requirements)
     if (!MapFile::knownRequirements().contains(r)) missing.push_back(r);
   if (!missing.empty())
-    throw MapDecodeError("requires", "this map needs features this version of Tavik doesn't have (" + joined(missing) +
-                                         "). Update Tavik to ride it.");
+    throw MapDecodeError("requires", "this map needs features this version of Tavik doesn't have (" +
+                                         joined(missing) + "). Update Tavik to ride it.");
   return requirements;
 }
 
@@ -108,6 +108,8 @@ JSONValue MapFile::json() const {
   return b.value();
 }
 
-Bytes MapFile::canonicalData() const { return json().canonicalData(); }
+Bytes MapFile::canonicalData() const {
+  return json().canonicalData();
+}
 
 }  // namespace tavik

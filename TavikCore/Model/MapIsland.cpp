@@ -4,7 +4,8 @@ namespace tavik {
 
 namespace {
 
-JSONValue islandJSON(const MapFile::World& world, const MapFile::Terrain& terrain, const MapFile::Network& network) {
+JSONValue islandJSON(const MapFile::World& world, const MapFile::Terrain& terrain,
+                     const MapFile::Network& network) {
   JSONArray roads;
   for (const auto& r : network.roads) {
     JSONArray points;

@@ -23,16 +23,15 @@ MapFile::Road readRoad(const JSONValue& value, const std::string& path, std::vec
   r.kind = f.string("kind");
   r.from = f.string("from");
   r.to = f.string("to");
-  r.points = f.list("points", [](const JSONValue& v, const std::string& p) { return JSONValue::point3(v, p); });
+  r.points = needPoints3(f, "points");
   r.surface = f.optString("surface");
   MapFile::unknown(f, issues);
   return r;
 }
 
 JSONValue nodeJSON(const MapFile::Node& n) {
-  return JSONValue::object({{"id", JSONValue::string(n.id)},
-                            {"at", JSONValue::pt(n.at)},
-                            {"height", JSONValue::num(n.height)}});
+  return JSONValue::object(
+      {{"id", JSONValue::string(n.id)}, {"at", JSONValue::pt(n.at)}, {"height", JSONValue::num(n.height)}});
 }
 
 JSONValue roadJSON(const MapFile::Road& r) {

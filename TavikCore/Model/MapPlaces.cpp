@@ -4,7 +4,8 @@
 
 namespace tavik {
 
-MapFile::Region MapFile::Region::fromJSON(const JSONValue& value, const std::string& path, std::vector<MapIssue>& issues) {
+MapFile::Region MapFile::Region::fromJSON(const JSONValue& value, const std::string& path,
+                                          std::vector<MapIssue>& issues) {
   JSONFields f(value, path);
   MapFile::Region r;
   r.name = f.string("name");
@@ -16,17 +17,19 @@ MapFile::Region MapFile::Region::fromJSON(const JSONValue& value, const std::str
   return r;
 }
 
-MapFile::River MapFile::River::fromJSON(const JSONValue& value, const std::string& path, std::vector<MapIssue>& issues) {
+MapFile::River MapFile::River::fromJSON(const JSONValue& value, const std::string& path,
+                                        std::vector<MapIssue>& issues) {
   JSONFields f(value, path);
   MapFile::River r;
   r.name = f.optString("name");
-  r.points = f.points("points");
+  r.points = needPoints(f, "points");
   r.width = f.number("width");
   MapFile::unknown(f, issues);
   return r;
 }
 
-MapFile::Landmark MapFile::Landmark::fromJSON(const JSONValue& value, const std::string& path, std::vector<MapIssue>& issues) {
+MapFile::Landmark MapFile::Landmark::fromJSON(const JSONValue& value, const std::string& path,
+                                              std::vector<MapIssue>& issues) {
   JSONFields f(value, path);
   MapFile::Landmark l;
   l.kind = f.string("kind");
@@ -36,7 +39,8 @@ MapFile::Landmark MapFile::Landmark::fromJSON(const JSONValue& value, const std:
   return l;
 }
 
-MapFile::Village MapFile::Village::fromJSON(const JSONValue& value, const std::string& path, std::vector<MapIssue>& issues) {
+MapFile::Village MapFile::Village::fromJSON(const JSONValue& value, const std::string& path,
+                                            std::vector<MapIssue>& issues) {
   JSONFields f(value, path);
   MapFile::Village v;
   v.name = f.string("name");

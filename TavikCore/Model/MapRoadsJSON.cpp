@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "TavikCore/Model/MapFile.h"
+#include "TavikCore/Model/MapFileJSON.h"
 
 namespace tavik {
 
@@ -39,7 +40,7 @@ MapFile::Road readCompactRoad(const JSONValue& value, const std::string& path) {
   road.kind = f.string("k");
   road.from = f.string("a");
   road.to = f.string("b");
-  road.points = f.list("p", [](const JSONValue& v, const std::string& p) { return JSONValue::point3(v, p); });
+  road.points = needPoints3(f, "p");
   return road;
 }
 

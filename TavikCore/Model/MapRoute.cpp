@@ -12,7 +12,7 @@ MapFile::Fork readFork(const JSONValue& value, const std::string& path, std::vec
   MapFile::Fork fork;
   fork.start = f.number("start");
   fork.end = f.number("end");
-  fork.points = f.optPoints("points");
+  fork.points = optPoints(f, "points");
   fork.legs = needRecords<MapFile::Leg>(f, "legs", issues, MapFile::Leg::fromJSON);
   fork.name = f.optString("name");
   fork.nodes = f.strings("nodes");
@@ -74,7 +74,8 @@ void setChoices(JSONObjectBuilder& b, std::string key, const std::vector<T>& val
 
 }  // namespace
 
-MapFile::Leg MapFile::Leg::fromJSON(const JSONValue& value, const std::string& path, std::vector<MapIssue>& issues) {
+MapFile::Leg MapFile::Leg::fromJSON(const JSONValue& value, const std::string& path,
+                                    std::vector<MapIssue>& issues) {
   JSONFields f(value, path);
   Leg leg;
   leg.length = f.number("length");
@@ -109,7 +110,7 @@ MapFile::Route MapFile::Route::fromJSON(const JSONValue& value, const std::strin
   r.labels = f.boolean("labels", false);
   r.time = MapTheme::allowed(f, "time", timeOfDayNamed, "sunrise, day, sunset, night or any");
   r.weather = MapTheme::allowed(f, "weather", weatherNamed, "clear, rain or any");
-  r.points = f.points("points");
+  r.points = needPoints(f, "points");
   r.startAt = f.number("startAt", 0);
   r.startHeight = f.number("startHeight", 0);
   r.legs = needRecords<Leg>(f, "legs", issues, Leg::fromJSON);

@@ -20,7 +20,8 @@ MapFile::TerrainRoughness readRoughness(const JSONValue& value, const std::strin
   return r;
 }
 
-MapFile::TerrainBase readGrid(const JSONValue& value, const std::string& path, std::vector<MapIssue>& issues) {
+MapFile::TerrainBase readGrid(const JSONValue& value, const std::string& path,
+                              std::vector<MapIssue>& issues) {
   JSONFields f(value, path);
   MapFile::TerrainBase g;
   g.origin = f.point("origin");
@@ -43,14 +44,14 @@ MapFile::Hill readHill(const JSONValue& value, const std::string& path, std::vec
 }
 
 std::vector<Point2> readCoast(const JSONValue& value, const std::string& path, std::vector<MapIssue>&) {
-  return JSONValue::list(value, path, [](const JSONValue& v, const std::string& p) { return JSONValue::point(v, p); });
+  return points2(value, path);
 }
 
 MapFile::Lake readLake(const JSONValue& value, const std::string& path, std::vector<MapIssue>& issues) {
   JSONFields f(value, path);
   MapFile::Lake l;
   l.name = f.optString("name");
-  l.points = f.points("points");
+  l.points = needPoints(f, "points");
   l.level = f.number("level");
   l.bank = optNumber(f, "bank");
   l.depth = optNumber(f, "depth");

@@ -2,28 +2,16 @@
 
 #include <cstdio>
 
+#include "TavikNet/Bytes/Bytes.h"
+
 namespace tavik {
 
-namespace {
-
-int digitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
 std::optional<std::uint32_t> MapColour::parse(std::string_view text) {
+  // Bytes are counted, so a character of several UTF-8 bytes never passes.
   if (text.size() != 7 || text[0] != '#') return std::nullopt;
-  std::uint32_t colour = 0;
-  for (char c : text.substr(1)) {
-    const int d = digitValue(c);
-    if (d < 0) return std::nullopt;
-    colour = colour << 4 | static_cast<std::uint32_t>(d);
-  }
-  return colour;
+  const auto rgb = bytesFromHex(text.substr(1));
+  if (!rgb) return std::nullopt;
+  return std::uint32_t{(*rgb)[0]} << 16 | std::uint32_t{(*rgb)[1]} << 8 | (*rgb)[2];
 }
 
 std::string MapColour::hex(std::uint32_t colour) {

@@ -1,19 +1,14 @@
 #include "TavikCore/Theme/ThemeFields.h"
 
+#include "TavikCore/Container/MapWad.h"
 #include "TavikCore/Theme/MapColour.h"
 
 namespace tavik {
 
 namespace {
 
-std::string quoted(std::string_view text) { return "\u201C" + std::string(text) + "\u201D"; }
-
-// A map file's base name: 1 to 64 of a–z, 0–9, "_" and "-", not starting with "_" or "-".
-bool isFileName(std::string_view name) {
-  if (name.empty() || name.size() > 64 || name.front() == '_' || name.front() == '-') return false;
-  for (char c : name)
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) return false;
-  return true;
+std::string curlyQuoted(std::string_view text) {
+  return "\u201C" + std::string(text) + "\u201D";
 }
 
 }  // namespace
@@ -22,7 +17,7 @@ std::optional<std::uint32_t> ThemeFields::colour(JSONFields& fields, std::string
   const auto text = fields.optString(key);
   if (!text) return std::nullopt;
   if (auto colour = MapColour::parse(*text)) return colour;
-  throw MapDecodeError(fields.at(key), quoted(*text) + " isn't a colour: write it as \"#rrggbb\"");
+  throw MapDecodeError(fields.at(key), curlyQuoted(*text) + " isn't a colour: write it as \"#rrggbb\"");
 }
 
 std::optional<double> ThemeFields::ranged(JSONFields& fields, std::string_view key, double low, double high) {
@@ -41,14 +36,15 @@ void ThemeFields::object(JSONFields& fields, std::string_view key, std::vector<M
   JSONFields nested(*value, fields.at(key));
   body(nested);
   for (const auto& unknown : nested.unknownKeys())
-    issues.push_back(
-        MapIssue::warning("theme.json " + nested.at(unknown), "isn't a field this version of Tavik knows; it's ignored"));
+    issues.push_back(MapIssue::warning("theme.json " + nested.at(unknown),
+                                       "isn't a field this version of Tavik knows; it's ignored"));
 }
 
 std::optional<std::string> ThemeFields::texture(JSONFields& fields, std::string_view key,
                                                 const std::set<std::string, std::less<>>& textures) {
   auto name = fields.optString(key);
-  if (name && !textures.contains(*name)) throw MapDecodeError(fields.at(key), quoted(*name) + " isn't in textures/");
+  if (name && !textures.contains(*name))
+    throw MapDecodeError(fields.at(key), curlyQuoted(*name) + " isn't in textures/");
   return name;
 }
 
@@ -56,9 +52,9 @@ std::optional<std::string> ThemeFields::buildPhoto(JSONFields& fields, std::stri
   auto name = fields.optString(key);
   if (!name || name->starts_with("base:")) return name;
   const std::string_view text = *name;
-  if (text.ends_with(".png") && isFileName(text.substr(0, text.size() - 4))) return name;
+  if (text.ends_with(".png") && MapWad::isName(text.substr(0, text.size() - 4))) return name;
   throw MapDecodeError(fields.at(key),
-                       quoted(text) + " isn't a texture: a .png in textures/, or one of Tavik's own (base:)");
+                       curlyQuoted(text) + " isn't a texture: a .png in textures/, or one of Tavik's own (base:)");
 }
 
 }  // namespace tavik

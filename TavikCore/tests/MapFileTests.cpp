@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 #include "TavikCore/Model/MapFile.h"
+#include "TavikCore/Model/MapFileHash.h"
 #include "TavikCore/tests/MapTestSupport.h"
 
 namespace tavik {
@@ -47,13 +50,15 @@ TEST(MapFileTest, RefusesFormatsAndRequirementsItCannotRead) {
     std::string format, extra, path, message;
   } cases[] = {
       {"3", "", "format",
-       "this map was made for a newer Tavik (format 3); this version reads formats 1 to 2. Update Tavik to ride it."},
+       "this map was made for a newer Tavik (format 3); this version reads formats 1 to 2. Update Tavik to "
+       "ride it."},
       {"0", "", "format", "must be 1 or more"},
       {"-1", "", "format", "must be 1 or more"},
       {"1.5", "", "format", "expected a whole number, found 1.5"},
       {"null", "", "format", "is missing (it's required)"},
       {"1", R"("requires":["tiles","night-sky","tiles"],)", "requires",
-       "this map needs features this version of Tavik doesn't have (tiles, night-sky, tiles). Update Tavik to ride it."},
+       "this map needs features this version of Tavik doesn't have (tiles, night-sky, tiles). Update Tavik "
+       "to ride it."},
       {"1", R"("requires":"tiles",)", "requires", "expected a list [ … ], found a string"},
   };
   for (const auto& c : cases) {
@@ -71,11 +76,13 @@ TEST(MapFileTest, RequiredKeysFailInReadingOrder) {
       {R"({"format":1})", "id", "is missing (it's required)"},
       {R"({"format":1,"id":"ab","name":null})", "name", "is missing (it's required)"},
       {R"({"format":1,"id":"ab","name":"N"})", "version", "is missing (it's required)"},
-      {R"({"format":1,"id":"ab","name":"N","version":1,"blurb":3})", "blurb", "expected a string, found a number"},
+      {R"({"format":1,"id":"ab","name":"N","version":1,"blurb":3})", "blurb",
+       "expected a string, found a number"},
       {R"({"format":1,"id":"ab","name":"N","version":1})", "author", "is missing (it's required)"},
       {R"({"format":1,"id":"ab","name":"N","version":1,"author":"me"})", "author",
        "expected an object { … }, found a string"},
-      {R"({"format":1,"id":"ab","name":"N","version":1,"author":{}})", "author.name", "is missing (it's required)"},
+      {R"({"format":1,"id":"ab","name":"N","version":1,"author":{}})", "author.name",
+       "is missing (it's required)"},
       {R"({"format":1,"id":"ab","name":"N","version":1,"author":{"name":"A"}})", "world",
        "is missing (it's required)"},
       {R"({"format":1,"id":"ab","name":"N","version":1,"author":{"name":"A"},"world":{"box":{"origin":[0,0],"size":1}}})",
@@ -102,12 +109,13 @@ TEST(MapFileTest, BytesThatAreNotJSONFailAtMapJSON) {
 
 TEST(MapFileTest, WarnsAboutUnknownKeysNestedFirst) {
   std::vector<MapIssue> warnings;
-  const std::string text = R"({"zeta":1,"alpha":2,"format":1,"id":"ab","name":"N","version":1,)"
-                           R"("author":{"name":"A","mail":"x"},"world":{"box":{"origin":[0,0],"size":1,"colour":1}},)"
-                           R"("routes":[{"id":"r","name":"R","points":[],"legs":[],"speed":1}]})";
+  const std::string text =
+      R"({"zeta":1,"alpha":2,"format":1,"id":"ab","name":"N","version":1,)"
+      R"("author":{"name":"A","mail":"x"},"world":{"box":{"origin":[0,0],"size":1,"colour":1}},)"
+      R"("routes":[{"id":"r","name":"R","points":[],"legs":[],"speed":1}]})";
   readMap(text, warnings);
-  EXPECT_EQ(paths(warnings),
-            (std::vector<std::string>{"author.mail", "world.box.colour", "routes[0].speed", "alpha", "zeta"}));
+  EXPECT_EQ(paths(warnings), (std::vector<std::string>{"author.mail", "world.box.colour", "routes[0].speed",
+                                                       "alpha", "zeta"}));
   for (const auto& w : warnings) {
     EXPECT_EQ(w.severity, MapIssue::Severity::warning);
     EXPECT_EQ(w.message, unknownKeyMessage);
@@ -118,7 +126,8 @@ TEST(MapFileTest, WritesOnlyWhatDiffersFromTheDefaults) {
   const MapFile bare = readMap(mapText(R"("blurb":"","requires":[],)"));
   const JSONValue json = bare.json();
   const JSONObject& top = *json.asObject();
-  for (const char* key : {"blurb", "requires", "created", "license", "credits"}) EXPECT_FALSE(top.contains(key)) << key;
+  for (const char* key : {"blurb", "requires", "created", "license", "credits"})
+    EXPECT_FALSE(top.contains(key)) << key;
   EXPECT_FALSE(top.find("author")->asObject()->contains("key"));
   EXPECT_EQ(readMap(std::string(asText(bare.canonicalData()))), bare);
 
@@ -152,6 +161,21 @@ TEST(MapFileTest, KnowsNoRequirementsAndTavikAuthorHasNoKey) {
   EXPECT_TRUE(MapFile::knownRequirements().empty());
   EXPECT_EQ(MapFile::Author::tavik.name, "Tavik");
   EXPECT_FALSE(MapFile::Author::tavik.key);
+}
+
+TEST(MapFileTest, HashesFollowEquality) {
+  const MapFile map = readMap(mapText());
+  MapFile negativeZero = map;
+  negativeZero.routes[0].startAt = -0.0;  // equal to 0, so it must hash alike
+  EXPECT_EQ(negativeZero, map);
+  EXPECT_EQ(MapFileHash{}(negativeZero), MapFileHash{}(map));
+
+  MapFile changed = map;
+  changed.routes[0].legs[0].grade = 1.5;
+  std::unordered_set<MapFile, MapFileHash> maps{map, negativeZero, changed};
+  EXPECT_EQ(maps.size(), 2u);
+  std::unordered_set<MapFile::Route, MapFileHash> routes{map.routes[0], changed.routes[0], map.routes[0]};
+  EXPECT_EQ(routes.size(), 2u);
 }
 
 }  // namespace

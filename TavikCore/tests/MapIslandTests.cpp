@@ -6,7 +6,9 @@
 namespace tavik {
 namespace {
 
-MapFile::Network roads(const std::string& text) { return MapFile::networkFromRoadsJSON(asBytes(text), "roads.json"); }
+MapFile::Network roads(const std::string& text) {
+  return MapFile::networkFromRoadsJSON(asBytes(text), "roads.json");
+}
 
 TEST(RoadsJSONTest, ReadsJunctionsInIdentifierOrderAndRoadsInOrder) {
   const auto net = roads(R"({"nodes":{"b":[1,2,3],"a":[4,5,6],"c":[7,8,9]},"other":1,
@@ -15,7 +17,8 @@ TEST(RoadsJSONTest, ReadsJunctionsInIdentifierOrderAndRoadsInOrder) {
   EXPECT_EQ(net.nodes[0], (MapFile::Node{"a", {4, 5}, 6}));
   EXPECT_EQ(net.nodes[1].id, "b");
   EXPECT_EQ(net.nodes[2].id, "c");
-  EXPECT_EQ(net.roads, (std::vector<MapFile::Road>{{"Main", "tarmac", "a", "c", {{0, 0, 1}, {2, 2, 3}}, std::nullopt}}));
+  EXPECT_EQ(net.roads,
+            (std::vector<MapFile::Road>{{"Main", "tarmac", "a", "c", {{0, 0, 1}, {2, 2, 3}}, std::nullopt}}));
   EXPECT_EQ(roads(R"({"nodes":{},"roads":[]})"), MapFile::Network{});
 }
 
@@ -30,7 +33,8 @@ TEST(RoadsJSONTest, FailsAtExactPaths) {
       {R"({"nodes":{"j":[1,"2",3]},"roads":[]})", "roads.json.nodes.j", "expected a number, found a string"},
       {R"({"nodes":{"j":5},"roads":[]})", "roads.json.nodes.j", "expected a list [ … ], found a number"},
       {R"({"nodes":{}})", "roads.json.roads", "is missing (it's required)"},
-      {R"({"nodes":{},"roads":[{"n":"a","k":"b","a":"c","p":[]}]})", "roads.json.roads[0].b", "is missing (it's required)"},
+      {R"({"nodes":{},"roads":[{"n":"a","k":"b","a":"c","p":[]}]})", "roads.json.roads[0].b",
+       "is missing (it's required)"},
       {R"({"nodes":{},"roads":[{"n":"a","k":"b","a":"c","b":"d","p":[[1,2]]}]})", "roads.json.roads[0].p[0]",
        "expected a point [x, y, height], found a list of 2"},
   };
@@ -62,11 +66,13 @@ TEST(MapIslandTest, SummarisesTheWorldInCanonicalJSON) {
   EXPECT_EQ(island->coasts.size(), 1u);
   EXPECT_EQ(island->lake, (std::vector<Point2>{{2, 2}, {3, 3}}));
   EXPECT_EQ(island->lakeLevel, 7);
-  EXPECT_EQ(island->regions, (std::vector<MapRegion>{{"Hills", Biome::alpine, {1, 1}, 50}, {"Odd", Biome::village, {2, 2}, 9}}));
-  EXPECT_EQ(asText(island->networkJSON),
-            R"({"coasts":[[[0,0],[1,0],[1,1]]],"lake":[[2,2],[3,3]],"lakeLevel":7,"lo":[-5,10],)"
-            R"("nodes":{"a":[0,0,1],"b":[1,1,2]},"regions":[{"b":"alpine","c":[1,1],"n":"Hills","r":50},)"
-            R"({"b":"moon","c":[2,2],"n":"Odd","r":9}],"roads":[{"a":"a","b":"b","k":"tarmac","n":"Main","p":[[0,0,1],[1,1,2]]}],"size":800})");
+  EXPECT_EQ(island->regions, (std::vector<MapRegion>{{"Hills", Biome::alpine, {1, 1}, 50},
+                                                     {"Odd", Biome::village, {2, 2}, 9}}));
+  EXPECT_EQ(
+      asText(island->networkJSON),
+      R"({"coasts":[[[0,0],[1,0],[1,1]]],"lake":[[2,2],[3,3]],"lakeLevel":7,"lo":[-5,10],)"
+      R"("nodes":{"a":[0,0,1],"b":[1,1,2]},"regions":[{"b":"alpine","c":[1,1],"n":"Hills","r":50},)"
+      R"({"b":"moon","c":[2,2],"n":"Odd","r":9}],"roads":[{"a":"a","b":"b","k":"tarmac","n":"Main","p":[[0,0,1],[1,1,2]]}],"size":800})");
 }
 
 TEST(MapIslandTest, NetworkReadsBackWithoutDuplicatesOrSurfaces) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TavikCore/Model/MapFile.h"
 #include "TavikCore/tests/MapTestSupport.h"
 
@@ -9,8 +11,8 @@ namespace {
 const std::string minimal = R"("id":"r","name":"R","points":[[0,0],[1,0]],"legs":[{"length":5,"grade":2}])";
 
 MapFile::Route readRoute(const std::string& extra, std::vector<MapIssue>& issues) {
-  return MapFile::Route::fromJSON(parseJSON("{" + minimal + (extra.empty() ? "" : ",") + extra + "}"), "routes[0]",
-                                  issues);
+  return MapFile::Route::fromJSON(parseJSON("{" + minimal + (extra.empty() ? "" : ",") + extra + "}"),
+                                  "routes[0]", issues);
 }
 
 MapFile::Route readRoute(const std::string& extra = "") {
@@ -42,7 +44,8 @@ TEST(MapRouteTest, MinimalRouteReadsDefaultsAndWritesTheSameFourKeys) {
 }
 
 TEST(MapRouteTest, EveryFieldRoundTrips) {
-  const auto r = readRoute(R"("index":4,"blurb":"b","scenery":["coast","moon"],"suits":["flat"],"multiplayer":true,
+  const auto r =
+      readRoute(R"("index":4,"blurb":"b","scenery":["coast","moon"],"suits":["flat"],"multiplayer":true,
       "racing":false,"labels":true,"time":["night","day","night"],"weather":"rain","startAt":0.25,"startHeight":-3,
       "forks":[{"start":0.1,"end":0.2,"points":[[1,1]],"legs":[{"length":1,"grade":0,"name":"Up","kind":"sprint"}],"name":"Alt","nodes":["a"]},
                {"start":0.3,"end":0.4,"legs":[]}],
@@ -55,15 +58,20 @@ TEST(MapRouteTest, EveryFieldRoundTrips) {
   EXPECT_EQ(written(r, "time"), R"(["night","day"])");
   EXPECT_EQ(written(r, "weather"), R"("rain")");
   EXPECT_EQ(written(r, "racing"), "false");
-  EXPECT_EQ(written(r, "forks"),
-            R"([{"end":0.2,"legs":[{"grade":0,"kind":"sprint","length":1,"name":"Up"}],"name":"Alt","nodes":["a"],"points":[[1,1]],"start":0.1},)"
-            R"({"end":0.4,"legs":[],"start":0.3}])");
+  EXPECT_EQ(
+      written(r, "forks"),
+      R"([{"end":0.2,"legs":[{"grade":0,"kind":"sprint","length":1,"name":"Up"}],"name":"Alt","nodes":["a"],"points":[[1,1]],"start":0.1},)"
+      R"({"end":0.4,"legs":[],"start":0.3}])");
   EXPECT_EQ(r.unitBox(MapFile::World{}), (MapFile::Box{{5, 6}, 700}));
 }
 
 TEST(MapRouteTest, DefaultsSpelledOutAreNotWrittenBack) {
-  const auto r = readRoute(R"("racing":true,"multiplayer":false,"labels":false,"time":"any","weather":null,"blurb":"",
-      "startAt":0,"forks":[],"wind":null,"streets":[],"nodes":[],"scenery":[],"box":null)");
+  std::vector<MapIssue> issues;
+  const auto r =
+      readRoute(R"("racing":true,"multiplayer":false,"labels":false,"time":"any","weather":null,"blurb":"",
+      "startAt":0,"forks":[],"wind":null,"streets":[],"nodes":[],"scenery":[],"box":null,"city":null)",
+                issues);
+  EXPECT_TRUE(issues.empty());  // keys read as null or at their default are known keys
   EXPECT_EQ(r, readRoute());
   EXPECT_EQ(r.json(), readRoute().json());
   MapFile::World world;
@@ -74,13 +82,17 @@ TEST(MapRouteTest, DefaultsSpelledOutAreNotWrittenBack) {
 TEST(MapRouteTest, ChoicesOfTimeAndWeather) {
   EXPECT_EQ(readRoute(R"("time":"night")").time, std::vector<TimeOfDay>{TimeOfDay::night});
   EXPECT_EQ(written(readRoute(R"("time":"night")"), "time"), R"("night")");
-  EXPECT_EQ(readRoute(R"("weather":["clear","rain"])").weather, (std::vector<Weather>{Weather::clear, Weather::rain}));
+  EXPECT_EQ(readRoute(R"("weather":["clear","rain"])").weather,
+            (std::vector<Weather>{Weather::clear, Weather::rain}));
   struct Case {
     std::string extra, path, message;
   } cases[] = {
       {R"("weather":"snow")", "routes[0].weather", "\u201Csnow\u201D isn't clear, rain or any"},
-      {R"("time":["day","dusk"])", "routes[0].time[1]", "\u201Cdusk\u201D isn't sunrise, day, sunset, night or any"},
-      {R"("time":["day","any"])", "routes[0].time[1]", "\u201C" "any\u201D isn't sunrise, day, sunset, night or any"},
+      {R"("time":["day","dusk"])", "routes[0].time[1]",
+       "\u201Cdusk\u201D isn't sunrise, day, sunset, night or any"},
+      {R"("time":["day","any"])", "routes[0].time[1]",
+       "\u201C"
+       "any\u201D isn't sunrise, day, sunset, night or any"},
       {R"("time":["dusk",3])", "routes[0].time[1]", "expected a string, found a number"},
       {R"("time":[])", "routes[0].time", "lists none (leave it out, or say \"any\")"},
       {R"("time":5)", "routes[0].time", "expected a list [ … ], found a number"},
@@ -105,16 +117,36 @@ TEST(MapRouteTest, MissingAndWrongValuesFailAtTheirPath) {
       {R"("box":[0,0])", "routes[0].box", "expected an object { … }, found a list [ … ]"},
       {R"("nodes":[1])", "routes[0].nodes[0]", "expected a string, found a number"},
       {R"("city":7)", "routes[0].city", "expected a string, found a number"},
+      {R"("forks":[{"start":0,"end":1,"legs":[],"points":[[0,0],[1,"2"]]}])",
+       "routes[0].forks[0].points[1][1]", "expected a number, found a string"},
+      {R"("forks":[{"start":0,"end":1,"legs":[],"points":[[0,0],[1]]}])", "routes[0].forks[0].points[1]",
+       "expected a point [x, y], found a list of 1"},
+      {R"("forks":[{"start":0,"end":1,"legs":[],"points":[[0,0],7]}])", "routes[0].forks[0].points[1]",
+       "expected a list [ … ], found a number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.extra);
     expectDecodeError([&] { readRoute(c.extra); }, c.path, c.message);
   }
   std::vector<MapIssue> issues;
-  expectDecodeError([&] { MapFile::Route::fromJSON(parseJSON(R"({"id":"r","name":"R","legs":[]})"), "routes[2]", issues); },
-                    "routes[2].points", "is missing (it's required)");
-  expectDecodeError([&] { MapFile::Leg::fromJSON(parseJSON(R"({"length":1})"), "routes[0].legs[3]", issues); },
-                    "routes[0].legs[3].grade", "is missing (it's required)");
+  expectDecodeError(
+      [&] { MapFile::Route::fromJSON(parseJSON(R"({"id":"r","name":"R","legs":[]})"), "routes[2]", issues); },
+      "routes[2].points", "is missing (it's required)");
+  expectDecodeError(
+      [&] {
+        MapFile::Route::fromJSON(parseJSON(R"({"id":"r","name":"R","points":{},"legs":[]})"), "routes[2]",
+                                 issues);
+      },
+      "routes[2].points", "expected a list [ … ], found an object { … }");
+  expectDecodeError(
+      [&] { MapFile::Leg::fromJSON(parseJSON(R"({"length":1})"), "routes[0].legs[3]", issues); },
+      "routes[0].legs[3].grade", "is missing (it's required)");
+}
+
+TEST(MapRouteTest, NumbersThatJSONCannotHoldAreRefusedWhenWritten) {
+  auto r = readRoute();
+  r.startAt = std::nan("");
+  EXPECT_THROW(r.json(), JSONValue::NonFiniteNumber);
 }
 
 TEST(MapRouteTest, UnknownKeysOfEveryPartAreWarnedWithTheirPath) {

@@ -11,7 +11,9 @@
 
 namespace tavik {
 
-inline JSONValue parseJSON(std::string_view text) { return JSONValue::parse(text); }
+inline JSONValue parseJSON(std::string_view text) {
+  return JSONValue::parse(text);
+}
 
 // Runs `read` and checks that it fails with exactly this path and message.
 template <class Read>

@@ -9,8 +9,8 @@ namespace {
 const std::string box = R"("box":{"origin":[0,0],"size":1000})";
 
 MapFile::World readWorld(const std::string& members, std::vector<MapIssue>& issues) {
-  return MapFile::World::fromJSON(parseJSON("{" + box + (members.empty() ? "" : ",") + members + "}"), "world",
-                                  issues);
+  return MapFile::World::fromJSON(parseJSON("{" + box + (members.empty() ? "" : ",") + members + "}"),
+                                  "world", issues);
 }
 
 MapFile::World readWorld(const std::string& members) {
@@ -38,8 +38,8 @@ TEST(MapWorldTest, BoxOnlyWorldReadsEmptyAndWritesOnlyTheBox) {
   const auto world = readWorld("");
   EXPECT_EQ(world.box, (MapFile::Box{{0, 0}, 1000}));
   EXPECT_FALSE(world.geo || world.terrain || world.network || world.tightestBend || world.oneRoadBothWays);
-  EXPECT_TRUE(world.regions.empty() && world.rivers.empty() && world.landmarks.empty() && world.lumps.empty() &&
-              world.villages.empty());
+  EXPECT_TRUE(world.regions.empty() && world.rivers.empty() && world.landmarks.empty() &&
+              world.lumps.empty() && world.villages.empty());
   EXPECT_FALSE(world.followRegions || world.regionsFollowGround);
   EXPECT_EQ(world.json().canonicalText(), R"({"box":{"origin":[0,0],"size":1000}})");
 }
@@ -70,8 +70,10 @@ TEST(MapWorldTest, EveryFieldRoundTrips) {
   EXPECT_EQ(world.regions[0].biome, "moon");
   EXPECT_EQ(world.network->roads[0].surface, "ice");
   EXPECT_EQ(world.landmarks[1].yaw, 0);
-  EXPECT_EQ(written(world, "landmarks"), R"([{"at":[3,3],"kind":"tower","yaw":90},{"at":[4,4],"kind":"mill"}])");
-  EXPECT_EQ(written(world, "rivers"), R"([{"name":"Aa","points":[[0,0],[1,1]],"width":4},{"points":[],"width":2}])");
+  EXPECT_EQ(written(world, "landmarks"),
+            R"([{"at":[3,3],"kind":"tower","yaw":90},{"at":[4,4],"kind":"mill"}])");
+  EXPECT_EQ(written(world, "rivers"),
+            R"([{"name":"Aa","points":[[0,0],[1,1]],"width":4},{"points":[],"width":2}])");
 }
 
 TEST(MapWorldTest, TerrainBaseIsANumberOrTheHeightGrid) {
@@ -84,16 +86,18 @@ TEST(MapWorldTest, TerrainBaseIsANumberOrTheHeightGrid) {
 }
 
 TEST(MapWorldTest, TerrainDefaultsAreLeftOutExceptTheRockSeed) {
-  const auto world = readWorld(R"("terrain":{"roughness":{"seed":1,"origin":[0,0]},"hills":[{"centre":[0,0],"sigma":[1,1],"rotation":0,"height":2}],
+  const auto world = readWorld(
+      R"("terrain":{"roughness":{"seed":1,"origin":[0,0]},"hills":[{"centre":[0,0],"sigma":[1,1],"rotation":0,"height":2}],
       "islets":[{"at":[0,0],"radius":1,"height":1,"wooded":false}],"rocks":[{"at":[0,0],"radius":1,"height":1}],
       "lakes":[{"points":[],"level":1}],"coasts":[[]]})");
   const auto& t = *world.terrain;
   EXPECT_EQ(t.roughness->scale, 1);
   EXPECT_EQ(t.rocks[0].seed, 0);
-  EXPECT_EQ(written(world, "terrain"),
-            R"({"coasts":[[]],"hills":[{"centre":[0,0],"height":2,"sigma":[1,1]}],)"
-            R"("islets":[{"at":[0,0],"height":1,"radius":1}],"lakes":[{"level":1,"points":[]}],)"
-            R"("rocks":[{"at":[0,0],"height":1,"radius":1,"seed":0}],"roughness":{"origin":[0,0],"seed":1}})");
+  EXPECT_EQ(
+      written(world, "terrain"),
+      R"({"coasts":[[]],"hills":[{"centre":[0,0],"height":2,"sigma":[1,1]}],)"
+      R"("islets":[{"at":[0,0],"height":1,"radius":1}],"lakes":[{"level":1,"points":[]}],)"
+      R"("rocks":[{"at":[0,0],"height":1,"radius":1,"seed":0}],"roughness":{"origin":[0,0],"seed":1}})");
   roundTrip(world);
 }
 
@@ -102,32 +106,38 @@ TEST(MapWorldTest, WrongOrMissingValuesFailAtTheirPath) {
     std::string members, path, message;
   } cases[] = {
       {R"("terrain":{"base":"high"})", "world.terrain.base", "expected a number, found a string"},
-      {R"("terrain":{"base":{"origin":[0,0],"cell":1,"low":0}})", "world.terrain.base.high", "is missing (it's required)"},
+      {R"("terrain":{"base":{"origin":[0,0],"cell":1,"low":0}})", "world.terrain.base.high",
+       "is missing (it's required)"},
       {R"("terrain":{"hills":[{"centre":[0,0],"sigma":[1,2,3],"height":1}]})", "world.terrain.hills[0].sigma",
        "expected a point [x, y], found a list of 3"},
       {R"("terrain":{"lakes":[{"level":1}]})", "world.terrain.lakes[0].points", "is missing (it's required)"},
-      {R"("terrain":{"coasts":[[[0,0]],5]})", "world.terrain.coasts[1]", "expected a list [ … ], found a number"},
-      {R"("terrain":{"rocks":[{"at":[0,0],"radius":1,"height":1,"seed":0.5}]})", "world.terrain.rocks[0].seed",
-       "expected a whole number, found 0.5"},
-      {R"("terrain":{"roughness":{"origin":[0,0]}})", "world.terrain.roughness.seed", "is missing (it's required)"},
+      {R"("terrain":{"coasts":[[[0,0]],5]})", "world.terrain.coasts[1]",
+       "expected a list [ … ], found a number"},
+      {R"("terrain":{"rocks":[{"at":[0,0],"radius":1,"height":1,"seed":0.5}]})",
+       "world.terrain.rocks[0].seed", "expected a whole number, found 0.5"},
+      {R"("terrain":{"roughness":{"origin":[0,0]}})", "world.terrain.roughness.seed",
+       "is missing (it's required)"},
       {R"("regions":{})", "world.regions", "expected a list [ … ], found an object { … }"},
-      {R"("regions":[{"name":"a","centre":[0,0],"radius":1}])", "world.regions[0].biome", "is missing (it's required)"},
+      {R"("regions":[{"name":"a","centre":[0,0],"radius":1}])", "world.regions[0].biome",
+       "is missing (it's required)"},
       {R"("rivers":[{"points":[]}])", "world.rivers[0].width", "is missing (it's required)"},
       {R"("rivers":[{"width":1}])", "world.rivers[0].points", "is missing (it's required)"},
       {R"("landmarks":[{"kind":"a"}])", "world.landmarks[0].at", "is missing (it's required)"},
       {R"("landmarks":[{"kind":"a","at":[0,0],"yaw":"north"}])", "world.landmarks[0].yaw",
        "expected a number, found a string"},
-      {R"("villages":[{"name":"a","kind":"b","centre":[0,0]}])", "world.villages[0].radius", "is missing (it's required)"},
+      {R"("villages":[{"name":"a","kind":"b","centre":[0,0]}])", "world.villages[0].radius",
+       "is missing (it's required)"},
       {R"("villages":[7])", "world.villages[0]", "expected an object { … }, found a number"},
       {R"("network":{})", "world.network.nodes", "is missing (it's required)"},
       {R"("network":{"nodes":[]})", "world.network.roads", "is missing (it's required)"},
       {R"("network":{"nodes":[{"id":"a","at":[0,0]}],"roads":[]})", "world.network.nodes[0].height",
        "is missing (it's required)"},
-      {R"("network":{"nodes":[],"roads":[{"name":"a","kind":"b","from":"c","points":[]}]})", "world.network.roads[0].to",
-       "is missing (it's required)"},
+      {R"("network":{"nodes":[],"roads":[{"name":"a","kind":"b","from":"c","points":[]}]})",
+       "world.network.roads[0].to", "is missing (it's required)"},
       {R"("network":{"nodes":[],"roads":[{"name":"a","kind":"b","from":"c","to":"d","points":[[0,0]]}]})",
        "world.network.roads[0].points[0]", "expected a point [x, y, height], found a list of 2"},
-      {R"("lumps":[{"name":"a","kind":"city","bytes":1}])", "world.lumps[0].sha256", "is missing (it's required)"},
+      {R"("lumps":[{"name":"a","kind":"city","bytes":1}])", "world.lumps[0].sha256",
+       "is missing (it's required)"},
       {R"("lumps":[{"name":"a","kind":"city","sha256":"ab","bytes":1.5}])", "world.lumps[0].bytes",
        "expected a whole number, found 1.5"},
       {R"("geo":{})", "world.geo.origin", "is missing (it's required)"},
@@ -138,12 +148,24 @@ TEST(MapWorldTest, WrongOrMissingValuesFailAtTheirPath) {
     SCOPED_TRACE(c.members);
     expectDecodeError([&] { readWorld(c.members); }, c.path, c.message);
   }
-  expectDecodeError([] { std::vector<MapIssue> i; MapFile::World::fromJSON(parseJSON("{}"), "world", i); },
-                    "world.box", "is missing (it's required)");
-  expectDecodeError([] { std::vector<MapIssue> i; MapFile::World::fromJSON(parseJSON(R"({"box":{"origin":[0,0,0],"size":1}})"), "world", i); },
-                    "world.box.origin", "expected a point [x, y], found a list of 3");
-  expectDecodeError([] { std::vector<MapIssue> i; MapFile::World::fromJSON(parseJSON(R"({"box":{"origin":[0,0]}})"), "world", i); },
-                    "world.box.size", "is missing (it's required)");
+  expectDecodeError(
+      [] {
+        std::vector<MapIssue> i;
+        MapFile::World::fromJSON(parseJSON("{}"), "world", i);
+      },
+      "world.box", "is missing (it's required)");
+  expectDecodeError(
+      [] {
+        std::vector<MapIssue> i;
+        MapFile::World::fromJSON(parseJSON(R"({"box":{"origin":[0,0,0],"size":1}})"), "world", i);
+      },
+      "world.box.origin", "expected a point [x, y], found a list of 3");
+  expectDecodeError(
+      [] {
+        std::vector<MapIssue> i;
+        MapFile::World::fromJSON(parseJSON(R"({"box":{"origin":[0,0]}})"), "world", i);
+      },
+      "world.box.size", "is missing (it's required)");
 }
 
 TEST(MapWorldTest, WarningsFollowTheReadingOrder) {
@@ -158,12 +180,13 @@ TEST(MapWorldTest, WarningsFollowTheReadingOrder) {
       "lumps":[{"name":"a","kind":"b","sha256":"c","bytes":1,"u":1}],
       "villages":[{"name":"a","kind":"b","centre":[0,0],"radius":1,"v":1}])",
                                issues);
-  EXPECT_EQ(paths(issues), (std::vector<std::string>{
-                               "world.geo.g", "world.terrain.roughness.r", "world.terrain.base.b",
-                               "world.terrain.hills[0].h", "world.terrain.lakes[0].l", "world.terrain.islets[0].i",
-                               "world.terrain.rocks[0].k", "world.terrain.t", "world.regions[0].q",
-                               "world.landmarks[0].scale", "world.network.nodes[0].name", "world.network.roads[0].s",
-                               "world.network.n", "world.lumps[0].u", "world.villages[0].v", "world.zz"}));
+  EXPECT_EQ(paths(issues),
+            (std::vector<std::string>{
+                "world.geo.g", "world.terrain.roughness.r", "world.terrain.base.b",
+                "world.terrain.hills[0].h", "world.terrain.lakes[0].l", "world.terrain.islets[0].i",
+                "world.terrain.rocks[0].k", "world.terrain.t", "world.regions[0].q",
+                "world.landmarks[0].scale", "world.network.nodes[0].name", "world.network.roads[0].s",
+                "world.network.n", "world.lumps[0].u", "world.villages[0].v", "world.zz"}));
   // Unknown keys are dropped: writing and reading again gives no warnings.
   roundTrip(world);
 }
@@ -179,13 +202,16 @@ TEST(MapWorldTest, TerrainOfOnlyUnknownKeysIsEmpty) {
 TEST(MapWorldTest, EmptyNetworkListsAreWrittenBack) {
   const auto world = readWorld(R"("network":{"nodes":[],"roads":[]})");
   EXPECT_EQ(written(world, "network"), R"({"nodes":[],"roads":[]})");
-  const auto bare = readWorld(R"("network":{"nodes":[],"roads":[{"name":"a","kind":"b","from":"c","to":"d","points":[]}]})");
-  EXPECT_EQ(written(bare, "network"), R"({"nodes":[],"roads":[{"from":"c","kind":"b","name":"a","points":[],"to":"d"}]})");
+  const auto bare = readWorld(
+      R"("network":{"nodes":[],"roads":[{"name":"a","kind":"b","from":"c","to":"d","points":[]}]})");
+  EXPECT_EQ(written(bare, "network"),
+            R"({"nodes":[],"roads":[{"from":"c","kind":"b","name":"a","points":[],"to":"d"}]})");
 }
 
 TEST(MapWorldTest, EmptyPathGivesBareKeyPaths) {
   std::vector<MapIssue> issues;
-  expectDecodeError([&] { MapFile::World::fromJSON(parseJSON("{}"), "", issues); }, "box", "is missing (it's required)");
+  expectDecodeError([&] { MapFile::World::fromJSON(parseJSON("{}"), "", issues); }, "box",
+                    "is missing (it's required)");
 }
 
 }  // namespace

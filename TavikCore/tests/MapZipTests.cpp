@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "TavikCore/tests/ZipFixture.h"
@@ -272,6 +274,61 @@ TEST(MapZipReader, ChecksEachEntrysData) {
   EXPECT_EQ(MapZip::read(ZipFixture{{empty}}.build()).at("empty.json"), Bytes{});
   empty.data.resize(17, 0);
   EXPECT_EQ(refusal(ZipFixture{{empty}}.build()), "empty.json: an empty file with 17 bytes of data");
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+Bytes dataFile(const std::string& name) {
+  std::ifstream in(std::string(TAVIK_TEST_DATA) + "/" + name, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(MapZipReader, ReadsArchivesOfOtherWriters) {
+  // Info-ZIP: folder entries, extra fields, Unix modes.
+  auto infozip = MapZip::read(dataFile("infozip.zip"));
+  EXPECT_EQ(infozip.size(), 2u);
+  EXPECT_EQ(infozip.at("map.json"), toBytes("{\"format\":2}\n"));
+  EXPECT_EQ(infozip.at("models/oak.obj").size(), 240u);
+  // A streaming writer: sizes in data descriptors after each entry's data.
+  auto streamed = MapZip::read(dataFile("streamed.zip"));
+  EXPECT_EQ(streamed.size(), 3u);
+  EXPECT_EQ(streamed.at("models/oak.obj").size(), 320u);
+  // A symbolic link stored as a link is refused.
+  try {
+    MapZip::read(dataFile("infozip-link.zip"));
+    FAIL();
+  } catch (const MapZip::ZipError& e) {
+    EXPECT_EQ(e.message(), "MyMap/link.json is a link, which isn't allowed");
+  }
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+// Maps big enough that entries are packed and unpacked on several threads.
+TEST(MapZipLarge, ParallelWorkKeepsOrderAndTheFirstFailure) {
+  MapZip::Files files;
+  for (int i = 0; i < 24; ++i) files["models/m" + std::to_string(i) + ".obj"] = Bytes(1 << 20, static_cast<std::uint8_t>(i));
+  files["textures/noise.png"] = Bytes(3 << 20);
+  std::mt19937 gen(2);
+  for (auto& b : files["textures/noise.png"]) b = static_cast<std::uint8_t>(gen());
+  Bytes zip = MapZip::write(files);
+  EXPECT_EQ(MapZip::write(files), zip);
+  EXPECT_EQ(MapZip::read(zip), files);
+
+  testing::ZipEntry a = testing::stored("a.json", std::string(3 << 20, 'a'));
+  testing::ZipEntry b = testing::stored("b.json", std::string(3 << 20, 'b'));
+  a.crc ^= 1;
+  b.crc ^= 1;
+  for (int run = 0; run < 5; ++run)
+    EXPECT_EQ(refusal(ZipFixture{{a, b}}.build()), "a.json: its CRC-32 is wrong (the file is damaged)");
 }
 
 }  // namespace
