@@ -144,8 +144,8 @@ TEST(GroundKindsTest, WarningsInReadingOrder) {
 }
 
 TEST(GroundKindsTest, LayingKindsOverABase) {
-  const GroundKinds::Look grass(std::vector<Picture>{{"g"}}), baseSand(std::vector<Picture>{{"s"}}),
-      mapSand(std::vector<Picture>{{"m"}});
+  const GroundKinds::Look grass(std::vector<Picture>{{"g", {}, 2, 1}}),
+      baseSand(std::vector<Picture>{{"s", {}, 2, 1}}), mapSand(std::vector<Picture>{{"m", {}, 2, 1}});
   const GroundKinds base({{Kind::grass, grass}, {Kind::sand, baseSand}}, false);
   const GroundKinds mine({{Kind::sand, mapSand}}, false);
   EXPECT_EQ(mine.over(base), GroundKinds({{Kind::grass, grass}, {Kind::sand, mapSand}}, false));
@@ -157,10 +157,10 @@ TEST(GroundKindsTest, LayingKindsOverABase) {
 }
 
 TEST(GroundKindsTest, TextureNamesFollowTheKindOrder) {
-  const GroundKinds::Look rock(std::vector<Picture>{{"a", "n"}, {"b"}});
+  const GroundKinds::Look rock(std::vector<Picture>{{"a", "n", 2, 1}, {"b", {}, 2, 1}});
   EXPECT_EQ(rock.textures(), (std::vector<std::string>{"a", "n", "b"}));
-  const GroundKinds kinds({{Kind::rock, rock}, {Kind::grass, GroundKinds::Look(std::vector<Picture>{{"a"}})}},
-                          false);
+  const GroundKinds kinds(
+      {{Kind::rock, rock}, {Kind::grass, GroundKinds::Look(std::vector<Picture>{{"a", {}, 2, 1}})}}, false);
   EXPECT_EQ(kinds.textures(), (std::vector<std::string>{"a", "a", "n", "b"}));
   EXPECT_EQ(GroundKinds::kind("paving"), Kind::paving);
   EXPECT_FALSE(GroundKinds::kind("Paving"));

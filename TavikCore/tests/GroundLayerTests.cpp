@@ -28,8 +28,8 @@ TEST(GroundLayerTest, EveryField) {
       {"texture":"a","from":90,"own":true}])");
   ASSERT_EQ(layers.size(), 3u);
   EXPECT_EQ(layers[0], (GroundLayer{"grass", "n", 1000, 0, 30, true, 0x102030, 3, 0}));
-  EXPECT_EQ(layers[1], (GroundLayer{"rock", std::nullopt, 0.25, 20, 0.5}));
-  EXPECT_EQ(layers[2], (GroundLayer{"a", std::nullopt, 4, 90, 5, true}));
+  EXPECT_EQ(layers[1], (GroundLayer{"rock", {}, 0.25, 20, 0.5, false, {}, 1, 1}));
+  EXPECT_EQ(layers[2], (GroundLayer{"a", {}, 4, 90, 5, true, {}, 1, 1}));
   EXPECT_EQ(layers[0].textures(), (std::vector<std::string>{"grass", "n"}));
   EXPECT_EQ(layers[1].textures(), std::vector<std::string>{"rock"});
 }

@@ -195,7 +195,7 @@ TEST(ThemeReadTest, AFullThemeReadsEveryField) {
   EXPECT_EQ(t.fog, (MapTheme::Fog{0x202020, 0, 50000}));
   EXPECT_EQ(t.ground.color, 0x00ff00u);
   EXPECT_EQ(t.ground.tile, 1000);
-  EXPECT_EQ(t.road, (MapTheme::Surface{0x333333, 0xffffff, 0xff0000, "t1", 0.25}));
+  EXPECT_EQ(t.road, (MapTheme::Surface{0x333333, 0xffffff, 0xff0000, "t1", 0.25, {}, {}, {}}));
   EXPECT_EQ(t.water, (MapTheme::Water{0x0000ff, 4, 0}));
   EXPECT_EQ(t.plants, (std::map<std::string, std::optional<std::string>>{{"birch", std::nullopt},
                                                                          {"pine", "my-pine"}}));

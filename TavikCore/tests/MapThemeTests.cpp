@@ -88,10 +88,11 @@ TEST(MapThemeTest, TextureNameSets) {
   theme.sky.texture = "sky";
   theme.road.texture = "tarmac";
   theme.ground.texture = "grass";
-  theme.ground.layers = std::vector<GroundLayer>{{"l1", "l1n"}, {"l2"}};
+  theme.ground.layers = std::vector<GroundLayer>{{"l1", "l1n", 4, 0, 5, false, {}, 1, 1},
+                                                 {"l2", {}, 4, 20, 5, false, {}, 1, 1}};
   theme.ground.blocks = MapTheme::Blocks{};
   theme.ground.blocks->side = "cliff";
-  theme.ground.blocks->sand = MapTheme::Blocks::Kind{"s1"};
+  theme.ground.blocks->sand = MapTheme::Blocks::Kind{"s1", {}, {}, {}, {}, 2};
   GroundKinds::Look sand(std::vector<GroundKinds::Picture>{{"k1", "k1n"}});
   theme.ground.kinds = GroundKinds({{GroundKinds::Kind::sand, sand}}, false);
   MapTheme::Zone zone("r", 0, 0.5);

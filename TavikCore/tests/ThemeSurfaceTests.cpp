@@ -20,8 +20,8 @@ TEST(ThemeSurfaceTest, GroundAndRoadReadTheirOwnKeys) {
       "road":{"edge":"#040404","lines":"#050505","layers":[],"kinds":"x","blocks":{},"texture":"t2"}})");
   ASSERT_TRUE(result.theme);
   const auto& t = *result.theme;
-  EXPECT_EQ(t.ground, (MapTheme::Surface{0x010101, std::nullopt, std::nullopt, std::nullopt, 5}));
-  EXPECT_EQ(t.road, (MapTheme::Surface{std::nullopt, 0x040404, 0x050505, "t2"}));
+  EXPECT_EQ(t.ground, (MapTheme::Surface{0x010101, {}, {}, {}, 5, {}, {}, {}}));
+  EXPECT_EQ(t.road, (MapTheme::Surface{{}, 0x040404, 0x050505, "t2", {}, {}, {}, {}}));
   EXPECT_EQ(result.issues, (std::vector<MapIssue>{themeWarning("ground.edge"), themeWarning("ground.lines"),
                                                   themeWarning("road.blocks"), themeWarning("road.kinds"),
                                                   themeWarning("road.layers")}));
@@ -81,12 +81,12 @@ TEST(ThemeSurfaceTest, BlocksAndTheirKinds) {
   EXPECT_EQ(blocks.side, "a");
   EXPECT_EQ(blocks.sideTile, 1000);
   EXPECT_TRUE(blocks.own);
-  EXPECT_EQ(blocks.stone, (Blocks::Kind{"t1", "t2", std::nullopt, 0.5}));
-  EXPECT_EQ(blocks.sand, (Blocks::Kind{"s1", std::nullopt, 0.25, std::nullopt, std::nullopt, 2}));
-  EXPECT_EQ(blocks.snow, Blocks::Kind{"b"});
+  EXPECT_EQ(blocks.stone, (Blocks::Kind{"t1", "t2", {}, 0.5, {}, {}}));
+  EXPECT_EQ(blocks.sand, (Blocks::Kind{"s1", {}, 0.25, {}, {}, 2}));
+  EXPECT_EQ(blocks.snow, (Blocks::Kind{"b", {}, {}, {}, {}, {}}));
   EXPECT_EQ(blocks.kindTextures(), (std::vector<std::string>{"t1", "t2", "s1", "b"}));
   EXPECT_EQ(blocksOf(R"({"stone":{"top":"a","steep":0,"deep":200}})").stone,
-            (Blocks::Kind{"a", std::nullopt, std::nullopt, 0, 200}));
+            (Blocks::Kind{"a", {}, {}, 0, 200, {}}));
 }
 
 TEST(ThemeSurfaceTest, WarningsOfAGroundInTheirOrder) {
