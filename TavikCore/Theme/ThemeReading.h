@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the theme's section readers share.
+// Small helpers the theme's section readers share.
 #include <algorithm>
 #include <array>
 #include <optional>
