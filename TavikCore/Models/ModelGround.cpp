@@ -75,9 +75,12 @@ void scenePlaces(const ModelGround::Books& books, const SceneUse& use, ModelGrou
   }
 }
 
-void boardPlaces(const std::map<std::string, RoadsideBoards::Board>& boards, const std::string& prefix,
+// Boards in ascending order of their biome's name.
+void boardPlaces(const std::map<Biome, RoadsideBoards::Board>& boards, const std::string& prefix,
                  ModelGround::Places& places) {
-  for (const auto& [biome, board] : boards) add(places, board.model, prefix + biome);
+  std::map<std::string_view, const RoadsideBoards::Board*> byName;
+  for (const auto& [biome, board] : boards) byName.emplace(fileName(biome), &board);
+  for (const auto& [name, board] : byName) add(places, board->model, prefix + std::string(name));
 }
 
 std::string twoDecimals(float value) {

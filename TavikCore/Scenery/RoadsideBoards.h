@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "TavikCore/Course/Biome.h"
+
 namespace tavik {
 
 struct RoadsideBoards {
@@ -12,9 +14,8 @@ struct RoadsideBoards {
     std::string model;
     friend bool operator==(const Board&, const Board&) = default;
   };
-  // By the biome's name ("alpine", "coast"), so the maps iterate in name order.
-  std::map<std::string, Board> viewpoints;
-  std::map<std::string, Board> picnics;
+  std::map<Biome, Board> viewpoints;
+  std::map<Biome, Board> picnics;
   friend bool operator==(const RoadsideBoards&, const RoadsideBoards&) = default;
 };
 

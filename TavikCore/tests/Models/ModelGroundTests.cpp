@@ -109,7 +109,8 @@ ModelGround::Books books() {
       {{"jetty", {RoadsideBook::Water::lake, {{{"pier"}}}}}, {"farm", {std::nullopt, {{{"pier", "yard"}}}}}}};
   b.villages = VillageBook{{{"old", {"square"}}}, {}};
   b.crowds = CrowdBook{{{"coast", {{"fan"}}}, {"all", {{"base:man", "fan"}}}}};
-  b.viewpoints = RoadsideBoards{{{"coast", {"bench"}}, {"alpine", {"bench"}}}, {{"coast", {"bench"}}}};
+  b.viewpoints =
+      RoadsideBoards{{{Biome::coast, {"bench"}}, {Biome::alpine, {"bench"}}}, {{Biome::coast, {"bench"}}}};
   return b;
 }
 
