@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace tavik {
 namespace {
@@ -373,6 +374,22 @@ TEST(MapLap, CacheKeysByIdAndRebuildsEvictedLapsIdentically) {
   MapLap::of(design("cache-extra"));
   EXPECT_EQ(MapLap::of(design("cache-2")), MapLap::of(design("cache-2")));
   EXPECT_EQ(MapLap::cachedCount(), MapLap::cacheCapacity);
+}
+
+TEST(MapLap, ThreadsThatMissTogetherGetEqualLaps) {
+  MapLap::clearCache();
+  const RouteDesign shared = design("threads", {Leg::up(1500, 4), Leg::flat(6500, 0)}, {split(0.25, 0.5)});
+  std::vector<std::string> hashes(8);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < hashes.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 20; ++i) MapLap::of(design("churn-" + std::to_string(t) + "-" + std::to_string(i)));
+      hashes[t] = MapLap::of(shared)->physicsHash();
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (const auto& h : hashes) EXPECT_EQ(h, hashes[0]);
+  EXPECT_LE(MapLap::cachedCount(), MapLap::cacheCapacity);
 }
 
 TEST(MapLap, SubtitleShowsTheLapInKilometres) {
