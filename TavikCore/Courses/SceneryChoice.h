@@ -1,7 +1,6 @@
 #pragma once
-// The rider's loose choice of world, time of day and weather, each of which
-// may be left to the ride. Biomes, times and weathers themselves live beside
-// the map model.
+// The vocabulary of scenery: biomes, times of day, weathers, and the rider's
+// loose choice of world, time and weather, each of which may be automatic.
 #include <optional>
 #include <string>
 
@@ -17,6 +16,11 @@ enum class WorldChoice { auto_, tour, coast, village, forest, desert, alpine, sn
 enum class TimeChoice { auto_, sunrise, day, sunset, night };
 enum class WeatherChoice { auto_, clear, rain };
 
+inline std::optional<Biome> biomeFrom(std::int64_t raw) {
+  if (raw < 0 || raw > 8) return std::nullopt;
+  return static_cast<Biome>(raw);
+}
+
 struct SceneryChoice {
   WorldChoice world = WorldChoice::auto_;
   TimeChoice time = TimeChoice::auto_;
@@ -27,6 +31,22 @@ struct SceneryChoice {
   static SceneryChoice fromJSON(const JSONValue& json, const std::string& path = "");
 
   friend bool operator==(const SceneryChoice&, const SceneryChoice&) = default;
+};
+
+template <>
+struct EnumTraits<TimeOfDay> {
+  static constexpr std::string_view what = "time of day";
+  static constexpr std::array<EnumCase<TimeOfDay>, 4> cases{{{TimeOfDay::sunrise, "sunrise"},
+                                                             {TimeOfDay::day, "day"},
+                                                             {TimeOfDay::sunset, "sunset"},
+                                                             {TimeOfDay::night, "night"}}};
+};
+
+template <>
+struct EnumTraits<Weather> {
+  static constexpr std::string_view what = "weather";
+  static constexpr std::array<EnumCase<Weather>, 2> cases{
+      {{Weather::clear, "clear"}, {Weather::rain, "rain"}}};
 };
 
 template <>

@@ -65,6 +65,9 @@ TEST(SceneryChoice, ReadsAllThreeOrFails) {
         R"({"world": "auto", "time": 1, "weather": "rain"})"}) {
     EXPECT_THROW(SceneryChoice::fromJSON(JSONValue::parse(json)), MapDecodeError) << json;
   }
+  EXPECT_EQ(biomeFrom(8), Biome::mars);
+  EXPECT_FALSE(biomeFrom(9));
+  EXPECT_FALSE(biomeFrom(-1));
   EXPECT_EQ(rawValue(WorldChoice::auto_), "auto");
 }
 
