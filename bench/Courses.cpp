@@ -4,10 +4,30 @@
 // rider, so they must stay a few bisections and reads without allocating.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "TavikCore/Courses/MapLap.h"
 #include "TavikCore/Ride/SeededRNG.h"
+
+namespace {
+// Every allocation of the process, so the query loops can show they make none.
+std::atomic<std::size_t> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -72,10 +92,13 @@ std::vector<double> distances(double upTo) {
 template <class Query>
 void queryLoop(benchmark::State& state, const std::vector<double>& at, Query&& query) {
   std::size_t i = 0;
+  const std::size_t before = allocations.load();
   for (auto _ : state) {
     benchmark::DoNotOptimize(query(at[i]));
     i = (i + 1) & (at.size() - 1);
   }
+  state.counters["allocs/query"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
 }
 
 void CourseQueries(benchmark::State& state) {

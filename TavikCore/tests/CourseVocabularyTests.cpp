@@ -30,6 +30,41 @@ TEST(CourseKinds, EnglishTextsAndFactors) {
   EXPECT_EQ(intervalScale(Intensity::hard), 1.04);
 }
 
+TEST(CourseKinds, EveryEnglishText) {
+  const std::pair<const char*, const char*> kinds[] = {
+      {"Flat", "Steady endurance with tempo surges"},
+      {"Rolling", "Short punchy rollers, never quite flat"},
+      {"Hilly", "Climbs of 3\u20138 minutes, fast descents"},
+      {"Mountain", "Long climbs at sweet spot to threshold"},
+      {"Intervals", "Structured efforts, drawn as ramps"},
+      {"Time Trial", "Long, steady sweet spot against the clock"},
+      {"Crit", "Laps of corner sprints and a kicker"},
+      {"Hill Repeats", "One climb, ridden again and again"},
+      {"Gran Fondo", "A long day out: a bit of everything"},
+      {"Coffee Ride", "Easy spin, all chat, no pressure"},
+  };
+  for (CourseType t : allCases<CourseType>()) {
+    EXPECT_EQ(title(t), kinds[static_cast<int>(t)].first);
+    EXPECT_EQ(tagline(t), kinds[static_cast<int>(t)].second);
+  }
+  const std::pair<const char*, const char*> styles[] = {
+      {"Sweet Spot", "10 min at 90%, 4 min easy"},
+      {"Threshold", "8\u201312 min at 100%, 4 min easy"},
+      {"VO\u2082 Max", "3 min at 115%, 3 min easy"},
+      {"Over-Unders", "2 min at 95% / 1 min at 108%, \u00D73"},
+      {"Sprints", "30 s at 140%, 2:30 easy"},
+      {"Pyramid", "1-2-3-4-3-2-1 min at 108%"},
+      {"Tempo", "15 min at 85%, 3 min easy"},
+      {"40/20s", "10 \u00D7 40 s at 120% / 20 s easy, in sets"},
+  };
+  for (IntervalStyle s : allCases<IntervalStyle>()) {
+    EXPECT_EQ(title(s), styles[static_cast<int>(s)].first);
+    EXPECT_EQ(detail(s), styles[static_cast<int>(s)].second);
+  }
+  EXPECT_EQ(title(Intensity::easy), "Easy");
+  EXPECT_EQ(title(Intensity::moderate), "Moderate");
+}
+
 TEST(CourseGenerator, GradeTables) {
   struct Case {
     double in, out;

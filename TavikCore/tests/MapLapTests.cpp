@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace tavik {
 namespace {
@@ -69,10 +70,22 @@ TEST(MapLap, FingerprintCoversStretchesForksSegmentsAndWind) {
 }
 
 TEST(MapLap, ForksEnterTheFingerprintBeforeTheirStretches) {
-  auto lap = MapLap::of(design("forked", {Leg::flat(8000, 0)}, {split(0.125, 0.2125, {Leg::flat(900, 0)})}));
+  auto lap = MapLap::of(design("forked", {Leg::flat(8000, 0)}, {split(0.15, 0.25, {Leg::flat(900, 0)})}));
   ASSERT_EQ(lap->forks().size(), 1u);
   EXPECT_EQ(lap->physicsText(),
-            "v3|forked|1000.00,0.000;700.00,0.000;6300.00,0.000;f1000.00,700.00:900.00,0.000;");
+            "v3|forked|1200.00,0.000;800.00,0.000;6000.00,0.000;f1200.00,800.00:900.00,0.000;");
+}
+
+TEST(MapLap, FingerprintWritesStretchesAndClimbsAsTheRulesShow) {
+  // 412.5 m at 3.25 %, and a timed climb from 1234.9 m to 2000.2 m.
+  auto lap = MapLap::of(
+      design("examples", {Leg::up(412.5, 3.25), Leg::flat(822.4, 0), Leg::up(765.3, 4), Leg::flat(6000, 0)}));
+  const std::string& text = lap->physicsText();
+  EXPECT_EQ(text.rfind("v3|examples|412.50,3.250;822.40,", 0), 0u) << text;
+  EXPECT_NE(text.find(";765.30,4.000;"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.size() - 13), "kom1234-2000;");
+  EXPECT_EQ(lap->physicsHash().size(), 16u);
+  EXPECT_EQ(lap->physicsHash().find_first_not_of("0123456789abcdef"), std::string::npos);
 }
 
 TEST(MapLap, ScaledDesignsTakeTheDrawnLengthToTheNearestTenMetres) {
@@ -373,6 +386,22 @@ TEST(MapLap, CacheKeysByIdAndRebuildsEvictedLapsIdentically) {
   MapLap::of(design("cache-extra"));
   EXPECT_EQ(MapLap::of(design("cache-2")), MapLap::of(design("cache-2")));
   EXPECT_EQ(MapLap::cachedCount(), MapLap::cacheCapacity);
+}
+
+TEST(MapLap, ThreadsThatMissTogetherGetEqualLaps) {
+  MapLap::clearCache();
+  const RouteDesign shared = design("threads", {Leg::up(1500, 4), Leg::flat(6500, 0)}, {split(0.25, 0.5)});
+  std::vector<std::string> hashes(8);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < hashes.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 20; ++i) MapLap::of(design("churn-" + std::to_string(t) + "-" + std::to_string(i)));
+      hashes[t] = MapLap::of(shared)->physicsHash();
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (const auto& h : hashes) EXPECT_EQ(h, hashes[0]);
+  EXPECT_LE(MapLap::cachedCount(), MapLap::cacheCapacity);
 }
 
 TEST(MapLap, SubtitleShowsTheLapInKilometres) {

@@ -44,6 +44,25 @@ TEST(RouteDesign, CurvePassesThroughItsControlPoints) {
   }
 }
 
+// Samples of the centripetal curve worked out separately for a lopsided
+// quadrilateral, where uniform or chordal knots would give other points.
+TEST(RouteDesign, CentripetalSamplesOfALopsidedLoop) {
+  auto curve = RouteDesign::catmullRom({{0, 0}, {4, 0}, {4, 1}, {0, 3}}, true, 16);
+  ASSERT_EQ(curve.size(), 16u);
+  struct Case {
+    std::size_t index;
+    Point2 point;
+  };
+  for (const Case& k :
+       {Case{1, {0.8235571585149869, -0.32355715851498695}},
+        Case{2, {2.0653841409022107, -0.39871747423554393}},
+        Case{6, {4.1592418234285145, 0.4605108163246464}}, Case{10, {2.0646022612857395, 2.398875481022778}},
+        Case{13, {-0.2827982858318852, 2.4784072381927116}}}) {
+    EXPECT_NEAR(curve[k.index].x, k.point.x, 1e-12) << k.index;
+    EXPECT_NEAR(curve[k.index].y, k.point.y, 1e-12) << k.index;
+  }
+}
+
 TEST(RouteDesign, RepeatedControlPointsGiveFinitePoints) {
   std::vector<Point2> pts{{0, 0}, {0, 0}, {1, 1}, {1, 1}, {2, 0}};
   auto curve = RouteDesign::catmullRom(pts, true, 50);
@@ -114,7 +133,9 @@ TEST(RouteDesign, DerivedValues) {
   RouteDesign d;
   EXPECT_TRUE(d.allowedTimes().empty());
   EXPECT_FALSE(d.keepsTime());
-  d.theme = MapTheme{{TimeOfDay::night}, {Weather::rain}};
+  d.theme = MapTheme{};
+  d.theme->timesOfDay = {TimeOfDay::night};
+  d.theme->weathers = {Weather::rain};
   EXPECT_EQ(d.allowedTimes(), std::vector<TimeOfDay>{TimeOfDay::night});
   EXPECT_EQ(d.allowedWeather(), std::vector<Weather>{Weather::rain});
   d.routeTimes = {TimeOfDay::day};
