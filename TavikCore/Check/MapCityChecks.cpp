@@ -1,9 +1,11 @@
 // The checks of a city file: JSON within limits, the members the city needs,
-// and list sizes within the map limits.
+// list sizes within the map limits, and no links or filtered words in its texts.
 #include <array>
 
+#include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidation.h"
 #include "TavikCore/JSON/JSONValue.h"
+#include "TavikCore/Text/Unicode.h"
 
 namespace tavik {
 
@@ -21,6 +23,41 @@ std::size_t listSize(const JSONObject& city, std::string_view key) {
   const JSONArray* list = member ? member->asArray() : nullptr;
   return list ? list->size() : 0;
 }
+
+// Every string of the document, each judged once: a link is an error, else a
+// filtered word a warning; at most five of each are filed. Object keys are
+// not judged. The city's nesting is at most 8 deep, so recursion is bounded.
+class CityTexts {
+ public:
+  static constexpr int mostOfEach = 5;
+  static constexpr std::size_t wholeTextCharacters = 48;
+
+  explicit CityTexts(std::vector<MapIssue>& issues) : issues_(issues) {}
+
+  void scan(const JSONValue& value, const std::string& path) {
+    if (const std::string* text = value.asString()) return judge(*text, path);
+    if (const JSONArray* list = value.asArray()) {
+      for (std::size_t i = 0; i < list->size(); ++i) scan((*list)[i], path + "[" + std::to_string(i) + "]");
+    } else if (const JSONObject* object = value.asObject()) {
+      for (const auto& member : object->members()) scan(member.value, path + "." + member.key);
+    }
+  }
+
+ private:
+  void judge(const std::string& text, const std::string& path) {
+    if (MapText::hasLink(text)) {
+      if (links_++ < mostOfEach) issues_.push_back(MapIssue::error(path, "“" + text + "” has a link, address or handle"));
+    } else if (MapText::isOffensive(text, unicode::graphemeCount(text) <= wholeTextCharacters)) {
+      if (words_++ < mostOfEach)
+        issues_.push_back(
+            MapIssue::warning(path, "“" + text + "” is on the word filter, so the app shows it without its name"));
+    }
+  }
+
+  std::vector<MapIssue>& issues_;
+  int links_ = 0;
+  int words_ = 0;
+};
 
 }  // namespace
 
@@ -50,8 +87,7 @@ std::vector<MapIssue> MapValidation::cityIssues(ByteView bytes, const std::strin
   if (stations && !stations->asArray()) issues.push_back(MapIssue::error(member("stations"), "isn't a list"));
   for (const char* key : featureLists) over(key, limits.cityFeatures, "");
   over("trees", limits.cityTrees, " trees");
-  // The scan of every string for links and filtered words belongs to the map
-  // text rules, which judge each string.
+  CityTexts(issues).scan(root, path);
   return issues;
 }
 

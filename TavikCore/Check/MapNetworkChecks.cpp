@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "TavikCore/Check/IssueNumbers.h"
+#include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidationChecker.h"
 
 namespace tavik {
@@ -41,7 +42,7 @@ void MapValidation::Checker::checkNetwork(const MapFile::Network& network) {
 
 void MapValidation::Checker::checkNode(const MapFile::Node& node, const std::string& path,
                                        std::map<std::string, const MapFile::Node*>& junctions) {
-  if (!isKindName(node.id)) error(path + ".id", quoted(node.id) + " isn't allowed: 1–40 letters, digits, '_' and '-'");
+  if (!MapText::isNodeID(node.id)) error(path + ".id", quoted(node.id) + " isn't allowed: 1–40 letters, digits, '_' and '-'");
   auto [entry, added] = junctions.try_emplace(node.id, &node);
   if (!added) {
     error(path + ".id", quoted(node.id) + " is used twice");
@@ -54,6 +55,7 @@ void MapValidation::Checker::checkNode(const MapFile::Node& node, const std::str
 void MapValidation::Checker::checkRoad(const MapFile::Road& road, const std::string& path,
                                        const std::map<std::string, const MapFile::Node*>& junctions,
                                        bool& steepFound) {
+  text(road.name, path + ".name", MapText::Kind::label);
   if (!roadKinds().contains(road.kind))
     warning(path + ".kind", quoted(road.kind) + " isn't a kind of road this version knows; it's drawn as tarmac");
   if (road.surface && !surfaces().contains(*road.surface)) {

@@ -34,6 +34,8 @@ std::optional<MapRouteSummary> MapValidation::Checker::checkRoute(const MapFile:
 
 void MapValidation::Checker::checkRouteFields(const MapFile::Route& route, const std::string& path) {
   identifier(route.id, path + ".id");
+  text(route.name, path + ".name", MapText::Kind::title);
+  text(route.blurb, path + ".blurb", MapText::Kind::blurb);
   if (route.index) {
     if (*route.index < lowestIndex || *route.index > highestIndex)
       error(path + ".index", "built-in indexes are 1 to 31");
@@ -108,6 +110,7 @@ void MapValidation::Checker::legs(const std::vector<MapFile::Leg>& list, const s
                                IssueNumbers::plain(limits.maxGrade) + "%)");
     if (leg.kind != "road" && leg.kind != "sprint")
       error(at + ".kind", quoted(leg.kind) + " isn't a kind of leg this version knows (road or sprint)");
+    if (leg.name) text(*leg.name, at + ".name", MapText::Kind::label);
   }
 }
 
@@ -130,6 +133,7 @@ void MapValidation::Checker::checkStreets(const MapFile::Route& route, const std
     auto at = elementPath(path + ".streets", k);
     if (!(street.start >= 0 && street.start < 1)) error(at + ".start", "a fraction of the lap, 0 up to 1");
     if (k > 0 && street.start < route.streets[k - 1].start) warning(at, "streets should be in order round the lap");
+    text(street.name, at + ".name", MapText::Kind::label);
   }
 }
 
@@ -144,6 +148,7 @@ void MapValidation::Checker::checkForks(const MapFile::Route& route, const std::
       error(at, "forks must be in order round the lap and mustn't overlap");
     points(fork.points, at + ".points", 0, limits.forkPoints);
     legs(fork.legs, at + ".legs", limits.forkLegs);
+    if (fork.name) text(*fork.name, at + ".name", MapText::Kind::label);
     nodePath(fork.nodes, at + ".nodes", false);
   }
 }

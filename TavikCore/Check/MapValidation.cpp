@@ -1,64 +1,21 @@
 #include "TavikCore/Check/MapValidation.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_set>
 
 #include "TavikCore/Check/IssueNumbers.h"
 #include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidationChecker.h"
+#include "TavikCore/Community/NameRules.h"
 
 namespace tavik {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Reads `count` ASCII digits at `at` and moves past them.
-bool digits(std::string_view text, std::size_t& at, std::size_t count) {
-  if (text.size() - at < count) return false;
-  for (std::size_t i = 0; i < count; ++i)
-    if (!isDigit(text[at + i])) return false;
-  at += count;
-  return true;
-}
-
-bool literal(std::string_view text, std::size_t& at, char c) {
-  if (at >= text.size() || text[at] != c) return false;
-  ++at;
-  return true;
-}
-
-// "Z" or a signed hours:minutes offset, ending the text.
-bool zone(std::string_view text, std::size_t at) {
-  if (literal(text, at, 'Z')) return at == text.size();
-  if (!literal(text, at, '+') && !literal(text, at, '-')) return false;
-  return digits(text, at, 2) && literal(text, at, ':') && digits(text, at, 2) && at == text.size();
-}
-
-// An RFC 3339 date, or date and time with a zone; the shape only, not the calendar.
-bool isDate(std::string_view text) {
-  std::size_t at = 0;
-  if (!(digits(text, at, 4) && literal(text, at, '-') && digits(text, at, 2) && literal(text, at, '-') &&
-        digits(text, at, 2)))
-    return false;
-  if (at == text.size()) return true;
-  if (!(literal(text, at, 'T') && digits(text, at, 2) && literal(text, at, ':') && digits(text, at, 2)))
-    return false;
-  if (literal(text, at, ':')) {
-    if (!digits(text, at, 2)) return false;
-    if (literal(text, at, '.')) {
-      std::size_t from = at;
-      while (at < text.size() && isDigit(text[at])) ++at;
-      if (at == from || at - from > 9) return false;
-    }
-  }
-  return zone(text, at);
-}
-
 bool isPublicKeyHex(const std::string& key) {
-  return key.size() == 64 &&
-         std::all_of(key.begin(), key.end(), [](char c) { return isDigit(c) || (c >= 'a' && c <= 'f'); });
+  return key.size() == 64 && std::all_of(key.begin(), key.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
 }
 
 }  // namespace
@@ -123,14 +80,43 @@ MapValidation::Result MapValidation::validate(const MapFile& file, const std::op
 }
 
 void MapValidation::Checker::checkHeader(bool maintainerSigned) {
-  // The free texts (name, blurb, license, credits) and the author's name are
-  // judged by the map text rules and the rider-name rules.
   identifier(file.id, "id");
+  text(file.name, "name", MapText::Kind::title);
+  text(file.blurb, "blurb", MapText::Kind::blurb);
   if (file.version < 1) error("version", "starts at 1");
-  if (file.created && !isDate(*file.created))
+  if (file.created && !MapText::isDate(*file.created))
     warning("created", quoted(*file.created) + " isn't an RFC 3339 date (2026-11-08 or 2026-11-08T19:00:00Z)");
+  if (file.license) text(*file.license, "license", MapText::Kind::credits);
+  if (file.credits) text(*file.credits, "credits", MapText::Kind::credits);
+  checkAuthorName(maintainerSigned);
   if (file.author.key && !isPublicKeyHex(*file.author.key))
     error("author.key", "expected 64 lower-case hex characters (an Ed25519 public key)");
+}
+
+// One decision on the rider-name rules' answer: an offensive name only when
+// the map's own word test agrees, a reserved name only as a warning, and not
+// at all on the app's own or a maintainer-signed map.
+void MapValidation::Checker::checkAuthorName(bool maintainerSigned) {
+  const std::string& name = file.author.name;
+  auto problem = NameRules::check(name);
+  if (!problem) return;
+  switch (*problem) {
+    case NameRules::Problem::offensive:
+      if (MapText::isOffensive(name, true)) error("author.name", NameRules::message(*problem));
+      return;
+    case NameRules::Problem::reserved:
+      if (!bundled && !maintainerSigned)
+        warning("author.name", "“" + name +
+                                   "” is reserved for the app's own maps, and this one isn't signed by a maintainer: "
+                                   "show it as unverified");
+      return;
+    default:
+      error("author.name", NameRules::message(*problem));
+  }
+}
+
+void MapValidation::Checker::text(const std::string& value, const std::string& path, MapText::Kind kind) {
+  if (auto problem = MapText::problem(value, kind)) error(path, *problem);
 }
 
 void MapValidation::Checker::identifier(const std::string& text, const std::string& path) {
@@ -176,14 +162,6 @@ void MapValidation::Checker::range(double x, double low, double high, const std:
 std::size_t MapValidation::Checker::errorCount() const {
   return static_cast<std::size_t>(
       std::count_if(issues.begin(), issues.end(), [](const MapIssue& issue) { return issue.isError(); }));
-}
-
-bool MapValidation::Checker::isKindName(const std::string& text) {
-  if (text.empty() || text.size() > 40) return false;
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    auto u = static_cast<unsigned char>(c);
-    return u < 0x80 && (std::isalnum(u) || c == '_' || c == '-');
-  });
 }
 
 }  // namespace tavik

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidation.h"
 
 namespace tavik {
@@ -41,6 +42,8 @@ class MapValidation::Checker {
     issues.push_back(MapIssue::warning(std::move(path), std::move(message)));
   }
   void identifier(const std::string& text, const std::string& path);
+  // The problem of a free text under its kind's rules, as an error at `path`.
+  void text(const std::string& value, const std::string& path, MapText::Kind kind);
   void points(const std::vector<Point2>& points, const std::string& path, std::int64_t min, std::int64_t max);
   // One error at `path` when the count is over the limit: "at most N what".
   void atMost(std::size_t count, std::int64_t limit, const std::string& path, const std::string& what);
@@ -60,11 +63,9 @@ class MapValidation::Checker {
   static std::string elementPath(const std::string& path, std::size_t index) {
     return path + "[" + std::to_string(index) + "]";
   }
-  // 1 to 40 bytes of ASCII letters, digits, '_' and '-': junction ids and
-  // landmark kinds.
-  static bool isKindName(const std::string& text);
 
  private:
+  void checkAuthorName(bool maintainerSigned);
   void checkBox();
   void checkTerrain(const MapFile::Terrain& terrain);
   void checkTerrainLists(const MapFile::Terrain& terrain);

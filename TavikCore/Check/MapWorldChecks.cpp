@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "TavikCore/Check/IssueNumbers.h"
+#include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidationChecker.h"
 #include "TavikCore/Container/MapPackage.h"
 #include "TavikCore/Course/Biome.h"
@@ -73,6 +74,7 @@ void MapValidation::Checker::checkTerrain(const MapFile::Terrain& terrain) {
     auto path = elementPath("world.terrain.lakes", i);
     points(lake.points, path + ".points", 3, limits.polygonPoints);
     range(lake.level, -500, 9000, path + ".level", heightMessage);
+    if (lake.name) text(*lake.name, path + ".name", MapText::Kind::label);
     if (lake.bank) range(*lake.bank, 1, 500, path + ".bank", "from 1 to 500 m");
     if (lake.depth) range(*lake.depth, 0.2, 200, path + ".depth", "from 0.2 to 200 m");
     if (lake.shore && !MapColour::parse(*lake.shore)) error(path + ".shore", "expected a colour, \"#rrggbb\"");
@@ -127,6 +129,7 @@ void MapValidation::Checker::checkRegions() {
   for (std::size_t i = 0; i < regions.size(); ++i) {
     const auto& region = regions[i];
     auto path = elementPath("world.regions", i);
+    text(region.name, path + ".name", MapText::Kind::label);
     if (!biomeNamed(region.biome))
       warning(path + ".biome", quoted(region.biome) + " isn't a biome this version knows; it's countryside here");
     farOutside(region.centre, path + ".centre");
@@ -144,6 +147,7 @@ void MapValidation::Checker::checkRivers() {
     auto path = elementPath("world.rivers", i);
     points(rivers[i].points, path + ".points", 2, limits.polygonPoints);
     range(rivers[i].width, 1, 5000, path + ".width", "from 1 to 5,000 m");
+    if (rivers[i].name) text(*rivers[i].name, path + ".name", MapText::Kind::label);
   }
   if (rivers.size() > 1) warning("world.rivers", "this version draws the first river only");
 }
@@ -154,7 +158,7 @@ void MapValidation::Checker::checkLandmarks(const Kinds& landmarkKinds) {
   for (std::size_t i = 0; i < landmarks.size(); ++i) {
     const auto& kind = landmarks[i].kind;
     auto path = elementPath("world.landmarks", i);
-    if (!isKindName(kind))
+    if (!MapText::isNodeID(kind))
       error(path + ".kind", quoted(kind) + " isn't allowed: 1–40 letters, digits, '_' and '-'");
     else if (landmarkKinds && landmarkKinds->empty())
       warning(path + ".kind", quoted(kind) + " isn't drawn: the map has no landmarks.json to draw it from");
@@ -180,6 +184,7 @@ void MapValidation::Checker::checkVillages(const Kinds& villageKinds) {
   for (std::size_t i = 0; i < villages.size(); ++i) {
     const auto& village = villages[i];
     auto path = elementPath("world.villages", i);
+    text(village.name, path + ".name", MapText::Kind::label);
     if (villageKinds && villageKinds->empty())
       warning(path + ".kind", quoted(village.kind) + " isn't built: the map has no villages.json to build it from");
     else if (villageKinds && !villageKinds->contains(village.kind))

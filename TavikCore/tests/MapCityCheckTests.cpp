@@ -76,5 +76,19 @@ TEST(MapCityChecks, StandardBuildingLimit) {
   EXPECT_EQ(cityIssues(text), std::vector<MapIssue>{error("city.json.buildings", "more than 60000 buildings")});
 }
 
+TEST(MapCityChecks, TextsWithLinksAndFilteredWords) {
+  std::string buildings;
+  for (int i = 0; i < 6; ++i) buildings += std::string(i ? "," : "") + R"({"name":"see www.hall)" + std::to_string(i) + R"(.com"})";
+  auto text = city(R"(,"walls":[{"name":"Shit Wall"}],"parkland":{"www.example.com":"Mill Lane"})");
+  text.replace(text.find("\"buildings\":[]"), 14, "\"buildings\":[" + buildings + "]");
+  auto issues = cityIssues(text);
+  ASSERT_EQ(issues.size(), 6u);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(issues[i], error("city.json.buildings[" + std::to_string(i) + "].name",
+                               "“see www.hall" + std::to_string(i) + ".com” has a link, address or handle"));
+  EXPECT_EQ(issues[5], warning("city.json.walls[0].name",
+                               "“Shit Wall” is on the word filter, so the app shows it without its name"));
+}
+
 }  // namespace
 }  // namespace tavik

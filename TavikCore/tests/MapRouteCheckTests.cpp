@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TavikCore/tests/MapCheckSupport.h"
+#include "TavikCore/tests/MapTestSupport.h"
 
 namespace tavik {
 namespace {
@@ -76,6 +77,20 @@ TEST(MapRouteChecks, FieldRanges) {
                 r.startHeight = -500;
                 r.box = MapFile::Box{{0, 0}, 200'000};
               }).empty());
+}
+
+TEST(MapRouteChecks, TextsOfARoute) {
+  auto issues = routeIssues([](Route& r) {
+    r.name = "";
+    r.blurb = " x";
+    r.legs = {leg(4200, 0)};
+    r.legs[0].name = "";
+    r.streets = {{0, "www.example.com"}};
+    r.forks = {MapFile::Fork{0.1, 0.3, {}, {leg(840, 0)}, "", {}}};
+  });
+  EXPECT_EQ(paths(issues), (std::vector<std::string>{"routes[0].name", "routes[0].blurb", "routes[0].legs[0].name",
+                                                     "routes[0].streets[0].name", "routes[0].forks[0].name"}));
+  for (const auto& issue : issues) EXPECT_TRUE(issue.isError());
 }
 
 TEST(MapRouteChecks, IndexWarningOncePerMap) {

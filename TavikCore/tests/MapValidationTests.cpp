@@ -2,6 +2,7 @@
 
 #include "TavikCore/Check/MapValidationChecker.h"
 #include "TavikCore/tests/MapCheckSupport.h"
+#include "TavikCore/tests/MapTestSupport.h"
 
 namespace tavik {
 namespace {
@@ -20,6 +21,43 @@ TEST(MapValidation, HeaderFindings) {
                 error("id", "\"Hill\"" + badID), error("version", "starts at 1"),
                 warning("created", "\"2026-11-08T19:00\" isn't an RFC 3339 date (2026-11-08 or 2026-11-08T19:00:00Z)"),
                 error("author.key", "expected 64 lower-case hex characters (an Ed25519 public key)")}));
+}
+
+TEST(MapValidation, HeaderTexts) {
+  auto map = checkedMap();
+  map.name = "Hill  Loop";
+  map.blurb = "see www.example.com";
+  map.license = "CC BY 4.0 @ann";
+  map.credits = "Shit maps";
+  auto issues = issuesOf(map);
+  ASSERT_EQ(paths(issues), (std::vector<std::string>{"name", "blurb", "license", "credits"}));
+  EXPECT_EQ(issues[0].message, "has extra spaces (at the ends, or two in a row)");
+  EXPECT_EQ(issues[1].message, "no links, addresses or handles");
+  EXPECT_EQ(issues[3].message, "has a word Tavik doesn't allow");
+  for (const auto& issue : issues) EXPECT_TRUE(issue.isError());
+}
+
+TEST(MapValidation, AuthorNames) {
+  const std::string reserved =
+      "“Admin” is reserved for the app's own maps, and this one isn't signed by a maintainer: show it as unverified";
+  struct Case {
+    std::string name;
+    bool bundled;
+    bool maintainerSigned;
+    std::vector<MapIssue> issues;
+  } cases[] = {
+      {"A", false, false, {error("author.name", "At least 2 characters.")}},
+      {"Big Shit", false, false, {error("author.name", "Please choose a different name.")}},
+      {"Admin", false, false, {warning("author.name", reserved)}},
+      {"Admin", true, false, {}},
+      {"Admin", false, true, {}},
+      {"Ann Rider", false, false, {}},
+  };
+  for (const auto& c : cases) {
+    auto map = checkedMap();
+    map.author.name = c.name;
+    EXPECT_EQ(issuesOf(map, c.bundled, c.maintainerSigned), c.issues) << c.name;
+  }
 }
 
 TEST(MapValidation, CreatedDates) {

@@ -57,6 +57,7 @@ TEST(MapWorldChecks, LakeFieldsAllChecked) {
                                error("world.terrain.base", "a height from -500 to 9,000 m"),
                                error("world.terrain.lakes[0].points", "needs 3 to 20000 points; it has 2"),
                                error("world.terrain.lakes[0].level", "a height from -500 to 9,000 m"),
+                               error("world.terrain.lakes[0].name", "can't be empty"),
                                error("world.terrain.lakes[0].bank", "from 1 to 500 m"),
                                error("world.terrain.lakes[0].depth", "from 0.2 to 200 m"),
                                error("world.terrain.lakes[0].shore", "expected a colour, \"#rrggbb\"")}));
@@ -153,6 +154,20 @@ TEST(MapWorldChecks, LandmarkKinds) {
     map.world.landmarks = {MapFile::Landmark{c.kind, {5000, 5000}, 0}};
     EXPECT_EQ(issuesOf(map, false, false, c.kinds), c.issues) << c.kind;
   }
+}
+
+TEST(MapWorldChecks, NamesWrittenOnTheMap) {
+  auto map = checkedMap();
+  map.world.regions = {MapFile::Region{"", "forest", {5000, 5000}, 100, std::nullopt}};
+  map.world.rivers = {MapFile::River{"a  b", {{0, 0}, {10, 0}}, 10}};
+  map.world.villages = {MapFile::Village{"@dale", "farm", {5000, 5000}, 100, std::nullopt}};
+  map.world.network = MapFile::Network{{{"a", {0, 0}, 0}},
+                                       {{"", "tarmac", "a", "a", {{0, 0, 0}, {0, 10, 0}}, std::nullopt}}};
+  auto issues = issuesOf(map);
+  std::vector<std::string> where;
+  for (const auto& issue : issues) where.push_back(issue.path);
+  EXPECT_EQ(where, (std::vector<std::string>{"world.regions[0].name", "world.rivers[0].name",
+                                             "world.network.roads[0].name", "world.villages[0].name"}));
 }
 
 TEST(MapWorldChecks, FollowingAndBends) {
