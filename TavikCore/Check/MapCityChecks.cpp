@@ -4,6 +4,7 @@
 
 #include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidation.h"
+#include "TavikCore/Check/WordScreen.h"
 #include "TavikCore/JSON/JSONValue.h"
 #include "TavikCore/Text/Unicode.h"
 
@@ -47,7 +48,8 @@ class CityTexts {
   void judge(const std::string& text, const std::string& path) {
     if (MapText::hasLink(text)) {
       if (links_++ < mostOfEach) issues_.push_back(MapIssue::error(path, "“" + text + "” has a link, address or handle"));
-    } else if (MapText::isOffensive(text, unicode::graphemeCount(text) <= wholeTextCharacters)) {
+    } else if (WordScreen::shared().mayBeOffensive(text) &&
+               MapText::isOffensive(text, unicode::graphemeCount(text) <= wholeTextCharacters)) {
       if (words_++ < mostOfEach)
         issues_.push_back(
             MapIssue::warning(path, "“" + text + "” is on the word filter, so the app shows it without its name"));
