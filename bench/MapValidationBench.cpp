@@ -68,14 +68,14 @@ Bytes cityJSON(std::mt19937_64& rng) {
   std::string text = R"({"route":[],"thames":[],"thamesCentre":[],"lakes":[],"greens":[],"bridges":[],)"
                      R"("rails":[],"footprints":[],"lap":12000,"buildings":[)";
   for (int b = 0; b < 60'000; ++b)
-    text += (b ? "," : "") + std::string(R"({"name":"Hall )") + std::to_string(b) + R"(","outline":[)" + pair() +
-            "," + pair() + "," + pair() + "," + pair() + "]}";
+    text += (b ? "," : "") + std::string(R"({"name":"Hall )") + std::to_string(b) + R"(","outline":[)" +
+            pair() + "," + pair() + "," + pair() + "," + pair() + "]}";
   text += R"(],"trees":[)";
   for (int t = 0; t < 200'000; ++t) text += (t ? "," : "") + pair();
   text += R"(],"streets":[)";
   for (int s = 0; text.size() < cityBytes - 64; ++s)
-    text += (s ? "," : "") + std::string(R"({"name":"Street )") + std::to_string(s) + R"(","line":[)" + pair() +
-            "," + pair() + "]}";
+    text += (s ? "," : "") + std::string(R"({"name":"Street )") + std::to_string(s) + R"(","line":[)" +
+            pair() + "," + pair() + "]}";
   return toBytes(text + "]}");
 }
 
@@ -145,8 +145,10 @@ void BM_Floor_InflateAndSHA256(benchmark::State& state) {
       z.avail_in = static_cast<uInt>(f.deflated[i].size());
       z.next_out = out.data();
       z.avail_out = static_cast<uInt>(out.size());
-      if (f.deflated[i].size() == f.rawSizes[i]) std::copy(f.deflated[i].begin(), f.deflated[i].end(), out.begin());
-      else inflate(&z, Z_FINISH);
+      if (f.deflated[i].size() == f.rawSizes[i])
+        std::copy(f.deflated[i].begin(), f.deflated[i].end(), out.begin());
+      else
+        inflate(&z, Z_FINISH);
       inflateEnd(&z);
       benchmark::DoNotOptimize(crypto::sha256(out));
     }
@@ -155,7 +157,8 @@ void BM_Floor_InflateAndSHA256(benchmark::State& state) {
 }
 
 void BM_Whole_CheckData(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(MapValidation::check(fixture().bytes, MapLimits::standard, false));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(MapValidation::check(fixture().bytes, MapLimits::standard, false));
   perPackageByte(state);
 }
 
@@ -185,7 +188,8 @@ void BM_Stage_LumpDigests(benchmark::State& state) {
 
 void BM_Stage_CityFile(benchmark::State& state) {
   const auto& city = fixture().package.lumps.at("city.json");
-  for (auto _ : state) benchmark::DoNotOptimize(MapValidation::cityIssues(city, "city.json", MapLimits::standard));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(MapValidation::cityIssues(city, "city.json", MapLimits::standard));
   perPackageByte(state);
 }
 

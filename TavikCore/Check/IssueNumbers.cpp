@@ -2,9 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -33,7 +33,8 @@ std::string IssueNumbers::plain(double x) {
   // Fixed notation at its shortest round-trip precision can run to a few
   // hundred digits for extreme values.
   std::array<char, 400> buffer{};
-  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed);
+  auto [end, error] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed);
   if (error != std::errc()) return format("%g", x);
   std::string text(buffer.data(), end);
   if (text.find('.') == std::string::npos) text += ".0";
@@ -48,7 +49,8 @@ std::string withPoint(std::string text) {
   const char* mark = std::localeconv()->decimal_point;
   if (mark == nullptr || std::strcmp(mark, ".") == 0 || *mark == '\0') return text;
   std::string from(mark);
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) text.replace(at, from.size(), ".");
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
+    text.replace(at, from.size(), ".");
   return text;
 }
 
@@ -64,8 +66,12 @@ std::string printed(const char* pattern, Values... values) {
 
 }  // namespace
 
-std::string IssueNumbers::format(const char* pattern, double x) { return printed(pattern, x); }
+std::string IssueNumbers::format(const char* pattern, double x) {
+  return printed(pattern, x);
+}
 
-std::string IssueNumbers::format(const char* pattern, double x, double y) { return printed(pattern, x, y); }
+std::string IssueNumbers::format(const char* pattern, double x, double y) {
+  return printed(pattern, x, y);
+}
 
 }  // namespace tavik

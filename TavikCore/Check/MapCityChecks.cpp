@@ -14,7 +14,7 @@ namespace {
 
 constexpr JSONValue::ParseLimits cityLimits{8, 8'000'000, 65'536};
 
-constexpr std::array requiredLists{"route", "thames", "thamesCentre", "lakes", "buildings",
+constexpr std::array requiredLists{"route",  "thames", "thamesCentre", "lakes", "buildings",
                                    "greens", "trees",  "bridges",      "rails", "footprints"};
 constexpr std::array featureLists{"lakes", "greens", "bridges", "rails", "footprints", "stations"};
 
@@ -47,12 +47,13 @@ class CityTexts {
  private:
   void judge(const std::string& text, const std::string& path) {
     if (MapText::hasLink(text)) {
-      if (links_++ < mostOfEach) issues_.push_back(MapIssue::error(path, "“" + text + "” has a link, address or handle"));
+      if (links_++ < mostOfEach)
+        issues_.push_back(MapIssue::error(path, "“" + text + "” has a link, address or handle"));
     } else if (WordScreen::shared().mayBeOffensive(text) &&
                MapText::isOffensive(text, unicode::graphemeCount(text) <= wholeTextCharacters)) {
       if (words_++ < mostOfEach)
-        issues_.push_back(
-            MapIssue::warning(path, "“" + text + "” is on the word filter, so the app shows it without its name"));
+        issues_.push_back(MapIssue::warning(
+            path, "“" + text + "” is on the word filter, so the app shows it without its name"));
     }
   }
 
@@ -63,7 +64,8 @@ class CityTexts {
 
 }  // namespace
 
-std::vector<MapIssue> MapValidation::cityIssues(ByteView bytes, const std::string& path, const MapLimits& limits) {
+std::vector<MapIssue> MapValidation::cityIssues(ByteView bytes, const std::string& path,
+                                                const MapLimits& limits) {
   JSONValue root;
   try {
     root = JSONValue::parse(bytes, cityLimits);
@@ -76,10 +78,12 @@ std::vector<MapIssue> MapValidation::cityIssues(ByteView bytes, const std::strin
   auto member = [&](std::string_view key) { return path + "." + std::string(key); };
   for (const char* key : requiredLists) {
     const JSONValue* value = city->find(key);
-    if (!value || !value->asArray()) issues.push_back(MapIssue::error(member(key), "is missing or isn't a list"));
+    if (!value || !value->asArray())
+      issues.push_back(MapIssue::error(member(key), "is missing or isn't a list"));
   }
   const JSONValue* lap = city->find("lap");
-  if (!lap || !lap->asNumber()) issues.push_back(MapIssue::error(member("lap"), "is missing or isn't a number"));
+  if (!lap || !lap->asNumber())
+    issues.push_back(MapIssue::error(member("lap"), "is missing or isn't a number"));
   auto over = [&](std::string_view key, std::int64_t limit, const std::string& what) {
     if (static_cast<std::int64_t>(listSize(*city, key)) > limit)
       issues.push_back(MapIssue::error(member(key), "more than " + std::to_string(limit) + what));

@@ -16,11 +16,17 @@ constexpr double flatGrade = 1.5;     // percent; road legs below it take up a l
 constexpr double shortestMain = 100;  // metres of main road between a fork's junctions
 constexpr double meetSlack = 0.5;     // metres the two roads of a built fork may differ in rise
 
-std::string km(double metres) { return IssueNumbers::format("%.2f km", metres / 1000); }
+std::string km(double metres) {
+  return IssueNumbers::format("%.2f km", metres / 1000);
+}
 
-std::string climbsOrDrops(double rise) { return rise >= 0 ? "climbs" : "drops"; }
+std::string climbsOrDrops(double rise) {
+  return rise >= 0 ? "climbs" : "drops";
+}
 
-double roundedWhole(double x) { return std::round(std::abs(x)); }
+double roundedWhole(double x) {
+  return std::round(std::abs(x));
+}
 
 std::string designID(const std::string& id, const std::optional<Bytes>& contentHash, bool bundled) {
   if (bundled || !contentHash) return id;
@@ -42,8 +48,8 @@ double rise(const std::vector<Segment>& segments) {
 }
 
 std::string banner(const RaceSegment& segment) {
-  return std::string(segment.kind == RaceSegment::Kind::sprint ? "Sprint" : "KOM") + " " + segment.name + " " +
-         IssueNumbers::format("%.1f–%.1f km", segment.start / 1000, segment.end / 1000);
+  return std::string(segment.kind == RaceSegment::Kind::sprint ? "Sprint" : "KOM") + " " + segment.name +
+         " " + IssueNumbers::format("%.1f–%.1f km", segment.start / 1000, segment.end / 1000);
 }
 
 }  // namespace
@@ -74,7 +80,8 @@ std::vector<double> MapValidation::Checker::closed(const std::vector<MapFile::Le
   return grades;
 }
 
-std::optional<MapRouteSummary> MapValidation::Checker::checkLap(const MapFile::Route& route, const std::string& path,
+std::optional<MapRouteSummary> MapValidation::Checker::checkLap(const MapFile::Route& route,
+                                                                const std::string& path,
                                                                 const std::optional<Bytes>& contentHash,
                                                                 std::size_t errorsBefore) {
   LapProfile lap;
@@ -103,23 +110,27 @@ std::optional<MapRouteSummary> MapValidation::Checker::checkLap(const MapFile::R
   return summary;
 }
 
-bool MapValidation::Checker::checkLapLength(const MapFile::Route& route, const std::string& path, LapProfile& lap) {
+bool MapValidation::Checker::checkLapLength(const MapFile::Route& route, const std::string& path,
+                                            LapProfile& lap) {
   double L = lap.length;
   if (!inRange(L, limits.minLap, limits.maxLap)) {
-    error(path + ".points", "the lap is " + km(L) + " long; a lap is " + km(limits.minLap) + " to " + km(limits.maxLap));
+    error(path + ".points",
+          "the lap is " + km(L) + " long; a lap is " + km(limits.minLap) + " to " + km(limits.maxLap));
     return false;
   }
   double written = 0;
   for (const auto& leg : route.legs) written += leg.length;
   double k = L / written;
   if (!inRange(k, 0.5, 2)) {
-    error(path + ".legs", "the legs add up to " + km(written) + " but the road is " + km(L) +
-                              " long. True-scale legs are stretched to the road; make them add up to its length.");
+    error(path + ".legs",
+          "the legs add up to " + km(written) + " but the road is " + km(L) +
+              " long. True-scale legs are stretched to the road; make them add up to its length.");
     return false;
   }
   if (std::abs(k - 1) > 0.05)
     warning(path + ".legs", "the legs add up to " + km(written) + " but the road is " + km(L) +
-                                " long, so they're stretched by " + IssueNumbers::format("%+.0f", (k - 1) * 100) + "%");
+                                " long, so they're stretched by " +
+                                IssueNumbers::format("%+.0f", (k - 1) * 100) + "%");
   double at = 0;
   for (const auto& leg : route.legs) {
     lap.starts.push_back(at);
@@ -129,13 +140,15 @@ bool MapValidation::Checker::checkLapLength(const MapFile::Route& route, const s
   return true;
 }
 
-void MapValidation::Checker::checkClosing(const MapFile::Route& route, const std::string& path, LapProfile& lap) {
+void MapValidation::Checker::checkClosing(const MapFile::Route& route, const std::string& path,
+                                          LapProfile& lap) {
   double net = 0;
   for (std::size_t j = 0; j < route.legs.size(); ++j) net += route.legs[j].grade / 100 * lap.lengths[j];
   if (std::abs(net) > limits.closeTolerance)
     error(path + ".legs", "the lap doesn't come back to the height it starts at: it " +
-                              std::string(net > 0 ? "climbs" : "drops") + " " + IssueNumbers::whole(roundedWhole(net)) +
-                              " m net (at most " + IssueNumbers::whole(limits.closeTolerance) +
+                              std::string(net > 0 ? "climbs" : "drops") + " " +
+                              IssueNumbers::whole(roundedWhole(net)) + " m net (at most " +
+                              IssueNumbers::whole(limits.closeTolerance) +
                               " m, which the flats are tilted to take up)");
   lap.grades = closed(route.legs, lap.lengths);
   for (std::size_t j = 0; j < lap.grades.size(); ++j)
@@ -151,7 +164,8 @@ void MapValidation::Checker::checkFork(const MapFile::Fork& fork, const std::str
   double a = std::round(fork.start * lap.length);
   double b = std::round(fork.end * lap.length);
   if (b - a < shortestMain) {
-    error(at, "the main road between the junctions is only " + IssueNumbers::whole(b - a) + " m; at least 100 m");
+    error(at,
+          "the main road between the junctions is only " + IssueNumbers::whole(b - a) + " m; at least 100 m");
     return;
   }
   double mainRise = 0;
@@ -173,26 +187,29 @@ void MapValidation::Checker::checkFork(const MapFile::Fork& fork, const std::str
     warning(at + ".legs", "the other road's legs add up to " + km(written) + " but it's drawn " + km(drawn) +
                               " long; riders' positions on it will look stretched");
   if (std::abs(forkRise - mainRise) > limits.forkRiseTolerance)
-    error(at + ".legs", "the other road " + climbsOrDrops(forkRise) + " " + IssueNumbers::whole(roundedWhole(forkRise)) +
-                            " m but the main road " + climbsOrDrops(mainRise) + " " +
-                            IssueNumbers::whole(roundedWhole(mainRise)) +
+    error(at + ".legs", "the other road " + climbsOrDrops(forkRise) + " " +
+                            IssueNumbers::whole(roundedWhole(forkRise)) + " m but the main road " +
+                            climbsOrDrops(mainRise) + " " + IssueNumbers::whole(roundedWhole(mainRise)) +
                             " m between the junctions: they must meet again at the same height (within " +
                             IssueNumbers::whole(limits.forkRiseTolerance) + " m)");
 }
 
-void MapValidation::Checker::checkRiddenLap(const MapFile::Route& route, const std::string& path, const MapLap& lap) {
+void MapValidation::Checker::checkRiddenLap(const MapFile::Route& route, const std::string& path,
+                                            const MapLap& lap) {
   const auto& forks = lap.forks();
   if (forks.size() != route.forks.size())
-    error(path + ".forks", std::to_string(static_cast<std::int64_t>(route.forks.size()) -
-                                          static_cast<std::int64_t>(forks.size())) +
-                               " fork(s) couldn't be placed on the lap: keep junctions more than a few metres from "
-                               "each other and from the start line");
+    error(path + ".forks",
+          std::to_string(static_cast<std::int64_t>(route.forks.size()) -
+                         static_cast<std::int64_t>(forks.size())) +
+              " fork(s) couldn't be placed on the lap: keep junctions more than a few metres from "
+              "each other and from the start line");
   double steepest = 0;
   for (const auto& s : lap.course().segments) steepest = std::max(steepest, std::abs(s.grade));
   for (const auto& fork : forks)
     for (const auto& s : fork.altSegments) steepest = std::max(steepest, std::abs(s.grade));
   if (steepest >= limits.maxGrade)
-    error(path, "the lap reaches " + IssueNumbers::format("%.1f", steepest) + "% once its forks are tilted to meet; the limit is " +
+    error(path, "the lap reaches " + IssueNumbers::format("%.1f", steepest) +
+                    "% once its forks are tilted to meet; the limit is " +
                     IssueNumbers::plain(limits.maxGrade) + "%");
   const auto& course = lap.course();
   for (std::size_t j = 0; j < forks.size(); ++j) {

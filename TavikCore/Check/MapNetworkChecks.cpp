@@ -13,9 +13,13 @@ constexpr double endSlack = 25;     // metres a road's end may lie from its junc
 constexpr double shortestStep = 5;  // metres; shorter steps are not judged for grade
 constexpr double steepGrade = 15;   // percent
 
-double planeDistance(Point2 a, Point2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double planeDistance(Point2 a, Point2 b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
-std::string roadKey(const std::string& a, const std::string& b) { return a < b ? a + "|" + b : b + "|" + a; }
+std::string roadKey(const std::string& a, const std::string& b) {
+  return a < b ? a + "|" + b : b + "|" + a;
+}
 
 std::string missingJunction(const std::string& id) {
   return "\"" + id + "\" isn't a junction in world.network.nodes";
@@ -42,7 +46,8 @@ void MapValidation::Checker::checkNetwork(const MapFile::Network& network) {
 
 void MapValidation::Checker::checkNode(const MapFile::Node& node, const std::string& path,
                                        std::map<std::string, const MapFile::Node*>& junctions) {
-  if (!MapText::isNodeID(node.id)) error(path + ".id", quoted(node.id) + " isn't allowed: 1–40 letters, digits, '_' and '-'");
+  if (!MapText::isNodeID(node.id))
+    error(path + ".id", quoted(node.id) + " isn't allowed: 1–40 letters, digits, '_' and '-'");
   auto [entry, added] = junctions.try_emplace(node.id, &node);
   if (!added) {
     error(path + ".id", quoted(node.id) + " is used twice");
@@ -57,12 +62,13 @@ void MapValidation::Checker::checkRoad(const MapFile::Road& road, const std::str
                                        bool& steepFound) {
   text(road.name, path + ".name", MapText::Kind::label);
   if (!roadKinds().contains(road.kind))
-    warning(path + ".kind", quoted(road.kind) + " isn't a kind of road this version knows; it's drawn as tarmac");
+    warning(path + ".kind",
+            quoted(road.kind) + " isn't a kind of road this version knows; it's drawn as tarmac");
   if (road.surface && !surfaces().contains(*road.surface)) {
     std::string list;
     for (const auto& surface : surfaces()) list += (list.empty() ? "" : ", ") + surface;
-    warning(path + ".surface",
-            quoted(*road.surface) + " isn't a surface this version draws (" + list + "); it's drawn as tarmac");
+    warning(path + ".surface", quoted(*road.surface) + " isn't a surface this version draws (" + list +
+                                   "); it's drawn as tarmac");
   }
   const auto& points = road.points;
   if (points.size() < 2) {
@@ -106,7 +112,8 @@ const std::set<std::string>& MapValidation::Checker::nodeIDs() {
   return *nodeIDs_;
 }
 
-void MapValidation::Checker::nodePath(const std::vector<std::string>& nodes, const std::string& path, bool roads) {
+void MapValidation::Checker::nodePath(const std::vector<std::string>& nodes, const std::string& path,
+                                      bool roads) {
   if (nodes.empty()) return;
   if (!file.world.network) return warning(path, "names junctions, but the world has no road network");
   for (std::size_t k = 0; k < nodes.size(); ++k)

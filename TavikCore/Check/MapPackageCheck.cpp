@@ -10,7 +10,8 @@ namespace tavik {
 
 namespace {
 
-const std::string unsignedAdvice = "Fine for trying it on your own device; sign it (`tavik map sign`) before sharing.";
+const std::string unsignedAdvice =
+    "Fine for trying it on your own device; sign it (`tavik map sign`) before sharing.";
 
 Bytes digestOf(ByteView bytes) {
   auto digest = crypto::sha256(bytes);
@@ -31,7 +32,8 @@ void checkLumps(const MapPackage& package, const MapFile& file, const MapLimits&
   for (const auto& lump : file.world.lumps) named.insert(lump.name);
   for (const auto& [name, bytes] : package.lumps)  // std::map: sorted by name
     if (!named.contains(name))
-      issues.push_back(MapIssue::error(name, "is in the package but not named in world.lumps, so the map's ID doesn't cover it"));
+      issues.push_back(MapIssue::error(
+          name, "is in the package but not named in world.lumps, so the map's ID doesn't cover it"));
   for (std::size_t i = 0; i < file.world.lumps.size(); ++i) {
     const auto& entry = file.world.lumps[i];
     auto path = "world.lumps[" + std::to_string(i) + "]";
@@ -41,7 +43,8 @@ void checkLumps(const MapPackage& package, const MapFile& file, const MapLimits&
       continue;
     }
     const Bytes& bytes = found->second;
-    if (static_cast<std::int64_t>(bytes.size()) != entry.bytes || hex(digestOf(bytes)) != lowered(entry.sha256)) {
+    if (static_cast<std::int64_t>(bytes.size()) != entry.bytes ||
+        hex(digestOf(bytes)) != lowered(entry.sha256)) {
       issues.push_back(MapIssue::error(
           path, entry.name + " has been changed or damaged: its size or SHA-256 isn't what map.json says"));
       continue;
@@ -54,19 +57,21 @@ void checkLumps(const MapPackage& package, const MapFile& file, const MapLimits&
 }
 
 // Fills signedBy, endorsedBy and checkedByTavik and files the signature issues.
-void checkSignatures(const MapPackage& package, const MapFile& file, const std::vector<std::string>& maintainerKeys,
-                     MapReport& report) {
+void checkSignatures(const MapPackage& package, const MapFile& file,
+                     const std::vector<std::string>& maintainerKeys, MapReport& report) {
   auto split = package.signatureCheck();
   for (const auto& bad : split.bad)
-    report.issues.push_back(MapIssue::error("signatures.json", "the signature by " + Identity::shortID(bad.key) +
-                                                                   " doesn't match this map: it was changed after it was signed"));
+    report.issues.push_back(MapIssue::error(
+        "signatures.json", "the signature by " + Identity::shortID(bad.key) +
+                               " doesn't match this map: it was changed after it was signed"));
   auto authorKey = file.author.key ? bytesFromHex(*file.author.key) : std::nullopt;
   if (authorKey) {
     if (std::any_of(split.good.begin(), split.good.end(), [&](const auto& s) { return s.key == *authorKey; }))
       report.signedBy = *authorKey;
     else
       report.issues.push_back(MapIssue::warning(
-          "signatures.json", "unsigned: map.json names the author's key, but there's no signature from it. " + unsignedAdvice));
+          "signatures.json",
+          "unsigned: map.json names the author's key, but there's no signature from it. " + unsignedAdvice));
   } else {
     report.issues.push_back(MapIssue::warning("author.key", "unsigned: no author key. " + unsignedAdvice));
   }
@@ -105,11 +110,13 @@ MapReport MapValidation::check(const MapPackage& package, const MapLimits& limit
   report.canonical = file.canonicalData() == package.mapJSON;
   if (!report.canonical)
     report.issues.push_back(MapIssue::warning(
-        "map.json", "isn't in canonical form (RFC 8785). That's allowed, and the map's ID is the hash of the bytes as "
-                    "they are; but `tavik map pack` would re-save it, with a new ID."));
+        "map.json",
+        "isn't in canonical form (RFC 8785). That's allowed, and the map's ID is the hash of the bytes as "
+        "they are; but `tavik map pack` would re-save it, with a new ID."));
   checkLumps(package, file, limits, report.issues);
   checkSignatures(package, file, maintainerKeys, report);
-  auto result = validate(file, report.contentHash, limits, bundled, report.checkedByTavik, std::nullopt, std::nullopt);
+  auto result =
+      validate(file, report.contentHash, limits, bundled, report.checkedByTavik, std::nullopt, std::nullopt);
   report.issues.insert(report.issues.end(), std::make_move_iterator(result.issues.begin()),
                        std::make_move_iterator(result.issues.end()));
   report.routes = std::move(result.routes);

@@ -21,9 +21,13 @@ MapReport MapReport::failure(MapIssue issue) {
   return report;
 }
 
-std::vector<MapIssue> MapReport::errors() const { return ofSeverity(issues, MapIssue::Severity::error); }
+std::vector<MapIssue> MapReport::errors() const {
+  return ofSeverity(issues, MapIssue::Severity::error);
+}
 
-std::vector<MapIssue> MapReport::warnings() const { return ofSeverity(issues, MapIssue::Severity::warning); }
+std::vector<MapIssue> MapReport::warnings() const {
+  return ofSeverity(issues, MapIssue::Severity::warning);
+}
 
 bool MapReport::ok() const {
   return std::none_of(issues.begin(), issues.end(), [](const MapIssue& issue) { return issue.isError(); });

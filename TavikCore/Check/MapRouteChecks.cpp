@@ -14,7 +14,9 @@ namespace {
 constexpr std::int64_t lowestIndex = 1;
 constexpr std::int64_t highestIndex = 31;
 
-double distance(Point2 a, Point2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double distance(Point2 a, Point2 b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // A fraction `start` < `end` inside the lap; `endMayBeOne` for wind zones.
 bool isSpan(double start, double end, bool endMayBeOne) {
@@ -40,7 +42,8 @@ void MapValidation::Checker::checkRouteFields(const MapFile::Route& route, const
     if (*route.index < lowestIndex || *route.index > highestIndex)
       error(path + ".index", "built-in indexes are 1 to 31");
     else if (!bundled && !warnedIndex) {
-      warning(path + ".index", "only maps bundled with the app use an index; it's ignored here (and on any other route)");
+      warning(path + ".index",
+              "only maps bundled with the app use an index; it's ignored here (and on any other route)");
       warnedIndex = true;
     }
   }
@@ -71,16 +74,18 @@ void MapValidation::Checker::checkLoop(const std::vector<Point2>& pts, const std
   double longest = 0;
   for (std::size_t i = 1; i < pts.size(); ++i) longest = std::max(longest, distance(pts[i - 1], pts[i]));
   if (gap > limits.loopGap && gap > 3 * longest)
-    error(path, "the route doesn't come back to where it starts: its last point is " + IssueNumbers::whole(gap) +
-                    " m from its first, and no other step is longer than " + IssueNumbers::whole(longest) +
-                    " m. Routes are loops: take the points all the way round (if the straight back is meant, put "
-                    "points along it).");
+    error(path,
+          "the route doesn't come back to where it starts: its last point is " + IssueNumbers::whole(gap) +
+              " m from its first, and no other step is longer than " + IssueNumbers::whole(longest) +
+              " m. Routes are loops: take the points all the way round (if the straight back is meant, put "
+              "points along it).");
 }
 
 void MapValidation::Checker::checkRouteBox(const MapFile::Box& box, const std::string& path) {
   if (!inRange(box.size, limits.minBox, limits.maxBox))
-    error(path + ".size", IssueNumbers::whole(box.size) + " m: a box is " + IssueNumbers::whole(limits.minBox) +
-                              " m to " + IssueNumbers::whole(limits.maxBox / 1000) + " km across");
+    error(path + ".size", IssueNumbers::whole(box.size) + " m: a box is " +
+                              IssueNumbers::whole(limits.minBox) + " m to " +
+                              IssueNumbers::whole(limits.maxBox / 1000) + " km across");
   if (!(std::abs(box.origin.x) <= 10'000'000 && std::abs(box.origin.y) <= 10'000'000))
     error(path + ".origin", "is more than 10,000 km away");
 }
@@ -90,14 +95,17 @@ void MapValidation::Checker::checkCity(const MapFile::Route& route, const std::s
   for (const auto& lump : file.world.lumps)
     if (lump.kind == "city") cities.push_back(&lump.name);
   if (route.city) {
-    if (std::none_of(cities.begin(), cities.end(), [&](const std::string* name) { return *name == *route.city; }))
+    if (std::none_of(cities.begin(), cities.end(),
+                     [&](const std::string* name) { return *name == *route.city; }))
       error(path + ".city", quoted(*route.city) + " isn't a city lump in world.lumps");
   } else if (cities.size() >= 2) {
-    error(path + ".city", "the world has " + std::to_string(cities.size()) + " city lumps; say which this route uses");
+    error(path + ".city",
+          "the world has " + std::to_string(cities.size()) + " city lumps; say which this route uses");
   }
 }
 
-void MapValidation::Checker::legs(const std::vector<MapFile::Leg>& list, const std::string& path, std::int64_t max) {
+void MapValidation::Checker::legs(const std::vector<MapFile::Leg>& list, const std::string& path,
+                                  std::int64_t max) {
   auto count = static_cast<std::int64_t>(list.size());
   if (count == 0 || count > max)
     error(path, "needs 1 to " + std::to_string(max) + " legs; it has " + std::to_string(count));
@@ -132,7 +140,8 @@ void MapValidation::Checker::checkStreets(const MapFile::Route& route, const std
     const auto& street = route.streets[k];
     auto at = elementPath(path + ".streets", k);
     if (!(street.start >= 0 && street.start < 1)) error(at + ".start", "a fraction of the lap, 0 up to 1");
-    if (k > 0 && street.start < route.streets[k - 1].start) warning(at, "streets should be in order round the lap");
+    if (k > 0 && street.start < route.streets[k - 1].start)
+      warning(at, "streets should be in order round the lap");
     text(street.name, at + ".name", MapText::Kind::label);
   }
 }

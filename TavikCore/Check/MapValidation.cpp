@@ -70,10 +70,12 @@ MapValidation::Result MapValidation::validate(const MapFile& file, const std::op
   for (std::size_t i = 0; i < file.routes.size(); ++i) {
     const auto& route = file.routes[i];
     auto path = Checker::elementPath("routes", i);
-    if (!ids.insert(route.id).second) checker.error(path + ".id", Checker::quoted(route.id) + " is used by two routes");
+    if (!ids.insert(route.id).second)
+      checker.error(path + ".id", Checker::quoted(route.id) + " is used by two routes");
     if (route.index && !indexes.insert(*route.index).second)
       checker.error(path + ".index", std::to_string(*route.index) + " is used by two routes");
-    if (auto summary = checker.checkRoute(route, path, contentHash)) result.routes.push_back(std::move(*summary));
+    if (auto summary = checker.checkRoute(route, path, contentHash))
+      result.routes.push_back(std::move(*summary));
   }
   result.issues = std::move(checker.issues);
   return result;
@@ -85,7 +87,8 @@ void MapValidation::Checker::checkHeader(bool maintainerSigned) {
   text(file.blurb, "blurb", MapText::Kind::blurb);
   if (file.version < 1) error("version", "starts at 1");
   if (file.created && !MapText::isDate(*file.created))
-    warning("created", quoted(*file.created) + " isn't an RFC 3339 date (2026-11-08 or 2026-11-08T19:00:00Z)");
+    warning("created",
+            quoted(*file.created) + " isn't an RFC 3339 date (2026-11-08 or 2026-11-08T19:00:00Z)");
   if (file.license) text(*file.license, "license", MapText::Kind::credits);
   if (file.credits) text(*file.credits, "credits", MapText::Kind::credits);
   checkAuthorName(maintainerSigned);
@@ -106,9 +109,10 @@ void MapValidation::Checker::checkAuthorName(bool maintainerSigned) {
       return;
     case NameRules::Problem::reserved:
       if (!bundled && !maintainerSigned)
-        warning("author.name", "“" + name +
-                                   "” is reserved for the app's own maps, and this one isn't signed by a maintainer: "
-                                   "show it as unverified");
+        warning("author.name",
+                "“" + name +
+                    "” is reserved for the app's own maps, and this one isn't signed by a maintainer: "
+                    "show it as unverified");
       return;
     default:
       error("author.name", NameRules::message(*problem));
@@ -121,7 +125,9 @@ void MapValidation::Checker::text(const std::string& value, const std::string& p
 
 void MapValidation::Checker::identifier(const std::string& text, const std::string& path) {
   if (!MapText::isIdentifier(text))
-    error(path, quoted(text) + " isn't allowed: 2–40 characters of a–z, 0–9 and hyphens, starting with a letter or digit");
+    error(path,
+          quoted(text) +
+              " isn't allowed: 2–40 characters of a–z, 0–9 and hyphens, starting with a letter or digit");
 }
 
 bool MapValidation::Checker::isFarOutside(Point2 point) const {
@@ -136,8 +142,8 @@ void MapValidation::Checker::farOutside(Point2 point, const std::string& path) {
   if (isFarOutside(point)) error(path, "is far outside the world's box");
 }
 
-void MapValidation::Checker::points(const std::vector<Point2>& list, const std::string& path, std::int64_t min,
-                                    std::int64_t max) {
+void MapValidation::Checker::points(const std::vector<Point2>& list, const std::string& path,
+                                    std::int64_t min, std::int64_t max) {
   auto count = static_cast<std::int64_t>(list.size());
   if (count < min || count > max)
     error(path, "needs " + std::to_string(min) + " to " + std::to_string(max) + " points; it has " +
@@ -145,13 +151,13 @@ void MapValidation::Checker::points(const std::vector<Point2>& list, const std::
   auto far = std::find_if(list.begin(), list.end(), [&](Point2 p) { return isFarOutside(p); });
   if (far == list.end()) return;
   error(elementPath(path, static_cast<std::size_t>(far - list.begin())),
-        "[" + IssueNumbers::whole(far->x) + ", " + IssueNumbers::whole(far->y) + "] is far outside the world's box");
+        "[" + IssueNumbers::whole(far->x) + ", " + IssueNumbers::whole(far->y) +
+            "] is far outside the world's box");
 }
 
 void MapValidation::Checker::atMost(std::size_t count, std::int64_t limit, const std::string& path,
                                     const std::string& what) {
-  if (static_cast<std::int64_t>(count) > limit)
-    error(path, "at most " + std::to_string(limit) + " " + what);
+  if (static_cast<std::int64_t>(count) > limit) error(path, "at most " + std::to_string(limit) + " " + what);
 }
 
 void MapValidation::Checker::range(double x, double low, double high, const std::string& path,

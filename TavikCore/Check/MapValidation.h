@@ -43,8 +43,9 @@ struct MapValidation {
 
   // The rule checks over a parsed map. Kinds: nothing means the kinds are not
   // checked; an empty set means the map has no such book.
-  static Result validate(const MapFile& file, const std::optional<Bytes>& contentHash, const MapLimits& limits,
-                         bool bundled, bool maintainerSigned, const Kinds& landmarkKinds, const Kinds& villageKinds);
+  static Result validate(const MapFile& file, const std::optional<Bytes>& contentHash,
+                         const MapLimits& limits, bool bundled, bool maintainerSigned,
+                         const Kinds& landmarkKinds, const Kinds& villageKinds);
 
   // A city file (a lump of kind "city"), its issues filed under `path`.
   static std::vector<MapIssue> cityIssues(ByteView bytes, const std::string& path, const MapLimits& limits);

@@ -16,7 +16,8 @@ namespace tavik {
 
 class MapValidation::Checker {
  public:
-  Checker(const MapFile& file, const MapLimits& limits, bool bundled) : file(file), limits(limits), bundled(bundled) {}
+  Checker(const MapFile& file, const MapLimits& limits, bool bundled)
+      : file(file), limits(limits), bundled(bundled) {}
 
   const MapFile& file;
   const MapLimits& limits;
@@ -37,7 +38,9 @@ class MapValidation::Checker {
   void nodePath(const std::vector<std::string>& nodes, const std::string& path, bool roads);
   void legs(const std::vector<MapFile::Leg>& legs, const std::string& path, std::int64_t max);
 
-  void error(std::string path, std::string message) { issues.push_back(MapIssue::error(std::move(path), std::move(message))); }
+  void error(std::string path, std::string message) {
+    issues.push_back(MapIssue::error(std::move(path), std::move(message)));
+  }
   void warning(std::string path, std::string message) {
     issues.push_back(MapIssue::warning(std::move(path), std::move(message)));
   }
@@ -56,7 +59,8 @@ class MapValidation::Checker {
 
   // The grades of legs after tilting the profile so that the lap's net rise
   // is zero: the flat road legs take it up, or else the longest leg.
-  static std::vector<double> closed(const std::vector<MapFile::Leg>& legs, const std::vector<double>& lengths);
+  static std::vector<double> closed(const std::vector<MapFile::Leg>& legs,
+                                    const std::vector<double>& lengths);
 
   static bool inRange(double x, double low, double high) { return x >= low && x <= high; }
   static std::string quoted(const std::string& text) { return "\"" + text + "\""; }

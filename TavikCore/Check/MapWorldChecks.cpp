@@ -21,7 +21,9 @@ const std::string seedMessage = "a whole number from 0 to 4,294,967,295";
 const std::string farAwayMessage = "is more than 10,000 km away";
 const std::string farOutsideMessage = "is far outside the world's box";
 
-bool isFarAway(Point2 p) { return !(std::abs(p.x) <= farAway && std::abs(p.y) <= farAway); }
+bool isFarAway(Point2 p) {
+  return !(std::abs(p.x) <= farAway && std::abs(p.y) <= farAway);
+}
 
 std::string joined(const std::set<std::string>& words) {
   std::string out;
@@ -47,8 +49,8 @@ void MapValidation::Checker::checkBox() {
   const auto& world = file.world;
   if (!inRange(world.box.size, limits.minBox, limits.maxBox))
     error("world.box.size", IssueNumbers::whole(world.box.size) + " m: a world's box is " +
-                                IssueNumbers::whole(limits.minBox) + " m to " + IssueNumbers::whole(limits.maxBox / 1000) +
-                                " km across");
+                                IssueNumbers::whole(limits.minBox) + " m to " +
+                                IssueNumbers::whole(limits.maxBox / 1000) + " km across");
   if (isFarAway(world.box.origin)) error("world.box.origin", farAwayMessage);
   if (world.geo && !(std::abs(world.geo->origin.x) <= 85 && std::abs(world.geo->origin.y) <= 180))
     error("world.geo.origin", "expected [latitude, longitude] in degrees");
@@ -77,7 +79,8 @@ void MapValidation::Checker::checkTerrain(const MapFile::Terrain& terrain) {
     if (lake.name) text(*lake.name, path + ".name", MapText::Kind::label);
     if (lake.bank) range(*lake.bank, 1, 500, path + ".bank", "from 1 to 500 m");
     if (lake.depth) range(*lake.depth, 0.2, 200, path + ".depth", "from 0.2 to 200 m");
-    if (lake.shore && !MapColour::parse(*lake.shore)) error(path + ".shore", "expected a colour, \"#rrggbb\"");
+    if (lake.shore && !MapColour::parse(*lake.shore))
+      error(path + ".shore", "expected a colour, \"#rrggbb\"");
   }
   checkGridAndRoughness(terrain);
   checkTerrainLists(terrain);
@@ -131,7 +134,8 @@ void MapValidation::Checker::checkRegions() {
     auto path = elementPath("world.regions", i);
     text(region.name, path + ".name", MapText::Kind::label);
     if (!biomeNamed(region.biome))
-      warning(path + ".biome", quoted(region.biome) + " isn't a biome this version knows; it's countryside here");
+      warning(path + ".biome",
+              quoted(region.biome) + " isn't a biome this version knows; it's countryside here");
     farOutside(region.centre, path + ".centre");
     range(region.radius, 1, 1'000'000, path + ".radius", "from 1 m to 1,000 km");
     if (region.flavour && !flavours().contains(*region.flavour))
@@ -163,7 +167,8 @@ void MapValidation::Checker::checkLandmarks(const Kinds& landmarkKinds) {
     else if (landmarkKinds && landmarkKinds->empty())
       warning(path + ".kind", quoted(kind) + " isn't drawn: the map has no landmarks.json to draw it from");
     else if (landmarkKinds && !landmarkKinds->contains(kind))
-      warning(path + ".kind", quoted(kind) + " isn't a kind of landmark in the map's landmarks.json, so it isn't drawn");
+      warning(path + ".kind",
+              quoted(kind) + " isn't a kind of landmark in the map's landmarks.json, so it isn't drawn");
     farOutside(landmarks[i].at, path + ".at");
   }
 }
@@ -175,7 +180,8 @@ void MapValidation::Checker::checkFollowing() {
   if (world.regionsFollowGround && (world.regions.empty() || !world.terrain || !world.terrain->grid))
     warning("world.regionsFollowGround",
             "needs world.regions and a height grid (world.terrain.base, heights.png) to follow");
-  if (world.tightestBend) range(*world.tightestBend, 5, 100, "world.tightestBend", "a radius from 5 to 100 m");
+  if (world.tightestBend)
+    range(*world.tightestBend, 5, 100, "world.tightestBend", "a radius from 5 to 100 m");
 }
 
 void MapValidation::Checker::checkVillages(const Kinds& villageKinds) {
@@ -186,7 +192,8 @@ void MapValidation::Checker::checkVillages(const Kinds& villageKinds) {
     auto path = elementPath("world.villages", i);
     text(village.name, path + ".name", MapText::Kind::label);
     if (villageKinds && villageKinds->empty())
-      warning(path + ".kind", quoted(village.kind) + " isn't built: the map has no villages.json to build it from");
+      warning(path + ".kind",
+              quoted(village.kind) + " isn't built: the map has no villages.json to build it from");
     else if (villageKinds && !villageKinds->contains(village.kind))
       warning(path + ".kind", quoted(village.kind) + " isn't a kind of village in the map's villages.json (" +
                                   joined(*villageKinds) + ")");
@@ -205,12 +212,14 @@ void MapValidation::Checker::checkLumps() {
     auto path = elementPath("world.lumps", i);
     if (!MapPackage::isEntryName(lump.name) || lump.name == MapPackage::mapEntry ||
         lump.name == MapPackage::signaturesEntry)
-      error(path + ".name", quoted(lump.name) +
-                                " isn't allowed: 1–64 characters of a–z, 0–9, '.', '_' and '-', and not map.json or "
-                                "signatures.json");
+      error(path + ".name",
+            quoted(lump.name) +
+                " isn't allowed: 1–64 characters of a–z, 0–9, '.', '_' and '-', and not map.json or "
+                "signatures.json");
     if (!seen.insert(lump.name).second) error(path + ".name", quoted(lump.name) + " is named twice");
     if (!lumpKinds().contains(lump.kind))
-      warning(path + ".kind", quoted(lump.kind) + " isn't a kind of lump this version uses; it's carried but not read");
+      warning(path + ".kind",
+              quoted(lump.kind) + " isn't a kind of lump this version uses; it's carried but not read");
     auto digest = bytesFromHex(lump.sha256);
     if (!digest || digest->size() != 32) error(path + ".sha256", "expected 64 hex characters");
     if (lump.bytes < 0 || lump.bytes > limits.lumpBytes)

@@ -21,7 +21,9 @@ std::vector<Leg> designLegs(const std::vector<MapFile::Leg>& legs) {
   return out;
 }
 
-bool inSight(Point2 unit) { return unit.x > -0.03 && unit.x < 1.03 && unit.y > -0.03 && unit.y < 1.03; }
+bool inSight(Point2 unit) {
+  return unit.x > -0.03 && unit.x < 1.03 && unit.y > -0.03 && unit.y < 1.03;
+}
 
 void carryRoute(const MapFile::Route& route, const MapFile::Box& box, RouteDesign& design) {
   design.index = route.index.value_or(0);
@@ -33,8 +35,8 @@ void carryRoute(const MapFile::Route& route, const MapFile::Box& box, RouteDesig
     if (auto type = fromRawValue<CourseType>(name)) design.suits.push_back(*type);
   design.points = unitPoints(box, route.points);
   for (const auto& fork : route.forks)
-    design.splits.push_back({fork.start, fork.end, unitPoints(box, fork.points), designLegs(fork.legs), fork.name,
-                             fork.nodes});
+    design.splits.push_back(
+        {fork.start, fork.end, unitPoints(box, fork.points), designLegs(fork.legs), fork.name, fork.nodes});
   design.startAt = route.startAt;
   design.legs = designLegs(route.legs);
   for (const auto& zone : route.wind) design.wind.push_back({zone.start, zone.end, zone.speed, zone.from});
@@ -53,11 +55,12 @@ void carryWorld(const MapFile::World& world, const MapFile::Box& box, RouteDesig
     design.riverWidth = world.rivers.front().width;
   }
   for (const auto& landmark : world.landmarks)
-    if (auto at = box.unit(landmark.at); inSight(at)) design.landmarks.push_back({landmark.kind, at, landmark.yaw});
+    if (auto at = box.unit(landmark.at); inSight(at))
+      design.landmarks.push_back({landmark.kind, at, landmark.yaw});
   if (world.geo) design.geoOrigin = world.geo->origin;
   for (const auto& region : world.regions)
-    design.regions.push_back({region.name, biomeNamed(region.biome).value_or(Biome::village), region.centre,
-                              region.radius});
+    design.regions.push_back(
+        {region.name, biomeNamed(region.biome).value_or(Biome::village), region.centre, region.radius});
   design.followRegions = world.followRegions;
   design.tightestBend = world.tightestBend;
 }

@@ -12,7 +12,8 @@ namespace tavik {
 struct MapRouteDesign {
   // The design of one route, under `id` when given, else the route's own id.
   // Names of unknown biomes, course types and leg kinds are left out. Never fails.
-  static RouteDesign of(const MapFile& file, const MapFile::Route& route, const std::optional<std::string>& id);
+  static RouteDesign of(const MapFile& file, const MapFile::Route& route,
+                        const std::optional<std::string>& id);
   // The design leg of a map file's leg; nothing for a kind other than road or sprint.
   static std::optional<Leg> leg(const MapFile::Leg& leg);
   // The city data a route reads: a city lump's name without ".json", or the

@@ -10,7 +10,9 @@
 
 namespace tavik {
 
-inline void PrintTo(const MapIssue& issue, std::ostream* out) { *out << issue.description(); }
+inline void PrintTo(const MapIssue& issue, std::ostream* out) {
+  *out << issue.description();
+}
 
 inline MapFile::Leg leg(double length, double grade, std::string kind = "road") {
   return {length, grade, std::nullopt, std::move(kind)};
@@ -37,8 +39,13 @@ inline std::vector<MapIssue> issuesOf(const MapFile& map, bool bundled = false, 
                                       const MapValidation::Kinds& landmarkKinds = std::nullopt,
                                       const MapValidation::Kinds& villageKinds = std::nullopt,
                                       const MapLimits& limits = MapLimits::standard) {
-  return MapValidation::validate(map, std::nullopt, limits, bundled, maintainerSigned, landmarkKinds, villageKinds)
+  return MapValidation::validate(map, std::nullopt, limits, bundled, maintainerSigned, landmarkKinds,
+                                 villageKinds)
       .issues;
+}
+
+inline std::vector<MapIssue> issuesUnder(const MapFile& map, const MapLimits& limits) {
+  return issuesOf(map, false, false, std::nullopt, std::nullopt, limits);
 }
 
 // The issues whose path holds `part`, in order.
@@ -49,7 +56,9 @@ inline std::vector<MapIssue> about(const std::vector<MapIssue>& issues, const st
   return out;
 }
 
-inline MapIssue error(std::string path, std::string message) { return MapIssue::error(std::move(path), std::move(message)); }
+inline MapIssue error(std::string path, std::string message) {
+  return MapIssue::error(std::move(path), std::move(message));
+}
 inline MapIssue warning(std::string path, std::string message) {
   return MapIssue::warning(std::move(path), std::move(message));
 }

@@ -37,14 +37,15 @@ TEST(MapCityChecks, NotJSONOrNotAnObject) {
 
 TEST(MapCityChecks, MissingMembers) {
   std::vector<MapIssue> expected;
-  for (const char* key : {"route", "thames", "thamesCentre", "lakes", "buildings", "greens", "trees", "bridges",
-                          "rails", "footprints"})
+  for (const char* key : {"route", "thames", "thamesCentre", "lakes", "buildings", "greens", "trees",
+                          "bridges", "rails", "footprints"})
     expected.push_back(error(std::string("city.json.") + key, "is missing or isn't a list"));
   expected.push_back(error("city.json.lap", "is missing or isn't a number"));
   EXPECT_EQ(cityIssues("{}"), expected);
   EXPECT_TRUE(cityIssues(city()).empty());
   EXPECT_TRUE(cityIssues(city(R"(,"stations":[],"walls":{"a":1})")).empty());
-  EXPECT_EQ(cityIssues(city(R"(,"stations":{})")), std::vector<MapIssue>{error("city.json.stations", "isn't a list")});
+  EXPECT_EQ(cityIssues(city(R"(,"stations":{})")),
+            std::vector<MapIssue>{error("city.json.stations", "isn't a list")});
   auto text = city();
   text.replace(text.find("4200"), 4, "\"4200\"");
   EXPECT_EQ(cityIssues(text), std::vector<MapIssue>{error("city.json.lap", "is missing or isn't a number")});
@@ -73,12 +74,14 @@ TEST(MapCityChecks, ListLimitsAreInclusive) {
 TEST(MapCityChecks, StandardBuildingLimit) {
   auto text = city();
   text.replace(text.find("\"buildings\":[]"), 14, "\"buildings\":" + listOf(60'001));
-  EXPECT_EQ(cityIssues(text), std::vector<MapIssue>{error("city.json.buildings", "more than 60000 buildings")});
+  EXPECT_EQ(cityIssues(text),
+            std::vector<MapIssue>{error("city.json.buildings", "more than 60000 buildings")});
 }
 
 TEST(MapCityChecks, TextsWithLinksAndFilteredWords) {
   std::string buildings;
-  for (int i = 0; i < 6; ++i) buildings += std::string(i ? "," : "") + R"({"name":"see www.hall)" + std::to_string(i) + R"(.com"})";
+  for (int i = 0; i < 6; ++i)
+    buildings += std::string(i ? "," : "") + R"({"name":"see www.hall)" + std::to_string(i) + R"(.com"})";
   auto text = city(R"(,"walls":[{"name":"Shit Wall"}],"parkland":{"www.example.com":"Mill Lane"})");
   text.replace(text.find("\"buildings\":[]"), 14, "\"buildings\":[" + buildings + "]");
   auto issues = cityIssues(text);

@@ -52,8 +52,9 @@ TEST(MapLapChecks, LapLengthEndsTheRoute) {
   auto limits = MapLimits::standard;
   limits.minLap = 5000;
   auto result = withRoute([](Route&) {}, limits);
-  EXPECT_EQ(result.issues, std::vector<MapIssue>{error("routes[0].points",
-                                                       "the lap is 4.20 km long; a lap is 5.00 km to 300.00 km")});
+  EXPECT_EQ(result.issues,
+            std::vector<MapIssue>{
+                error("routes[0].points", "the lap is 4.20 km long; a lap is 5.00 km to 300.00 km")});
   EXPECT_TRUE(result.routes.empty());
 }
 
@@ -63,13 +64,20 @@ TEST(MapLapChecks, LegsStretchedToTheRoad) {
     double written;
     std::vector<MapIssue> issues;
   } cases[] = {
-      {8400, {warning("routes[0].legs", sums + "8.40 km but the road is 4.20 km long, so they're stretched by -50%")}},
-      {2100, {warning("routes[0].legs", sums + "2.10 km but the road is 4.20 km long, so they're stretched by +100%")}},
+      {8400,
+       {warning("routes[0].legs",
+                sums + "8.40 km but the road is 4.20 km long, so they're stretched by -50%")}},
+      {2100,
+       {warning("routes[0].legs",
+                sums + "2.10 km but the road is 4.20 km long, so they're stretched by +100%")}},
       {4032, {}},
-      {3948, {warning("routes[0].legs", sums + "3.95 km but the road is 4.20 km long, so they're stretched by +6%")}},
+      {3948,
+       {warning("routes[0].legs",
+                sums + "3.95 km but the road is 4.20 km long, so they're stretched by +6%")}},
       {8401,
-       {error("routes[0].legs", sums + "8.40 km but the road is 4.20 km long. True-scale legs are stretched to the "
-                                       "road; make them add up to its length.")}},
+       {error("routes[0].legs",
+              sums + "8.40 km but the road is 4.20 km long. True-scale legs are stretched to the "
+                     "road; make them add up to its length.")}},
   };
   for (const auto& c : cases) {
     auto result = withRoute([&](Route& r) { r.legs = {leg(c.written, 0)}; });
@@ -114,13 +122,15 @@ TEST(MapLapChecks, ForkJunctionsAndRise) {
       {fork(519.0 / 4200, {leg(99, 0)}),
        {error("routes[0].forks[0]", "the main road between the junctions is only 99 m; at least 100 m")}},
       {fork(0.3, {leg(500, 5)}),
-       {error("routes[0].forks[0].legs", "the other road climbs 25 m but the main road climbs 0 m" + within)}},
+       {error("routes[0].forks[0].legs",
+              "the other road climbs 25 m but the main road climbs 0 m" + within)}},
       {fork(0.3, {leg(500, -4)}),
        {error("routes[0].forks[0].legs", "the other road drops 20 m but the main road climbs 0 m" + within)}},
   };
   for (const auto& c : cases) {
     auto result = withRoute([&](Route& r) { r.forks = {c.fork}; });
-    std::erase_if(result.issues, [](const MapIssue& i) { return i.message.starts_with("the other road's legs"); });
+    std::erase_if(result.issues,
+                  [](const MapIssue& i) { return i.message.starts_with("the other road's legs"); });
     EXPECT_EQ(result.issues, c.issues);
     EXPECT_TRUE(result.routes.empty());
   }
@@ -131,11 +141,14 @@ TEST(MapLapChecks, ForkJunctionsAndRise) {
 }
 
 TEST(MapLapChecks, ForkDrawnFarShorterThanItsLegs) {
-  auto result = withRoute([](Route& r) { r.forks = {MapFile::Fork{0.1, 0.3, {}, {leg(9000, 0)}, std::nullopt, {}}}; });
+  auto result = withRoute([](Route& r) {
+    r.forks = {MapFile::Fork{0.1, 0.3, {}, {leg(9000, 0)}, std::nullopt, {}}};
+  });
   auto forks = about(result.issues, "forks[0].legs");
   ASSERT_EQ(forks.size(), 1u);
   EXPECT_EQ(forks[0].severity, MapIssue::Severity::warning);
-  EXPECT_TRUE(forks[0].message.starts_with("the other road's legs add up to 9.00 km but it's drawn ")) << forks[0].message;
+  EXPECT_TRUE(forks[0].message.starts_with("the other road's legs add up to 9.00 km but it's drawn "))
+      << forks[0].message;
   EXPECT_TRUE(forks[0].message.ends_with(" long; riders' positions on it will look stretched"));
 }
 
@@ -158,10 +171,12 @@ TEST(MapLapChecks, ADroppedForkKeepsTheSummary) {
     // The far junction rounds to the finish line, where no stretch starts.
     r.forks = {MapFile::Fork{0.1, 0.9999, {}, {leg(3780, 0)}, std::nullopt, {}}};
   });
-  std::erase_if(result.issues, [](const MapIssue& i) { return i.message.starts_with("the other road's legs"); });
-  EXPECT_EQ(result.issues, std::vector<MapIssue>{error(
-                               "routes[0].forks", "1 fork(s) couldn't be placed on the lap: keep junctions more than a "
-                                                  "few metres from each other and from the start line")});
+  std::erase_if(result.issues,
+                [](const MapIssue& i) { return i.message.starts_with("the other road's legs"); });
+  EXPECT_EQ(result.issues,
+            std::vector<MapIssue>{error("routes[0].forks",
+                                        "1 fork(s) couldn't be placed on the lap: keep junctions more than a "
+                                        "few metres from each other and from the start line")});
   ASSERT_EQ(result.routes.size(), 1u);
   EXPECT_EQ(result.routes[0].forks, 0);
 }

@@ -8,10 +8,12 @@ namespace tavik {
 namespace {
 
 const std::string unsignedKeyWarning =
-    "unsigned: map.json names the author's key, but there's no signature from it. Fine for trying it on your own "
+    "unsigned: map.json names the author's key, but there's no signature from it. Fine for trying it on your "
+    "own "
     "device; sign it (`tavik map sign`) before sharing.";
 const std::string noKeyWarning =
-    "unsigned: no author key. Fine for trying it on your own device; sign it (`tavik map sign`) before sharing.";
+    "unsigned: no author key. Fine for trying it on your own device; sign it (`tavik map sign`) before "
+    "sharing.";
 
 Identity identity(std::uint8_t fill) {
   Identity::Seed seed;
@@ -61,8 +63,9 @@ TEST(MapPackageCheck, FormatTwoStopsAfterTheReadersWarnings) {
   auto report = checked(package);
   ASSERT_EQ(report.issues.size(), 2u);
   EXPECT_EQ(report.issues[0].severity, MapIssue::Severity::warning);
-  EXPECT_EQ(report.issues[1], error("format", "a .tavikmap package holds a format 1 map; format 2 maps are .tavikwad "
-                                              "files (a zip of the map's folder: AGENTS.md)"));
+  EXPECT_EQ(report.issues[1], error("format",
+                                    "a .tavikmap package holds a format 1 map; format 2 maps are .tavikwad "
+                                    "files (a zip of the map's folder: AGENTS.md)"));
   EXPECT_TRUE(report.file.has_value());
   EXPECT_FALSE(report.canonical || report.signedBy || report.checkedByTavik);
   EXPECT_TRUE(report.endorsedBy.empty() && report.routes.empty());
@@ -78,8 +81,9 @@ TEST(MapPackageCheck, CanonicalFormAndContentHash) {
   EXPECT_FALSE(report.canonical);
   EXPECT_EQ(report.contentHash, package.contentHash());
   EXPECT_EQ(report.issues.front(),
-            warning("map.json", "isn't in canonical form (RFC 8785). That's allowed, and the map's ID is the hash of "
-                                "the bytes as they are; but `tavik map pack` would re-save it, with a new ID."));
+            warning("map.json",
+                    "isn't in canonical form (RFC 8785). That's allowed, and the map's ID is the hash of "
+                    "the bytes as they are; but `tavik map pack` would re-save it, with a new ID."));
 }
 
 TEST(MapPackageCheck, LumpsAgainstMapJSON) {
@@ -92,14 +96,16 @@ TEST(MapPackageCheck, LumpsAgainstMapJSON) {
   // Upper-case digests match too.
   for (auto& c : map.world.lumps[1].sha256) c = static_cast<char>(std::toupper(c));
   map.routes[0].city = "city.json";
-  auto package = packageOf(map, {{"city.json", city}, {"empty.bin", {}}, {"bent.json", toBytes("{}")}, {"b", {}}, {"a", {}}});
+  auto package = packageOf(
+      map, {{"city.json", city}, {"empty.bin", {}}, {"bent.json", toBytes("{}")}, {"b", {}}, {"a", {}}});
   auto report = checked(package);
   std::vector<MapIssue> expected{
       error("a", "is in the package but not named in world.lumps, so the map's ID doesn't cover it"),
       error("b", "is in the package but not named in world.lumps, so the map's ID doesn't cover it"),
       error("city.json", "expected an object { … }"),
       error("world.lumps[2]", "the package has no gone.json"),
-      error("world.lumps[3]", "bent.json has been changed or damaged: its size or SHA-256 isn't what map.json says"),
+      error("world.lumps[3]",
+            "bent.json has been changed or damaged: its size or SHA-256 isn't what map.json says"),
       warning("author.key", noKeyWarning)};
   EXPECT_EQ(std::vector<MapIssue>(report.issues.begin(), report.issues.begin() + 6), expected);
 }
@@ -128,8 +134,9 @@ TEST(MapPackageCheck, Signatures) {
   auto broken = signedBy(plain, {&bob});
   broken.signatures[0].signature[0] ^= 1;
   report = checked(broken);
-  EXPECT_EQ(report.issues.front(), error("signatures.json", "the signature by " + bob.shortID() +
-                                                                " doesn't match this map: it was changed after it was signed"));
+  EXPECT_EQ(report.issues.front(),
+            error("signatures.json", "the signature by " + bob.shortID() +
+                                         " doesn't match this map: it was changed after it was signed"));
   EXPECT_TRUE(report.endorsedBy.empty());
 }
 
@@ -143,8 +150,9 @@ TEST(MapPackageCheck, AuthorKeyForms) {
   // Upper-case hex still names the signer; the header check refuses its case.
   EXPECT_EQ(report.signedBy, mod.publicKey());
   EXPECT_TRUE(report.checkedByTavik && report.endorsedBy.empty());
-  EXPECT_EQ(report.issues, std::vector<MapIssue>{
-                               error("author.key", "expected 64 lower-case hex characters (an Ed25519 public key)")});
+  EXPECT_EQ(report.issues,
+            std::vector<MapIssue>{
+                error("author.key", "expected 64 lower-case hex characters (an Ed25519 public key)")});
   map.author.key = "xyz";
   report = checked(packageOf(map));
   EXPECT_EQ(report.issues.front(), warning("author.key", noKeyWarning));
@@ -154,7 +162,8 @@ TEST(MapPackageCheck, RuleChecksFollowThePackageFindings) {
   auto map = checkedMap();
   map.version = 0;
   auto report = MapValidation::check(packageOf(map).encoded(true), MapLimits::standard, false);
-  EXPECT_EQ(report.issues, (std::vector<MapIssue>{warning("author.key", noKeyWarning), error("version", "starts at 1")}));
+  EXPECT_EQ(report.issues,
+            (std::vector<MapIssue>{warning("author.key", noKeyWarning), error("version", "starts at 1")}));
   EXPECT_TRUE(report.package.has_value());
 }
 

@@ -21,7 +21,8 @@ TEST(MapReport, ErrorsWarningsAndOk) {
   report.issues.push_back(warning("d", "4"));
   EXPECT_FALSE(report.ok());
   EXPECT_EQ(report.errors(), std::vector<MapIssue>{error("c", "3")});
-  EXPECT_EQ(report.warnings(), (std::vector<MapIssue>{warning("a", "1"), warning("b", "2"), warning("d", "4")}));
+  EXPECT_EQ(report.warnings(),
+            (std::vector<MapIssue>{warning("a", "1"), warning("b", "2"), warning("d", "4")}));
 }
 
 TEST(MapReport, FailureHoldsOnlyItsIssue) {
@@ -64,7 +65,8 @@ TEST(IssueNumbers, PlainIsShortestWithAPoint) {
   struct Case {
     double x;
     std::string text;
-  } cases[] = {{20, "20.0"}, {12.5, "12.5"}, {-55, "-55.0"}, {0.1, "0.1"}, {1e21, "1000000000000000000000.0"}};
+  } cases[] = {
+      {20, "20.0"}, {12.5, "12.5"}, {-55, "-55.0"}, {0.1, "0.1"}, {1e21, "1000000000000000000000.0"}};
   for (const auto& c : cases) EXPECT_EQ(IssueNumbers::plain(c.x), c.text);
   EXPECT_EQ(IssueNumbers::format("%+.0f", 100), "+100");
   EXPECT_EQ(IssueNumbers::format("%.1f–%.1f km", 3.2, 5.8), "3.2–5.8 km");

@@ -24,10 +24,12 @@ MapFile::Network network() {
 }
 
 TEST(MapRouteChecks, OutlineAndLoop) {
-  const std::string open = "the route doesn't come back to where it starts: its last point is 600 m from its first, "
-                           "and no other step is longer than ";
-  const std::string tail = " m. Routes are loops: take the points all the way round (if the straight back is meant, "
-                           "put points along it).";
+  const std::string open =
+      "the route doesn't come back to where it starts: its last point is 600 m from its first, "
+      "and no other step is longer than ";
+  const std::string tail =
+      " m. Routes are loops: take the points all the way round (if the straight back is meant, "
+      "put points along it).";
   auto line = [](double step) {
     std::vector<Point2> pts;
     for (double x = 1000; x <= 1600 + 1e-9; x += step) pts.push_back({x, 1000});
@@ -64,8 +66,9 @@ TEST(MapRouteChecks, FieldRanges) {
   });
   EXPECT_EQ(issues,
             (std::vector<MapIssue>{
-                error("routes[0].id", "\"a\" isn't allowed: 2–40 characters of a–z, 0–9 and hyphens, starting with a "
-                                      "letter or digit"),
+                error("routes[0].id",
+                      "\"a\" isn't allowed: 2–40 characters of a–z, 0–9 and hyphens, starting with a "
+                      "letter or digit"),
                 error("routes[0].index", "built-in indexes are 1 to 31"),
                 warning("routes[0].scenery[1]", "\"Forest\" isn't a biome this version knows; it's left out"),
                 warning("routes[0].suits[1]", "\"hill\" isn't a road type this version knows; it's left out"),
@@ -88,8 +91,9 @@ TEST(MapRouteChecks, TextsOfARoute) {
     r.streets = {{0, "www.example.com"}};
     r.forks = {MapFile::Fork{0.1, 0.3, {}, {leg(840, 0)}, "", {}}};
   });
-  EXPECT_EQ(paths(issues), (std::vector<std::string>{"routes[0].name", "routes[0].blurb", "routes[0].legs[0].name",
-                                                     "routes[0].streets[0].name", "routes[0].forks[0].name"}));
+  EXPECT_EQ(paths(issues),
+            (std::vector<std::string>{"routes[0].name", "routes[0].blurb", "routes[0].legs[0].name",
+                                      "routes[0].streets[0].name", "routes[0].forks[0].name"}));
   for (const auto& issue : issues) EXPECT_TRUE(issue.isError());
 }
 
@@ -100,16 +104,20 @@ TEST(MapRouteChecks, IndexWarningOncePerMap) {
   map.routes.push_back(second);
   map.routes[0].index = 5;
   map.routes[1].index = 6;
-  const auto once = std::vector<MapIssue>{warning(
-      "routes[0].index", "only maps bundled with the app use an index; it's ignored here (and on any other route)")};
+  const auto once = std::vector<MapIssue>{
+      warning("routes[0].index",
+              "only maps bundled with the app use an index; it's ignored here (and on any other route)")};
   EXPECT_EQ(issuesOf(map), once);
   EXPECT_TRUE(issuesOf(map, true).empty());
   map.routes[1].index = 32;
-  EXPECT_EQ(issuesOf(map, true), std::vector<MapIssue>{error("routes[1].index", "built-in indexes are 1 to 31")});
+  EXPECT_EQ(issuesOf(map, true),
+            std::vector<MapIssue>{error("routes[1].index", "built-in indexes are 1 to 31")});
 }
 
 TEST(MapRouteChecks, CityLumps) {
-  auto lump = [](std::string name, std::string kind) { return MapFile::Lump{name, kind, std::string(64, '0'), 0}; };
+  auto lump = [](std::string name, std::string kind) {
+    return MapFile::Lump{name, kind, std::string(64, '0'), 0};
+  };
   auto map = checkedMap();
   map.world.lumps = {lump("one.json", "city")};
   EXPECT_TRUE(issuesOf(map).empty());
@@ -134,10 +142,13 @@ TEST(MapRouteChecks, Legs) {
                               "\"Sprint\" isn't a kind of leg this version knows (road or sprint)")}));
   EXPECT_EQ(routeIssues([](Route& r) { r.legs.clear(); }),
             std::vector<MapIssue>{error("routes[0].legs", "needs 1 to 2000 legs; it has 0")});
-  auto many = routeIssues([](Route& r) { r.legs.assign(2001, leg(2, 0)); r.legs.back().grade = 51; });
-  EXPECT_EQ(many, (std::vector<MapIssue>{error("routes[0].legs", "needs 1 to 2000 legs; it has 2001"),
-                                         error("routes[0].legs[2000].grade",
-                                               "51.0% isn't a road (and the limit is 20.0%)")}));
+  auto many = routeIssues([](Route& r) {
+    r.legs.assign(2001, leg(2, 0));
+    r.legs.back().grade = 51;
+  });
+  EXPECT_EQ(many, (std::vector<MapIssue>{
+                      error("routes[0].legs", "needs 1 to 2000 legs; it has 2001"),
+                      error("routes[0].legs[2000].grade", "51.0% isn't a road (and the limit is 20.0%)")}));
 }
 
 TEST(MapRouteChecks, WindAndStreets) {
@@ -146,26 +157,29 @@ TEST(MapRouteChecks, WindAndStreets) {
     r.wind = {Wind{0, 1, 30, -90}, Wind{0.5, 0.5, -1, 721}, Wind{0.1, 0.2, 5, 450}};
     r.streets = {{0.6, "High Street"}, {0.2, "Mill Lane"}, {1, "Quay"}};
   });
-  EXPECT_EQ(issues, (std::vector<MapIssue>{
-                        error("routes[0].wind[1]", "start and end are fractions of the lap, 0 ≤ start < end ≤ 1"),
-                        error("routes[0].wind[1].speed", "from 0 to 30 m/s"),
-                        error("routes[0].wind[1].from", "degrees clockwise from north, 0 to 360"),
-                        warning("routes[0].streets[1]", "streets should be in order round the lap"),
-                        error("routes[0].streets[2].start", "a fraction of the lap, 0 up to 1")}));
+  EXPECT_EQ(issues,
+            (std::vector<MapIssue>{
+                error("routes[0].wind[1]", "start and end are fractions of the lap, 0 ≤ start < end ≤ 1"),
+                error("routes[0].wind[1].speed", "from 0 to 30 m/s"),
+                error("routes[0].wind[1].from", "degrees clockwise from north, 0 to 360"),
+                warning("routes[0].streets[1]", "streets should be in order round the lap"),
+                error("routes[0].streets[2].start", "a fraction of the lap, 0 up to 1")}));
   auto limits = MapLimits::standard;
   limits.windZones = 1;
   limits.streets = 0;
   auto map = checkedMap();
   map.routes[0].wind = {Wind{0, 0.5, 1, 0}, Wind{0.5, 1, 1, 0}};
   map.routes[0].streets = {{0, "High Street"}};
-  EXPECT_EQ(issuesOf(map, false, false, std::nullopt, std::nullopt, limits),
+  EXPECT_EQ(issuesUnder(map, limits),
             (std::vector<MapIssue>{error("routes[0].wind", "at most 1 wind zones"),
                                    error("routes[0].streets", "at most 0 streets")}));
 }
 
 TEST(MapRouteChecks, Forks) {
   using Fork = MapFile::Fork;
-  auto fork = [](double start, double end) { return Fork{start, end, {{1500, 1500}}, {leg(500, 0)}, std::nullopt, {}}; };
+  auto fork = [](double start, double end) {
+    return Fork{start, end, {{1500, 1500}}, {leg(500, 0)}, std::nullopt, {}};
+  };
   auto issues = routeIssues([&](Route& r) {
     r.forks = {fork(0.1, 0.3), fork(0.3, 0.5), fork(0.4, 1), fork(0.2, 0.2)};
     r.forks[1].legs.clear();
@@ -183,8 +197,7 @@ TEST(MapRouteChecks, Forks) {
   limits.forks = 1;
   auto map = checkedMap();
   map.routes[0].forks = {fork(0.1, 0.2), fork(0.3, 0.4)};
-  EXPECT_EQ(issuesOf(map, false, false, std::nullopt, std::nullopt, limits),
-            std::vector<MapIssue>{error("routes[0].forks", "at most 1 forks")});
+  EXPECT_EQ(issuesUnder(map, limits), std::vector<MapIssue>{error("routes[0].forks", "at most 1 forks")});
 }
 
 TEST(MapRouteChecks, JunctionLists) {
@@ -192,12 +205,15 @@ TEST(MapRouteChecks, JunctionLists) {
   map.routes[0].nodes = {"a", "b", "c"};
   map.routes[0].forks = {MapFile::Fork{0.1, 0.3, {}, {leg(500, 0)}, std::nullopt, {"a", "c"}}};
   const std::string noNetwork = "names junctions, but the world has no road network";
-  EXPECT_EQ(about(issuesOf(map), "nodes"), (std::vector<MapIssue>{warning("routes[0].nodes", noNetwork),
-                                                                  warning("routes[0].forks[0].nodes", noNetwork)}));
-  map.world.network = network();
   EXPECT_EQ(about(issuesOf(map), "nodes"),
-            std::vector<MapIssue>{warning("routes[0].nodes", "no road joins b and c in world.network.roads")});
-  map.world.network->roads.push_back({"Up", "tarmac", "c", "b", {{2000, 2000, 10}, {2000, 1000, 10}}, std::nullopt});
+            (std::vector<MapIssue>{warning("routes[0].nodes", noNetwork),
+                                   warning("routes[0].forks[0].nodes", noNetwork)}));
+  map.world.network = network();
+  EXPECT_EQ(
+      about(issuesOf(map), "nodes"),
+      std::vector<MapIssue>{warning("routes[0].nodes", "no road joins b and c in world.network.roads")});
+  map.world.network->roads.push_back(
+      {"Up", "tarmac", "c", "b", {{2000, 2000, 10}, {2000, 1000, 10}}, std::nullopt});
   EXPECT_TRUE(about(issuesOf(map), "nodes").empty());
   map.routes[0].nodes = {"a", "x", "y"};
   map.routes[0].forks[0].nodes = {"z"};

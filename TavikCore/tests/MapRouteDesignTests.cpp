@@ -15,7 +15,8 @@ TEST(MapRouteDesign, PlacesInBoxUnitsAndKnownNamesOnly) {
   route.scenery = {"coast", "Forest", "mars"};
   route.legs = {leg(100, 1), leg(200, 2, "climb"), leg(300, 0, "sprint")};
   route.forks = {MapFile::Fork{0.1, 0.2, {{6000, 7000}}, {leg(50, 0, "sprint")}, std::nullopt, {}}};
-  map.world.landmarks = {{"tower", {1000 + 1.03 * 5000, 4500}, 0}, {"mill", {1000 - 0.029 * 5000, 2000 + 1.029 * 5000}, 0}};
+  map.world.landmarks = {{"tower", {1000 + 1.03 * 5000, 4500}, 0},
+                         {"mill", {1000 - 0.029 * 5000, 2000 + 1.029 * 5000}, 0}};
   map.world.regions = {{"Jungle", "jungle", {1, 2}, 30, std::nullopt}};
   auto design = MapRouteDesign::of(map, route, std::nullopt);
   EXPECT_EQ(design.id, "main");

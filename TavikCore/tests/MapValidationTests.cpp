@@ -7,10 +7,13 @@
 namespace tavik {
 namespace {
 
-TEST(MapValidation, AGoodMapHasNoFindings) { EXPECT_EQ(issuesOf(checkedMap()), std::vector<MapIssue>{}); }
+TEST(MapValidation, AGoodMapHasNoFindings) {
+  EXPECT_EQ(issuesOf(checkedMap()), std::vector<MapIssue>{});
+}
 
 TEST(MapValidation, HeaderFindings) {
-  const std::string badID = " isn't allowed: 2–40 characters of a–z, 0–9 and hyphens, starting with a letter or digit";
+  const std::string badID =
+      " isn't allowed: 2–40 characters of a–z, 0–9 and hyphens, starting with a letter or digit";
   auto map = checkedMap();
   map.id = "Hill";
   map.version = 0;
@@ -19,7 +22,8 @@ TEST(MapValidation, HeaderFindings) {
   EXPECT_EQ(issuesOf(map),
             (std::vector<MapIssue>{
                 error("id", "\"Hill\"" + badID), error("version", "starts at 1"),
-                warning("created", "\"2026-11-08T19:00\" isn't an RFC 3339 date (2026-11-08 or 2026-11-08T19:00:00Z)"),
+                warning("created",
+                        "\"2026-11-08T19:00\" isn't an RFC 3339 date (2026-11-08 or 2026-11-08T19:00:00Z)"),
                 error("author.key", "expected 64 lower-case hex characters (an Ed25519 public key)")}));
 }
 
@@ -39,7 +43,8 @@ TEST(MapValidation, HeaderTexts) {
 
 TEST(MapValidation, AuthorNames) {
   const std::string reserved =
-      "“Admin” is reserved for the app's own maps, and this one isn't signed by a maintainer: show it as unverified";
+      "“Admin” is reserved for the app's own maps, and this one isn't signed by a maintainer: show it as "
+      "unverified";
   struct Case {
     std::string name;
     bool bundled;
@@ -84,9 +89,13 @@ TEST(MapValidation, CreatedDates) {
 
 TEST(MapValidation, AuthorKeys) {
   const std::string good(64, 'a');
-  for (const auto& [key, ok] : std::vector<std::pair<std::string, bool>>{
-           {good, true}, {"0123456789abcdef" + good.substr(16), true}, {std::string(62, 'a'), false},
-           {std::string(66, 'a'), false}, {"A" + good.substr(1), false}, {"g" + good.substr(1), false}}) {
+  for (const auto& [key, ok] :
+       std::vector<std::pair<std::string, bool>>{{good, true},
+                                                 {"0123456789abcdef" + good.substr(16), true},
+                                                 {std::string(62, 'a'), false},
+                                                 {std::string(66, 'a'), false},
+                                                 {"A" + good.substr(1), false},
+                                                 {"g" + good.substr(1), false}}) {
     auto map = checkedMap();
     map.author.key = key;
     EXPECT_EQ(issuesOf(map).empty(), ok) << key;
@@ -99,13 +108,15 @@ TEST(MapValidation, RouteCountOutOfRangeSkipsEveryRoute) {
   bad.id = "X";
   bad.points.clear();
   map.routes.assign(33, bad);
-  EXPECT_EQ(issuesOf(map), std::vector<MapIssue>{error("routes", "a map has 1 to 32 routes; this one has 33")});
+  EXPECT_EQ(issuesOf(map),
+            std::vector<MapIssue>{error("routes", "a map has 1 to 32 routes; this one has 33")});
   map.routes.clear();
-  EXPECT_EQ(issuesOf(map), std::vector<MapIssue>{error("routes", "a map has 1 to 32 routes; this one has 0")});
+  EXPECT_EQ(issuesOf(map),
+            std::vector<MapIssue>{error("routes", "a map has 1 to 32 routes; this one has 0")});
   auto limits = MapLimits::standard;
   limits.routes = 33;
   map.routes.assign(33, checkedMap().routes[0]);
-  EXPECT_EQ(issuesOf(map, false, false, std::nullopt, std::nullopt, limits).size(), 32u);  // 32 duplicate ids
+  EXPECT_EQ(issuesUnder(map, limits).size(), 32u);  // 32 duplicate ids
 }
 
 TEST(MapValidation, DuplicateRouteIDsAndIndexes) {
@@ -124,14 +135,16 @@ TEST(MapValidation, PointsCountAndFirstFarPoint) {
   auto map = checkedMap();
   map.world.terrain = MapFile::Terrain{};
   map.world.terrain->coasts = {{{-3000, 5000}, {-4000, 5000}}};
-  EXPECT_EQ(issuesOf(map), (std::vector<MapIssue>{
-                               error("world.terrain.coasts[0]", "needs 3 to 20000 points; it has 2"),
-                               error("world.terrain.coasts[0][0]", "[-3000, 5000] is far outside the world's box")}));
+  EXPECT_EQ(issuesOf(map),
+            (std::vector<MapIssue>{
+                error("world.terrain.coasts[0]", "needs 3 to 20000 points; it has 2"),
+                error("world.terrain.coasts[0][0]", "[-3000, 5000] is far outside the world's box")}));
   // A quarter of the side beyond an edge is still inside; a huge value is
   // written in full.
   map.world.terrain->coasts = {{{-2500, 12'500}, {0, 0}, {1e19, 0.5}}};
-  EXPECT_EQ(issuesOf(map), (std::vector<MapIssue>{error("world.terrain.coasts[0][2]",
-                                                         "[10000000000000000000, 0] is far outside the world's box")}));
+  EXPECT_EQ(issuesOf(map),
+            (std::vector<MapIssue>{error("world.terrain.coasts[0][2]",
+                                         "[10000000000000000000, 0] is far outside the world's box")}));
 }
 
 TEST(MapValidation, WordSets) {

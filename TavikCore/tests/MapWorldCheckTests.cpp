@@ -15,11 +15,12 @@ TEST(MapWorldChecks, BoxSizes) {
   struct Case {
     double size;
     std::vector<MapIssue> issues;
-  } cases[] = {{200, {}},
-               {200'000, {}},
-               {150, {error("world.box.size", "150 m: a world's box is 200 m to 200 km across")}},
-               {199.9, {error("world.box.size", "199 m: a world's box is 200 m to 200 km across")}},
-               {1e20, {error("world.box.size", "100000000000000000000 m: a world's box is 200 m to 200 km across")}}};
+  } cases[] = {
+      {200, {}},
+      {200'000, {}},
+      {150, {error("world.box.size", "150 m: a world's box is 200 m to 200 km across")}},
+      {199.9, {error("world.box.size", "199 m: a world's box is 200 m to 200 km across")}},
+      {1e20, {error("world.box.size", "100000000000000000000 m: a world's box is 200 m to 200 km across")}}};
   for (const auto& c : cases) {
     auto map = checkedMap();
     map.world.box.size = c.size;
@@ -35,8 +36,9 @@ TEST(MapWorldChecks, PlaceOnEarthAndGlobe) {
   map.world.box.origin = {-10'000'001, 0};
   map.world.geo = MapFile::Geo{{85.5, 10}};
   map.routes[0].points = {{-10'000'000, 1000}, {-9'999'000, 1000}, {-9'999'000, 2000}, {-10'000'000, 2000}};
-  EXPECT_EQ(issuesOf(map), (std::vector<MapIssue>{error("world.box.origin", "is more than 10,000 km away"),
-                                                  error("world.geo.origin", "expected [latitude, longitude] in degrees")}));
+  EXPECT_EQ(issuesOf(map),
+            (std::vector<MapIssue>{error("world.box.origin", "is more than 10,000 km away"),
+                                   error("world.geo.origin", "expected [latitude, longitude] in degrees")}));
 }
 
 TEST(MapWorldChecks, HillCountIsReportedOnceAndEveryHillChecked) {
@@ -44,9 +46,10 @@ TEST(MapWorldChecks, HillCountIsReportedOnceAndEveryHillChecked) {
   map.world.terrain->hills.assign(300, MapFile::Hill{{5000, 5000}, {100, 100}, 0, 100});
   map.world.terrain->hills[299].sigma = {0.5, 100};
   map.world.terrain->hills[299].height = -3001;
-  EXPECT_EQ(issuesOf(map), (std::vector<MapIssue>{error("world.terrain.hills", "at most 256 hills"),
-                                                  error("world.terrain.hills[299].sigma", "each from 1 m to 100 km"),
-                                                  error("world.terrain.hills[299].height", "from -3,000 to 9,000 m")}));
+  EXPECT_EQ(issuesOf(map),
+            (std::vector<MapIssue>{error("world.terrain.hills", "at most 256 hills"),
+                                   error("world.terrain.hills[299].sigma", "each from 1 m to 100 km"),
+                                   error("world.terrain.hills[299].height", "from -3,000 to 9,000 m")}));
 }
 
 TEST(MapWorldChecks, LakeFieldsAllChecked) {
@@ -89,27 +92,29 @@ TEST(MapWorldChecks, IsletsRocksSeedsAndRoughness) {
   terrain.islets = {MapFile::Islet{{5000, 5000}, 0.5, 2001}};
   terrain.rocks.assign(1024, MapFile::SeaRock{{5000, 5000}, 1, 1, 0});
   terrain.rocks[1].seed = 4'294'967'295;
-  EXPECT_EQ(issuesOf(map), (std::vector<MapIssue>{error("world.terrain.islets[0].radius", "from 1 to 5,000 m"),
-                                                  error("world.terrain.islets[0].height", "from 0 to 2,000 m")}));
+  EXPECT_EQ(issuesOf(map),
+            (std::vector<MapIssue>{error("world.terrain.islets[0].radius", "from 1 to 5,000 m"),
+                                   error("world.terrain.islets[0].height", "from 0 to 2,000 m")}));
   terrain.islets.clear();
   terrain.rocks.push_back(MapFile::SeaRock{{5000, 5000}, 0.4, 301, -1});
   terrain.rocks[0].seed = 4'294'967'296;
   terrain.snowline = 9001;
   terrain.roughness = MapFile::TerrainRoughness{-1, {0, 10'000'001}, 3};
   const std::string seed = "a whole number from 0 to 4,294,967,295";
-  EXPECT_EQ(issuesOf(map),
-            (std::vector<MapIssue>{
-                error("world.terrain.rocks", "at most 1024 rocks"), error("world.terrain.rocks[0].seed", seed),
-                error("world.terrain.rocks[1024].radius", "from 0.5 to 100 m"),
-                error("world.terrain.rocks[1024].height", "from 0.5 to 300 m"),
-                error("world.terrain.rocks[1024].seed", seed),
-                error("world.terrain.snowline", "a height from -500 to 9,000 m"),
-                error("world.terrain.roughness.seed", seed),
-                error("world.terrain.roughness.origin", "is more than 10,000 km away"),
-                error("world.terrain.roughness.scale", "from 0.5 to 2"),
-                warning("world.terrain.roughness",
-                        "only goes on top of a height grid (world.terrain.base as an object); without one the "
-                        "regions' roughness is drawn anyway")}));
+  EXPECT_EQ(
+      issuesOf(map),
+      (std::vector<MapIssue>{
+          error("world.terrain.rocks", "at most 1024 rocks"), error("world.terrain.rocks[0].seed", seed),
+          error("world.terrain.rocks[1024].radius", "from 0.5 to 100 m"),
+          error("world.terrain.rocks[1024].height", "from 0.5 to 300 m"),
+          error("world.terrain.rocks[1024].seed", seed),
+          error("world.terrain.snowline", "a height from -500 to 9,000 m"),
+          error("world.terrain.roughness.seed", seed),
+          error("world.terrain.roughness.origin", "is more than 10,000 km away"),
+          error("world.terrain.roughness.scale", "from 0.5 to 2"),
+          warning("world.terrain.roughness",
+                  "only goes on top of a height grid (world.terrain.base as an object); without one the "
+                  "regions' roughness is drawn anyway")}));
 }
 
 TEST(MapWorldChecks, RegionsAndRivers) {
@@ -118,15 +123,17 @@ TEST(MapWorldChecks, RegionsAndRivers) {
                        MapFile::Region{"Wood", "Forest", {5000, 5000}, 0, "tropical"}};
   map.world.rivers = {MapFile::River{std::nullopt, {{0, 0}, {10, 0}}, 10},
                       MapFile::River{std::nullopt, {{0, 0}}, 5001}};
-  EXPECT_EQ(issuesOf(map),
-            (std::vector<MapIssue>{
-                warning("world.regions[1].biome", "\"Forest\" isn't a biome this version knows; it's countryside here"),
-                error("world.regions[1].radius", "from 1 m to 1,000 km"),
-                warning("world.regions[1].flavour",
-                        "\"tropical\" isn't a feel this version knows (alpine, mediterranean, other, temperate)"),
-                error("world.rivers[1].points", "needs 2 to 20000 points; it has 1"),
-                error("world.rivers[1].width", "from 1 to 5,000 m"),
-                warning("world.rivers", "this version draws the first river only")}));
+  EXPECT_EQ(
+      issuesOf(map),
+      (std::vector<MapIssue>{
+          warning("world.regions[1].biome",
+                  "\"Forest\" isn't a biome this version knows; it's countryside here"),
+          error("world.regions[1].radius", "from 1 m to 1,000 km"),
+          warning("world.regions[1].flavour",
+                  "\"tropical\" isn't a feel this version knows (alpine, mediterranean, other, temperate)"),
+          error("world.rivers[1].points", "needs 2 to 20000 points; it has 1"),
+          error("world.rivers[1].width", "from 1 to 5,000 m"),
+          warning("world.rivers", "this version draws the first river only")}));
 }
 
 TEST(MapWorldChecks, LandmarkKinds) {
@@ -140,14 +147,17 @@ TEST(MapWorldChecks, LandmarkKinds) {
       {"tour-de-france_2", std::set<std::string>{"tour-de-france_2"}, {}},
       {"tower",
        std::set<std::string>{},
-       {warning("world.landmarks[0].kind", "\"tower\" isn't drawn: the map has no landmarks.json to draw it from")}},
+       {warning("world.landmarks[0].kind",
+                "\"tower\" isn't drawn: the map has no landmarks.json to draw it from")}},
       {"tower",
        std::set<std::string>{"castle"},
        {warning("world.landmarks[0].kind",
                 "\"tower\" isn't a kind of landmark in the map's landmarks.json, so it isn't drawn")}},
       {"tőwer", std::set<std::string>{}, {error("world.landmarks[0].kind", "\"tőwer\"" + refused)}},
       {"", std::nullopt, {error("world.landmarks[0].kind", "\"\"" + refused)}},
-      {std::string(41, 'a'), std::nullopt, {error("world.landmarks[0].kind", "\"" + std::string(41, 'a') + "\"" + refused)}},
+      {std::string(41, 'a'),
+       std::nullopt,
+       {error("world.landmarks[0].kind", "\"" + std::string(41, 'a') + "\"" + refused)}},
   };
   for (const auto& c : cases) {
     auto map = checkedMap();
@@ -161,8 +171,8 @@ TEST(MapWorldChecks, NamesWrittenOnTheMap) {
   map.world.regions = {MapFile::Region{"", "forest", {5000, 5000}, 100, std::nullopt}};
   map.world.rivers = {MapFile::River{"a  b", {{0, 0}, {10, 0}}, 10}};
   map.world.villages = {MapFile::Village{"@dale", "farm", {5000, 5000}, 100, std::nullopt}};
-  map.world.network = MapFile::Network{{{"a", {0, 0}, 0}},
-                                       {{"", "tarmac", "a", "a", {{0, 0, 0}, {0, 10, 0}}, std::nullopt}}};
+  map.world.network =
+      MapFile::Network{{{"a", {0, 0}, 0}}, {{"", "tarmac", "a", "a", {{0, 0, 0}, {0, 10, 0}}, std::nullopt}}};
   auto issues = issuesOf(map);
   std::vector<std::string> where;
   for (const auto& issue : issues) where.push_back(issue.path);
@@ -195,11 +205,13 @@ TEST(MapWorldChecks, VillagesCountAgainstRegions) {
                                            error("world.villages[1].square", "from 5 to 1,000 m")}));
   map.world.villages.resize(1);
   EXPECT_EQ(issuesOf(map, false, false, std::nullopt, kinds),
-            std::vector<MapIssue>{warning("world.villages[0].kind",
-                                          "\"farm\" isn't a kind of village in the map's villages.json (hamlet, town)")});
-  EXPECT_EQ(issuesOf(map, false, false, std::nullopt, std::set<std::string>{}),
             std::vector<MapIssue>{
-                warning("world.villages[0].kind", "\"farm\" isn't built: the map has no villages.json to build it from")});
+                warning("world.villages[0].kind",
+                        "\"farm\" isn't a kind of village in the map's villages.json (hamlet, town)")});
+  EXPECT_EQ(
+      issuesOf(map, false, false, std::nullopt, std::set<std::string>{}),
+      std::vector<MapIssue>{warning("world.villages[0].kind",
+                                    "\"farm\" isn't built: the map has no villages.json to build it from")});
 }
 
 TEST(MapWorldChecks, Lumps) {
@@ -207,7 +219,8 @@ TEST(MapWorldChecks, Lumps) {
   const std::string refused =
       " isn't allowed: 1–64 characters of a–z, 0–9, '.', '_' and '-', and not map.json or signatures.json";
   auto map = checkedMap();
-  map.world.lumps = {MapFile::Lump{"map.json", "city", digest, 0}, MapFile::Lump{"map.json", "city", digest, 0},
+  map.world.lumps = {MapFile::Lump{"map.json", "city", digest, 0},
+                     MapFile::Lump{"map.json", "city", digest, 0},
                      MapFile::Lump{"roads.bin", "roads", digest.substr(1), 16'777'217},
                      MapFile::Lump{"Big", "city", digest, -1}};
   map.routes[0].city = "roads.bin";
@@ -217,7 +230,8 @@ TEST(MapWorldChecks, Lumps) {
                 error("world.lumps[0].name", "\"map.json\"" + refused),
                 error("world.lumps[1].name", "\"map.json\"" + refused),
                 error("world.lumps[1].name", "\"map.json\" is named twice"),
-                warning("world.lumps[2].kind", "\"roads\" isn't a kind of lump this version uses; it's carried but not read"),
+                warning("world.lumps[2].kind",
+                        "\"roads\" isn't a kind of lump this version uses; it's carried but not read"),
                 error("world.lumps[2].sha256", "expected 64 hex characters"),
                 error("world.lumps[2].bytes", "from 0 to 16,777,216"),
                 error("world.lumps[3].name", "\"Big\"" + refused),

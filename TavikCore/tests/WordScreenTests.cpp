@@ -28,8 +28,9 @@ std::vector<std::string> spellings(std::string_view word) {
 
 TEST(WordScreen, NeverClearsWhatTheFilterCatches) {
   std::vector<std::string> texts;
-  for (auto list : {std::vector<std::string_view>(WordTable::blockedAnywhere.begin(), WordTable::blockedAnywhere.end()),
-                    std::vector<std::string_view>(WordTable::blockedWords.begin(), WordTable::blockedWords.end())})
+  for (auto list :
+       {std::vector<std::string_view>(WordTable::blockedAnywhere.begin(), WordTable::blockedAnywhere.end()),
+        std::vector<std::string_view>(WordTable::blockedWords.begin(), WordTable::blockedWords.end())})
     for (auto entry : list)
       for (auto& text : spellings(entry)) texts.push_back(text);
   int caught = 0;
