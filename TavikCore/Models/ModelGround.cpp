@@ -75,9 +75,13 @@ void scenePlaces(const ModelGround::Books& books, const SceneUse& use, ModelGrou
   }
 }
 
-void boardPlaces(const std::map<std::string, RoadsideBoards::Board>& boards, const std::string& prefix,
+void boardPlaces(const std::map<Biome, RoadsideBoards::Board>& boards, const std::string& prefix,
                  ModelGround::Places& places) {
-  for (const auto& [biome, board] : boards) add(places, board.model, prefix + biome);
+  // In the biomes' name order, as the boards' own check reports them.
+  std::vector<std::pair<std::string_view, const std::string*>> named;
+  for (const auto& [biome, board] : boards) named.emplace_back(fileName(biome), &board.model);
+  std::sort(named.begin(), named.end());
+  for (const auto& [name, model] : named) add(places, *model, prefix + std::string(name));
 }
 
 std::string twoDecimals(float value) {

@@ -12,8 +12,8 @@
 #include "TavikCore/Models/OBJModel.h"
 #include "TavikCore/Models/PropScene.h"
 #include "TavikCore/Nature/CrowdBook.h"
-#include "TavikCore/Scenery/RoadsideBoards.h"
-#include "TavikCore/Scenery/RoadsideBook.h"
+#include "TavikCore/Books/RoadsideBoards.h"
+#include "TavikCore/Books/RoadsideBook.h"
 #include "TavikCore/Scenery/VillageBook.h"
 
 namespace tavik {
