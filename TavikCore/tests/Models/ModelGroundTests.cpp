@@ -118,8 +118,8 @@ ModelGround::Books books() {
   b.roadside->scenes = {{"jetty", jetty}, {"farm", farm}};
   b.villages = VillageBook{{{"old", {"square"}}}, {}};
   b.crowds = CrowdBook{{{"coast", {{"fan"}}}, {"all", {{"base:man", "fan"}}}}};
-  b.viewpoints =
-      RoadsideBoards{{{Biome::coast, {"bench"}}, {Biome::alpine, {"bench"}}}, {{Biome::coast, {"bench"}}}};
+  const RoadsideBoards::Board bench{"bench", {"North", "South"}};
+  b.viewpoints = RoadsideBoards{{{Biome::coast, bench}, {Biome::alpine, bench}}, {{Biome::coast, bench}}};
   return b;
 }
 
