@@ -16,12 +16,13 @@
 //
 // A typical reader:
 //
-//   const BookFile file{"roadside.json", 1'048'576, {10, 100'000, 256}, BookFile::overCap("1 MB")};
+//   const BookFile RoadsideBook::file{"roadside.json", 1'048'576, {10, 100'000, 256}, "1 MB"};
 //   RoadsideBook RoadsideBook::read(ByteView data) {
-//     JSONValue root = file.parse(data);
-//     JSONFields top(root, "");
-//     ... book.farDetail = book::number(top, "farDetail", 25, 0, 10'000, "farDetail is 0–10,000 m");
-//     refuseUnknownKeys(top, "isn't a field of roadside.json (...)");
+//     return file.read<RoadsideBook>(data, "isn't a field of roadside.json (...)", [](JSONFields& top, auto&
+//     b) {
+//       b.scenes = ...;
+//       b.farDetail = book::number(top, "farDetail", 25, 0, 10'000, "farDetail is 0–10,000 m");
+//     });
 //   }
 //   RoadsideBook::Checked RoadsideBook::check(ByteView data, ...) {
 //     auto checked = file.check([&] { return read(data); });
@@ -65,6 +66,18 @@ struct BookFile {
 
   // Steps 1 and 2 above. Throws MapDecodeError at the empty path.
   JSONValue parse(ByteView data) const;
+  // Steps 1 to 5 above: parses, opens the top object, runs `body(top, book)`
+  // on a default book, then refuses the first key nothing read with `unknown`.
+  template <class Book, class Body>
+  Book read(ByteView data, std::string_view unknown, Body&& body) const {
+    const JSONValue root = parse(data);
+    JSONFields top(root, "");
+    Book book;
+    body(top, book);
+    refuseUnknownKeys(top, std::string(unknown));
+    return book;
+  }
+
   // The message for a file of `size` bytes over the cap.
   std::string capMessage(std::size_t size) const;
 

@@ -52,13 +52,11 @@ std::vector<std::pair<std::string_view, const RoadsideBoards::Board*>> byName(
 }  // namespace
 
 RoadsideBoards RoadsideBoards::read(ByteView data) {
-  const JSONValue root = file.parse(data);
-  JSONFields top(root, "");
-  RoadsideBoards b;
-  b.viewpoints = boards(top, "viewpoints");
-  b.picnics = boards(top, "picnics");
-  refuseUnknownKeys(top, "isn't a field of viewpoints.json (viewpoints, picnics)");
-  return b;
+  return file.read<RoadsideBoards>(data, "isn't a field of viewpoints.json (viewpoints, picnics)",
+                                   [](JSONFields& top, RoadsideBoards& b) {
+                                     b.viewpoints = boards(top, "viewpoints");
+                                     b.picnics = boards(top, "picnics");
+                                   });
 }
 
 RoadsideBoards::Checked RoadsideBoards::check(ByteView data,

@@ -233,25 +233,23 @@ const std::set<std::string, std::less<>>& RoadsideBook::flavours() {
 }
 
 RoadsideBook RoadsideBook::read(ByteView data) {
-  const JSONValue root = file.parse(data);
-  JSONFields top(root, "");
-  RoadsideBook b;
-  readScenes(top, b);
-  Kinds kinds;
-  for (const auto& [kind, s] : b.scenes) kinds.insert(kind);
-  b.decks =
-      top.optList("decks", [&](const JSONValue& v, const std::string& p) { return readDeck(v, p, kinds); });
-  readSpacing(top, b);
-  readVillageEdges(top, b, kinds);
-  b.junctions = namedKind(top, "junctions", kinds);
-  b.summits = namedKind(top, "summits", kinds);
-  b.bridgeheads = namedKind(top, "bridgeheads", kinds);
-  b.farDetail = book::number(top, "farDetail", 25, 0, 10'000, "farDetail is 0\u201310,000 m");
-  refuseUnknownKeys(
-      top,
+  constexpr std::string_view unknown =
       "isn't a field of roadside.json (scenes, decks, spacing, villageEdges, junctions, summits, "
-      "bridgeheads, farDetail)");
-  return b;
+      "bridgeheads, "
+      "farDetail)";
+  return file.read<RoadsideBook>(data, unknown, [](JSONFields& top, RoadsideBook& b) {
+    readScenes(top, b);
+    Kinds kinds;
+    for (const auto& [kind, s] : b.scenes) kinds.insert(kind);
+    b.decks =
+        top.optList("decks", [&](const JSONValue& v, const std::string& p) { return readDeck(v, p, kinds); });
+    readSpacing(top, b);
+    readVillageEdges(top, b, kinds);
+    b.junctions = namedKind(top, "junctions", kinds);
+    b.summits = namedKind(top, "summits", kinds);
+    b.bridgeheads = namedKind(top, "bridgeheads", kinds);
+    b.farDetail = book::number(top, "farDetail", 25, 0, 10'000, "farDetail is 0\u201310,000 m");
+  });
 }
 
 }  // namespace tavik

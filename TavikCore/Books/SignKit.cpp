@@ -143,15 +143,13 @@ std::string tooSmall(const SignKit::Style& s, std::int64_t width) {
 }  // namespace
 
 SignKit SignKit::read(ByteView data) {
-  const JSONValue root = file.parse(data);
-  JSONFields top(root, "");
-  SignKit kit;
-  readPost(top, kit);
-  readStyles(top, kit);
-  readStreet(top, kit);
-  readAreas(top, kit);
-  refuseUnknownKeys(top, "isn't a field of signs.json (post, signs, street, areas)");
-  return kit;
+  return file.read<SignKit>(data, "isn't a field of signs.json (post, signs, street, areas)",
+                            [](JSONFields& top, SignKit& kit) {
+                              readPost(top, kit);
+                              readStyles(top, kit);
+                              readStreet(top, kit);
+                              readAreas(top, kit);
+                            });
 }
 
 SignKit::Checked SignKit::check(ByteView data, const Textures& textures) {

@@ -54,13 +54,11 @@ void readGalleries(JSONFields& top, StructureBook& b) {
 }  // namespace
 
 StructureBook StructureBook::read(ByteView data) {
-  const JSONValue root = file.parse(data);
-  JSONFields top(root, "");
-  StructureBook b;
-  readBends(top, b);
-  readGalleries(top, b);
-  refuseUnknownKeys(top, "isn't a field of structures.json (bends, galleries)");
-  return b;
+  return file.read<StructureBook>(data, "isn't a field of structures.json (bends, galleries)",
+                                  [](JSONFields& top, StructureBook& b) {
+                                    readBends(top, b);
+                                    readGalleries(top, b);
+                                  });
 }
 
 }  // namespace tavik

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "TavikCore/JSON/JSONValue.h"
 #include "TavikCore/JSON/MapDecodeError.h"
 #include "TavikNet/Bytes/Bytes.h"
 
@@ -29,6 +30,14 @@ void expectRefusals(Read&& read, const std::vector<Refusal>& cases) {
       EXPECT_EQ(e.message, c.message);
     }
   }
+}
+
+// The object `json` with `members` ("key": value, ...) put in or replaced.
+inline std::string withMembers(const std::string& json, const std::string& members) {
+  JSONObject object = *JSONValue::parse(json).asObject();
+  const JSONValue more = JSONValue::parse("{" + members + "}");
+  for (const auto& m : more.asObject()->members()) object.set(m.key, m.value);
+  return JSONValue::object(object).canonicalText();
 }
 
 // `json` followed by spaces up to `size` bytes.

@@ -18,10 +18,7 @@ std::string bookWith(const std::string& scene, const std::string& more = "") {
 
 // scene1 with the given members put in or replaced.
 std::string sceneWith(const std::string& members) {
-  JSONObject scene = *JSONValue::parse(scene1).asObject();
-  const JSONValue more = JSONValue::parse("{" + members + "}");
-  for (const auto& m : more.asObject()->members()) scene.set(m.key, m.value);
-  return JSONValue::object(scene).canonicalText();
+  return withMembers(scene1, members);
 }
 
 RoadsideBook read(const std::string& json) {

@@ -23,11 +23,8 @@ std::string kitWith(const std::string& style, const std::string& more = "") {
 }
 // exit1 with its "text" members replaced or added.
 std::string withText(const std::string& members) {
-  JSONObject text = *JSONValue::parse(text1).asObject();
-  const JSONValue more = JSONValue::parse("{" + members + "}");
-  for (const auto& m : more.asObject()->members()) text.set(m.key, m.value);
   return R"({"plate": "green.png", "size": [128, 64], "board": [1, 1], "text": )" +
-         JSONValue::object(text).canonicalText() + "}";
+         withMembers(text1, members) + "}";
 }
 std::string areas(const std::string& entries) {
   return R"({"signs": {}, "areas": {)" + entries + "}}";
