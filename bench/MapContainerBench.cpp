@@ -36,10 +36,19 @@ Bytes objText(std::size_t bytes, std::mt19937_64& rng) {
   for (int i = 1; text.size() < bytes; ++i) {
     int n = 0;
     switch (i % 4) {
-      case 0: n = std::snprintf(line, sizeof line, "v %.4f %.4f %.4f\n", coord(rng), coord(rng), coord(rng)); break;
-      case 1: n = std::snprintf(line, sizeof line, "vn %.4f %.4f %.4f\n", coord(rng) / 50, coord(rng) / 50, 0.5); break;
-      case 2: n = std::snprintf(line, sizeof line, "vt %.4f %.4f\n", (coord(rng) + 50) / 100, (coord(rng) + 50) / 100); break;
-      default: n = std::snprintf(line, sizeof line, "f %d/%d/%d %d/%d/%d %d/%d/%d\n", i, i, i, i + 1, i + 1, i + 1, i + 2, i + 2, i + 2);
+      case 0:
+        n = std::snprintf(line, sizeof line, "v %.4f %.4f %.4f\n", coord(rng), coord(rng), coord(rng));
+        break;
+      case 1:
+        n = std::snprintf(line, sizeof line, "vn %.4f %.4f %.4f\n", coord(rng) / 50, coord(rng) / 50, 0.5);
+        break;
+      case 2:
+        n = std::snprintf(line, sizeof line, "vt %.4f %.4f\n", (coord(rng) + 50) / 100,
+                          (coord(rng) + 50) / 100);
+        break;
+      default:
+        n = std::snprintf(line, sizeof line, "f %d/%d/%d %d/%d/%d %d/%d/%d\n", i, i, i, i + 1, i + 1, i + 1,
+                          i + 2, i + 2, i + 2);
     }
     text.append(line, static_cast<std::size_t>(n));
   }
@@ -235,7 +244,8 @@ const std::vector<std::uint16_t>& terrain() {
     std::vector<std::uint16_t> out(gridSide * gridSide);
     for (std::int64_t r = 0; r < gridSide; ++r)
       for (std::int64_t c = 0; c < gridSide; ++c) {
-        double h = 32768 + 12000 * std::sin(c / 310.0) * std::cos(r / 470.0) + 6000 * std::sin((c + r) / 97.0);
+        double h =
+            32768 + 12000 * std::sin(c / 310.0) * std::cos(r / 470.0) + 6000 * std::sin((c + r) / 97.0);
         out[r * gridSide + c] = static_cast<std::uint16_t>(h + noise(rng));
       }
     return out;

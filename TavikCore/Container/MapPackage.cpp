@@ -26,7 +26,8 @@ struct DecompressorFree {
 
 std::optional<Bytes> MapPackage::deflate(ByteView bytes) {
   if (bytes.empty()) return std::nullopt;
-  std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(libdeflate_alloc_compressor(compressionLevel));
+  std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+      libdeflate_alloc_compressor(compressionLevel));
   if (!compressor) return std::nullopt;
   Bytes out(libdeflate_deflate_compress_bound(compressor.get(), bytes.size()));
   std::size_t written =
@@ -53,7 +54,9 @@ std::optional<Bytes> MapPackage::inflate(ByteView stream, std::int64_t rawLength
   return out;
 }
 
-Bytes MapPackage::signedMessage(ByteView digest) { return toBytes("tavik-map-v1:" + hex(digest)); }
+Bytes MapPackage::signedMessage(ByteView digest) {
+  return toBytes("tavik-map-v1:" + hex(digest));
+}
 
 MapPackage::SignatureCheck MapPackage::check(const std::vector<Signature>& signatures, ByteView message) {
   SignatureCheck result;
@@ -62,8 +65,8 @@ MapPackage::SignatureCheck MapPackage::check(const std::vector<Signature>& signa
   return result;
 }
 
-std::vector<MapPackage::Signature> MapPackage::countersign(std::vector<Signature> signatures, ByteView message,
-                                                           const Identity& identity) {
+std::vector<MapPackage::Signature> MapPackage::countersign(std::vector<Signature> signatures,
+                                                           ByteView message, const Identity& identity) {
   auto signature = identity.trySign(message);
   if (!signature) throw MapPackageError("the map couldn't be signed (the signing key was refused)");
   std::erase_if(signatures, [&](const Signature& s) { return s.key == identity.publicKey(); });

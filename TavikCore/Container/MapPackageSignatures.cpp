@@ -50,8 +50,8 @@ Bytes MapPackage::signaturesJSON(const std::vector<Signature>& signatures) {
   JSONArray list;
   list.reserve(signatures.size());
   for (const auto& s : signatures)
-    list.push_back(JSONValue::object({{"key", JSONValue::string(hex(s.key))},
-                                      {"signature", JSONValue::string(hex(s.signature))}}));
+    list.push_back(JSONValue::object(
+        {{"key", JSONValue::string(hex(s.key))}, {"signature", JSONValue::string(hex(s.signature))}}));
   return JSONValue::object({{"signatures", JSONValue::array(std::move(list))}}).canonicalData();
 }
 

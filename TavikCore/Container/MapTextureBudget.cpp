@@ -11,13 +11,17 @@ namespace tavik {
 
 namespace {
 
-bool isPowerOfTwo(std::int64_t n) { return n >= 1 && std::has_single_bit(static_cast<std::uint64_t>(n)); }
+bool isPowerOfTwo(std::int64_t n) {
+  return n >= 1 && std::has_single_bit(static_cast<std::uint64_t>(n));
+}
 
 std::string sides(std::int64_t width, std::int64_t height) {
   return "is " + std::to_string(width) + "×" + std::to_string(height) + " px: ";
 }
 
-std::string megabytes(std::int64_t bytes) { return DigitGrouping::format(bytes / 1048576); }
+std::string megabytes(std::int64_t bytes) {
+  return DigitGrouping::format(bytes / 1048576);
+}
 
 }  // namespace
 
@@ -28,16 +32,18 @@ std::optional<std::string> MapTextureBudget::problem(std::int64_t width, std::in
                    width <= skyWidth && height < width;
     if (allowed) return std::nullopt;
     return sides(width, height) + "a sky picture has power-of-two sides, " + std::to_string(minSide) + "–" +
-           std::to_string(maxSide) + " px tall and as wide or wider, up to " + std::to_string(skyWidth) + " px";
+           std::to_string(maxSide) + " px tall and as wide or wider, up to " + std::to_string(skyWidth) +
+           " px";
   }
   std::int64_t largest = ground || sky ? groundSide : maxSide;
   if (width == height && width >= minSide && width <= largest && isPowerOfTwo(width)) return std::nullopt;
-  return sides(width, height) + "textures are square, with power-of-two sides from " + std::to_string(minSide) +
-         " to " + std::to_string(largest) + " px";
+  return sides(width, height) + "textures are square, with power-of-two sides from " +
+         std::to_string(minSide) + " to " + std::to_string(largest) + " px";
 }
 
 std::optional<std::string> MapTextureBudget::pictureProblem(std::int64_t width, std::int64_t height) {
-  if (width >= minSide && width <= pictureSide && height >= minSide && height <= pictureSide) return std::nullopt;
+  if (width >= minSide && width <= pictureSide && height >= minSide && height <= pictureSide)
+    return std::nullopt;
   return sides(width, height) + "a billboard's picture is " + std::to_string(minSide) + "–" +
          std::to_string(pictureSide) + " px each way";
 }
@@ -60,11 +66,12 @@ PictureSize MapTextureBudget::admitPicture(ByteView picture, const std::string& 
   return *size;
 }
 
-void MapTextureBudget::charge(std::int64_t width, std::int64_t height, const std::string& path, const char* what) {
+void MapTextureBudget::charge(std::int64_t width, std::int64_t height, const std::string& path,
+                              const char* what) {
   std::int64_t total = used + width * height * 4;
   if (total > limit)
-    throw MapWadError(path + " would take the map's " + what + " to " + megabytes(total) + " MB decoded; at most " +
-                      megabytes(limit) + " MB");
+    throw MapWadError(path + " would take the map's " + what + " to " + megabytes(total) +
+                      " MB decoded; at most " + megabytes(limit) + " MB");
   used = total;
 }
 

@@ -38,10 +38,12 @@ Bytes MapWad::identityList() const {
   }
   // Each file's digest stands alone, so they are worked out side by side.
   std::vector<crypto::Digest256> digests(counted.size());
-  parallelEach(counted.size(), total, [&](std::size_t i) { digests[i] = crypto::sha256(counted[i]->second); });
+  parallelEach(counted.size(), total,
+               [&](std::size_t i) { digests[i] = crypto::sha256(counted[i]->second); });
   std::string list;
   for (std::size_t i = 0; i < counted.size(); ++i)
-    list += counted[i]->first + " " + std::to_string(counted[i]->second.size()) + " " + hex(digests[i]) + "\n";
+    list +=
+        counted[i]->first + " " + std::to_string(counted[i]->second.size()) + " " + hex(digests[i]) + "\n";
   return toBytes(list);
 }
 

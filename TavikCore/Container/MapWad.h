@@ -24,8 +24,8 @@ class Identity;
 struct MapWad {
   // A model file's level of detail; its raw value is the suffix before ".obj".
   enum class ModelLevel { near, far, mid, distant, hi };
-  static constexpr std::array<ModelLevel, 5> allModelLevels = {ModelLevel::near, ModelLevel::far, ModelLevel::mid,
-                                                               ModelLevel::distant, ModelLevel::hi};
+  static constexpr std::array<ModelLevel, 5> allModelLevels = {
+      ModelLevel::near, ModelLevel::far, ModelLevel::mid, ModelLevel::distant, ModelLevel::hi};
   static std::string_view rawValue(ModelLevel level);
   static std::optional<ModelLevel> modelLevel(std::string_view raw);
 
@@ -33,11 +33,33 @@ struct MapWad {
   // gives (and a model its level); the others are single top-level files.
   struct Kind {
     enum class Case {
-      map, theme, props, materials, cast, preview, signatures, heights, roadside, villages, life, structures,
-      landmarks, cityKit, signs, viewpoints, chart, chartPicture, crowds, model, texture, skin, scene, billboard
+      map,
+      theme,
+      props,
+      materials,
+      cast,
+      preview,
+      signatures,
+      heights,
+      roadside,
+      villages,
+      life,
+      structures,
+      landmarks,
+      cityKit,
+      signs,
+      viewpoints,
+      chart,
+      chartPicture,
+      crowds,
+      model,
+      texture,
+      skin,
+      scene,
+      billboard
     };
     Case kind;
-    std::string name;  // for the five named kinds
+    std::string name;                     // for the five named kinds
     ModelLevel level = ModelLevel::near;  // for models
     friend bool operator==(const Kind&, const Kind&) = default;
     friend auto operator<=>(const Kind&, const Kind&) = default;
@@ -49,7 +71,8 @@ struct MapWad {
   static constexpr int format = 2;
   static constexpr const char* makersFolder = "tools";
   static constexpr std::array<const char*, 2> toolFiles = {"preview-profile.png", "preview-map.png"};
-  static constexpr std::array<const char*, 5> folders = {"models", "textures", "skins", "scenes", "billboards"};
+  static constexpr std::array<const char*, 5> folders = {"models", "textures", "skins", "scenes",
+                                                         "billboards"};
   static const std::array<const char*, 20> topFiles;
 
   MapZip::Files files;
@@ -96,9 +119,9 @@ struct MapWad {
 };
 
 inline constexpr std::array<const char*, 20> MapWad::topFiles = {
-    "map.json",        "theme.json",     "props.json",    "materials.json", "cast.json",
-    "preview.png",     "signatures.json", "heights.png",  "roadside.json",  "villages.json",
-    "life.json",       "structures.json", "landmarks.json", "city-kit.json", "signs.json",
-    "viewpoints.json", "chart.json",     "chart.png",     "chart.jpg",      "crowds.json"};
+    "map.json",        "theme.json",      "props.json",     "materials.json", "cast.json",
+    "preview.png",     "signatures.json", "heights.png",    "roadside.json",  "villages.json",
+    "life.json",       "structures.json", "landmarks.json", "city-kit.json",  "signs.json",
+    "viewpoints.json", "chart.json",      "chart.png",      "chart.jpg",      "crowds.json"};
 
 }  // namespace tavik

@@ -9,19 +9,21 @@ namespace {
 using Case = MapWad::Kind::Case;
 
 constexpr std::array<Case, 20> topKinds = {
-    Case::map,        Case::theme,     Case::props,     Case::materials,    Case::cast,
-    Case::preview,    Case::signatures, Case::heights,  Case::roadside,     Case::villages,
-    Case::life,       Case::structures, Case::landmarks, Case::cityKit,     Case::signs,
-    Case::viewpoints, Case::chart,     Case::chartPicture, Case::chartPicture, Case::crowds};
+    Case::map,        Case::theme,      Case::props,        Case::materials,    Case::cast,
+    Case::preview,    Case::signatures, Case::heights,      Case::roadside,     Case::villages,
+    Case::life,       Case::structures, Case::landmarks,    Case::cityKit,      Case::signs,
+    Case::viewpoints, Case::chart,      Case::chartPicture, Case::chartPicture, Case::crowds};
 
 constexpr const char* notPartOfAMap =
-    "isn't part of a map: a map holds map.json, theme.json, props.json, materials.json, cast.json, preview.png, "
+    "isn't part of a map: a map holds map.json, theme.json, props.json, materials.json, cast.json, "
+    "preview.png, "
     "signatures.json, heights.png, roadside.json, villages.json, life.json, structures.json, landmarks.json, "
     "city-kit.json, signs.json, viewpoints.json, chart.json, chart.png or chart.jpg, crowds.json, "
     "models/<name>.obj (and its .far.obj, .mid.obj, .distant.obj and .hi.obj), textures/<name>.png, "
     "skins/<name>.json, scenes/<name>.json and billboards/<name>.jpg or .png (names of a–z, 0–9, - and _)";
 
-std::optional<MapWad::Kind> named(Case kind, std::string_view file, std::initializer_list<std::string_view> endings) {
+std::optional<MapWad::Kind> named(Case kind, std::string_view file,
+                                  std::initializer_list<std::string_view> endings) {
   for (auto ending : endings) {
     if (!file.ends_with(ending)) continue;
     std::string_view name = file.substr(0, file.size() - ending.size());
@@ -58,11 +60,16 @@ std::string lowerASCII(std::string_view text) {
 
 std::string_view MapWad::rawValue(ModelLevel level) {
   switch (level) {
-    case ModelLevel::near: return "";
-    case ModelLevel::far: return ".far";
-    case ModelLevel::mid: return ".mid";
-    case ModelLevel::distant: return ".distant";
-    case ModelLevel::hi: return ".hi";
+    case ModelLevel::near:
+      return "";
+    case ModelLevel::far:
+      return ".far";
+    case ModelLevel::mid:
+      return ".mid";
+    case ModelLevel::distant:
+      return ".distant";
+    case ModelLevel::hi:
+      return ".hi";
   }
   return "";
 }
@@ -84,7 +91,8 @@ std::optional<MapWad::Kind> MapWad::kind(std::string_view path) {
   for (std::size_t i = 0; i < topFiles.size(); ++i)
     if (path == topFiles[i]) return Kind{topKinds[i], {}};
   auto slash = path.find('/');
-  if (slash == std::string_view::npos || path.find('/', slash + 1) != std::string_view::npos) return std::nullopt;
+  if (slash == std::string_view::npos || path.find('/', slash + 1) != std::string_view::npos)
+    return std::nullopt;
   std::string_view folder = path.substr(0, slash);
   std::string_view file = path.substr(slash + 1);
   if (folder == "models") return model(file);

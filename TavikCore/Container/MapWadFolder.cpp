@@ -45,7 +45,8 @@ std::vector<std::string> listFolder(int dirfd, const std::string& folder) {
 
 class FolderReader {
  public:
-  FolderReader(std::string folder, const MapZip::Limits& limits) : folder_(std::move(folder)), limits_(limits) {}
+  FolderReader(std::string folder, const MapZip::Limits& limits)
+      : folder_(std::move(folder)), limits_(limits) {}
 
   MapWad read(int rootfd) {
     walk(rootfd, "");
@@ -90,8 +91,8 @@ class FolderReader {
                         DigitGrouping::format(limit));
     total_ += size;
     if (total_ > limits_.totalRawBytes)
-      throw MapWadError("the map's files add up to more than " + DigitGrouping::format(limits_.totalRawBytes) +
-                        " bytes");
+      throw MapWadError("the map's files add up to more than " +
+                        DigitGrouping::format(limits_.totalRawBytes) + " bytes");
     if (static_cast<std::int64_t>(wad_.files.size()) >= limits_.files)
       throw MapWadError("the map has more than " + std::to_string(limits_.files) + " files");
     // The link test above and this open can race; O_NOFOLLOW closes the gap.

@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 
 #include <optional>
+#include <stdexcept>
 
 #include "TavikCore/Container/MapPackage.h"
 #include "TavikCore/Container/MapZipFormat.h"
@@ -64,13 +65,22 @@ std::string MapZip::commonFolder(const std::vector<std::string>& names) {
 
 bool MapZip::looksLikeZip(ByteView bytes) {
   if (bytes.size() < 4) return false;
-  std::uint32_t signature = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+  std::uint32_t signature =
+      bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
   return signature == localSignature || signature == endSignature;
 }
 
 Bytes MapZip::write(const Files& files) {
-  std::size_t total = endBytes;
-  for (const auto& [name, bytes] : files) total += localBytes + name.size() + bytes.size();
+  // The format's 16- and 32-bit fields can't hold more; writing on would cut
+  // counts and sizes and make an archive that reads as something else.
+  constexpr std::uint64_t most16 = 0xFFFF, most32 = 0xFFFFFFFE;
+  std::uint64_t total = endBytes;
+  for (const auto& [name, bytes] : files) {
+    if (name.size() > most16) throw std::length_error("a zip entry's name can be at most 65,535 bytes");
+    total += localBytes + centralBytes + 2 * name.size() + bytes.size();
+  }
+  if (files.size() > most16) throw std::length_error("a zip can hold at most 65,535 entries");
+  if (total > most32) throw std::length_error("a zip without zip64 must stay below 4 GiB");
   Bytes out;
   out.reserve(total);
   Bytes directory;
@@ -87,10 +97,16 @@ Bytes MapZip::write(const Files& files) {
 
     // The fields local and central records share, from "version needed" on.
     Bytes common;
-    for (auto [value, width] : {std::pair<std::uint32_t, int>{needed, 2}, {0, 2}, {method, 2}, {0, 2},
-                                {dosDate1980, 2}, {crc, 4}, {static_cast<std::uint32_t>(data.size()), 4},
+    for (auto [value, width] : {std::pair<std::uint32_t, int>{needed, 2},
+                                {0, 2},
+                                {method, 2},
+                                {0, 2},
+                                {dosDate1980, 2},
+                                {crc, 4},
+                                {static_cast<std::uint32_t>(data.size()), 4},
                                 {static_cast<std::uint32_t>(bytes.size()), 4},
-                                {static_cast<std::uint32_t>(name.size()), 2}, {0, 2}})
+                                {static_cast<std::uint32_t>(name.size()), 2},
+                                {0, 2}})
       appendLE(common, value, width);
 
     appendLE(out, localSignature, 4);
@@ -101,17 +117,22 @@ Bytes MapZip::write(const Files& files) {
     appendLE(directory, centralSignature, 4);
     appendLE(directory, madeByUnix, 2);
     directory.insert(directory.end(), common.begin(), common.end());
-    for (auto [value, width] : {std::pair<std::uint32_t, int>{0, 2}, {0, 2}, {0, 2}, {regularFile644, 4},
-                                {offset, 4}})
+    for (auto [value, width] :
+         {std::pair<std::uint32_t, int>{0, 2}, {0, 2}, {0, 2}, {regularFile644, 4}, {offset, 4}})
       appendLE(directory, value, width);
     directory.insert(directory.end(), name.begin(), name.end());
   }
   auto directoryOffset = static_cast<std::uint32_t>(out.size());
   out.insert(out.end(), directory.begin(), directory.end());
   auto count = static_cast<std::uint32_t>(files.size());
-  for (auto [value, width] : {std::pair<std::uint32_t, int>{endSignature, 4}, {0, 2}, {0, 2}, {count, 2},
-                              {count, 2}, {static_cast<std::uint32_t>(directory.size()), 4},
-                              {directoryOffset, 4}, {0, 2}})
+  for (auto [value, width] : {std::pair<std::uint32_t, int>{endSignature, 4},
+                              {0, 2},
+                              {0, 2},
+                              {count, 2},
+                              {count, 2},
+                              {static_cast<std::uint32_t>(directory.size()), 4},
+                              {directoryOffset, 4},
+                              {0, 2}})
     appendLE(out, value, width);
   return out;
 }

@@ -42,7 +42,9 @@ struct MapZip {
   static Files read(ByteView archive, const Limits& limits);
   static Files read(ByteView archive);
   // Entries in byte order of their names, fixed times and attributes, each
-  // deflated only when that makes it strictly smaller.
+  // deflated only when that makes it strictly smaller. Throws
+  // std::length_error past the format's limits (65,535 entries, names of
+  // 65,535 bytes, 4 GiB), which no map comes near.
   static Bytes write(const Files& files);
   // The CRC-32 of zip and PNG.
   static std::uint32_t crc32(ByteView bytes);
@@ -55,6 +57,8 @@ struct MapZip {
 
 inline constexpr MapZip::Limits MapZip::Limits::standard{};
 
-inline MapZip::Files MapZip::read(ByteView archive) { return read(archive, Limits::standard); }
+inline MapZip::Files MapZip::read(ByteView archive) {
+  return read(archive, Limits::standard);
+}
 
 }  // namespace tavik

@@ -15,7 +15,9 @@ namespace {
 using namespace zipformat;
 using Error = MapZip::ZipError;
 
-std::string grouped(std::int64_t n) { return DigitGrouping::format(n); }
+std::string grouped(std::int64_t n) {
+  return DigitGrouping::format(n);
+}
 
 // One entry of the central directory.
 struct Record {
@@ -39,7 +41,8 @@ constexpr std::uint64_t maxEmptyStreamBytes = 16;
 
 // The name rules, applied to the stored bytes of a central record.
 std::string entryName(ByteView bytes, std::size_t number) {
-  bool printable = std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b >= 32 && b <= 126; });
+  bool printable =
+      std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b >= 32 && b <= 126; });
   if (bytes.empty() || bytes.size() > 255 || !printable)
     throw Error("entry " + std::to_string(number) +
                 ": its name isn't allowed (1–255 characters of printable ASCII)");
@@ -50,7 +53,8 @@ std::string entryName(ByteView bytes, std::size_t number) {
   std::size_t start = 0;
   while (true) {
     auto slash = name.find('/', start);
-    std::string_view part = std::string_view(name).substr(start, slash == std::string::npos ? slash : slash - start);
+    std::string_view part =
+        std::string_view(name).substr(start, slash == std::string::npos ? slash : slash - start);
     bool last = slash == std::string::npos;
     if (part.empty() && !last) throw Error(name + ": an empty part in a name isn't allowed");
     if (part == "." || part == "..") throw Error(name + ": “.” and “..” aren't allowed in a name");
@@ -85,7 +89,8 @@ class Reader {
   void checkLength() const {
     auto size = static_cast<std::int64_t>(in_.size());
     if (size > limits_.fileBytes)
-      throw Error("the file is " + grouped(size) + " bytes; a map can be at most " + grouped(limits_.fileBytes));
+      throw Error("the file is " + grouped(size) + " bytes; a map can be at most " +
+                  grouped(limits_.fileBytes));
     if (in_.size() < endBytes) throw Error("this isn't a zip (it's too short)");
   }
 
@@ -111,7 +116,8 @@ class Reader {
     if (total == 0xFFFF || size == 0xFFFFFFFF || offset == 0xFFFFFFFF)
       throw Error("it's a zip64 file, which isn't read");
     if (total > limits_.records)
-      throw Error("the zip has " + std::to_string(total) + " entries; at most " + std::to_string(limits_.records));
+      throw Error("the zip has " + std::to_string(total) + " entries; at most " +
+                  std::to_string(limits_.records));
     if (std::uint64_t{offset} + size != end)
       throw Error("the zip's central directory isn't where its end record says (bytes before or after it)");
     total_ = total;
@@ -122,7 +128,8 @@ class Reader {
     std::uint64_t at = directory_;
     for (std::size_t n = 1; n <= total_; ++n) {
       std::string number = "entry " + std::to_string(n);
-      if (at + centralBytes > end_ || le(at, 4) != centralSignature) throw Error(number + ": its central directory record is damaged");
+      if (at + centralBytes > end_ || le(at, 4) != centralSignature)
+        throw Error(number + ": its central directory record is damaged");
       std::uint64_t nameLength = le(at + 28, 2);
       std::uint64_t next = at + centralBytes + nameLength + le(at + 30, 2) + le(at + 32, 2);
       if (next > end_) throw Error(number + ": its central directory record runs past the directory");
@@ -148,7 +155,8 @@ class Reader {
   void checkEntries() {
     std::vector<Record*> byOffset;
     for (auto& r : records_) byOffset.push_back(&r);
-    std::stable_sort(byOffset.begin(), byOffset.end(), [](auto* a, auto* b) { return a->offset < b->offset; });
+    std::stable_sort(byOffset.begin(), byOffset.end(),
+                     [](auto* a, auto* b) { return a->offset < b->offset; });
     std::set<std::string> seen;
     std::uint64_t expected = 0;
     for (Record* r : byOffset) {
@@ -169,7 +177,8 @@ class Reader {
                   "; only stored (0) and deflate (8) are read");
     if (r.mode && (*r.mode & modeTypeMask) == modeLink) throw Error(name + " is a link, which isn't allowed");
     std::uint64_t at = r.offset;
-    if (at + localBytes > directory_ || le(at, 4) != localSignature) throw Error(name + ": its local header is damaged");
+    if (at + localBytes > directory_ || le(at, 4) != localSignature)
+      throw Error(name + ": its local header is damaged");
     std::uint64_t nameLength = le(at + 26, 2);
     r.dataStart = at + localBytes + nameLength + le(at + 28, 2);
     if (r.dataStart > directory_ || asText(in_.subspan(at + localBytes, nameLength)) != name)
@@ -276,6 +285,8 @@ class Reader {
 
 }  // namespace
 
-MapZip::Files MapZip::read(ByteView archive, const Limits& limits) { return Reader(archive, limits).read(); }
+MapZip::Files MapZip::read(ByteView archive, const Limits& limits) {
+  return Reader(archive, limits).read();
+}
 
 }  // namespace tavik

@@ -1,5 +1,6 @@
 #include "TavikCore/JSON/JSONValue.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -181,18 +182,30 @@ const JSONArray& JSONValue::array(const JSONValue& v, const std::string& path) {
   expected("a list [ \u2026 ]", v, path);
 }
 
+namespace {
+// The coordinates of a point list; element paths are built only for an error.
+template <std::size_t N>
+std::array<double, N> coordinates(const JSONValue& v, const std::string& path, const char* shape) {
+  const JSONArray& a = JSONValue::array(v, path);
+  if (a.size() != N)
+    throw MapDecodeError(path, std::string("expected a point ") + shape + ", found a list of " + std::to_string(a.size()));
+  std::array<double, N> out{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const double* n = a[i].asNumber();
+    out[i] = n ? *n : JSONValue::number(a[i], JSONValue::elementPath(path, i));
+  }
+  return out;
+}
+}  // namespace
+
 Point2 JSONValue::point(const JSONValue& v, const std::string& path) {
-  const JSONArray& a = array(v, path);
-  if (a.size() != 2)
-    throw MapDecodeError(path, "expected a point [x, y], found a list of " + std::to_string(a.size()));
-  return {number(a[0], elementPath(path, 0)), number(a[1], elementPath(path, 1))};
+  auto c = coordinates<2>(v, path, "[x, y]");
+  return {c[0], c[1]};
 }
 
 Point3 JSONValue::point3(const JSONValue& v, const std::string& path) {
-  const JSONArray& a = array(v, path);
-  if (a.size() != 3)
-    throw MapDecodeError(path, "expected a point [x, y, height], found a list of " + std::to_string(a.size()));
-  return {number(a[0], elementPath(path, 0)), number(a[1], elementPath(path, 1)), number(a[2], elementPath(path, 2))};
+  auto c = coordinates<3>(v, path, "[x, y, height]");
+  return {c[0], c[1], c[2]};
 }
 
 JSONValue JSONValue::pt(Point2 p) { return array({number(p.x), number(p.y)}); }

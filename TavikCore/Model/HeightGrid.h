@@ -39,10 +39,10 @@ struct HeightGrid {
 
   std::int64_t width = 0;
   std::int64_t height = 0;
-  Point2 origin;  // metres, where column 0 of row 0 lies
-  double cell = 1;  // metres between neighbouring samples
-  double low = 0;  // the height sample 0 stands for
-  double high = 0;  // the height sample 65,535 stands for
+  Point2 origin;                       // metres, where column 0 of row 0 lies
+  double cell = 1;                     // metres between neighbouring samples
+  double low = 0;                      // the height sample 0 stands for
+  double high = 0;                     // the height sample 65,535 stands for
   std::vector<std::uint16_t> samples;  // row after row, the top (northern) row first
 
   // A grid placed by a terrain base's origin, cell and height range, with its

@@ -35,11 +35,13 @@ Header readHeader(ByteView data, std::int64_t maxSide) {
   std::int64_t height = readBE<std::uint32_t>(data, 4);
   int depth = data[8], colour = data[9];
   if (colour != 0) throw Error("isn't greyscale (it must be a greyscale PNG with no alpha)");
-  if (depth != 8 && depth != 16) throw Error("must have 8 or 16 bits a sample (it has " + std::to_string(depth) + ")");
+  if (depth != 8 && depth != 16)
+    throw Error("must have 8 or 16 bits a sample (it has " + std::to_string(depth) + ")");
   if (data[10] != 0 || data[11] != 0) throw Error("uses a compression or filter method PNG doesn't define");
   if (data[12] != 0) throw Error("is interlaced (save it without interlacing)");
   if (width < 2 || height < 2 || width > maxSide || height > maxSide)
-    throw Error("is " + size(width, height) + ": each side must be 2 to " + std::to_string(maxSide) + " samples");
+    throw Error("is " + size(width, height) + ": each side must be 2 to " + std::to_string(maxSide) +
+                " samples");
   return {width, height, depth / 8};
 }
 
@@ -82,9 +84,11 @@ std::uint8_t paeth(int a, int b, int c) {
 }
 
 // Undoes PNG filtering in place; `previous` is the unfiltered row above.
-void unfilter(std::uint8_t type, std::uint8_t* row, const std::uint8_t* previous, std::size_t length, int bpp) {
+void unfilter(std::uint8_t type, std::uint8_t* row, const std::uint8_t* previous, std::size_t length,
+              int bpp) {
   switch (type) {
-    case 0: return;
+    case 0:
+      return;
     case 1:
       for (std::size_t i = bpp; i < length; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
       return;
@@ -100,8 +104,8 @@ void unfilter(std::uint8_t type, std::uint8_t* row, const std::uint8_t* previous
     default:
       for (std::size_t i = 0; i < length; ++i) {
         bool first = i < static_cast<std::size_t>(bpp);
-        row[i] = static_cast<std::uint8_t>(row[i] + paeth(first ? 0 : row[i - bpp], previous[i],
-                                                          first ? 0 : previous[i - bpp]));
+        row[i] = static_cast<std::uint8_t>(
+            row[i] + paeth(first ? 0 : row[i - bpp], previous[i], first ? 0 : previous[i - bpp]));
       }
   }
 }
@@ -144,18 +148,21 @@ std::optional<HeightGrid::Header> HeightGrid::pngHeader(ByteView bytes) {
 }
 
 HeightGrid::Picture HeightGrid::decodePNG(ByteView png, std::int64_t maxSide) {
-  if (png.size() <= 8 || !std::equal(signature.begin(), signature.end(), png.begin())) throw Error("isn't a PNG");
+  if (png.size() <= 8 || !std::equal(signature.begin(), signature.end(), png.begin()))
+    throw Error("isn't a PNG");
   auto [header, image] = readChunks(png, maxSide);
   if (image.size() < 7) throw Error("has no image data");
   if ((image[0] & 0x0F) != 8 || (image[0] << 8 | image[1]) % 31 != 0 || (image[1] & 0x20))
     throw Error("its image data isn't a zlib stream");
   std::int64_t rawLength = header.height * (1 + header.width * header.bytesPerSample);
   auto raw = MapPackage::inflate(ByteView(image).subspan(2, image.size() - 6), rawLength);
-  if (!raw) throw Error("its image data doesn't inflate to its " + size(header.width, header.height) + " samples");
+  if (!raw)
+    throw Error("its image data doesn't inflate to its " + size(header.width, header.height) + " samples");
   return {header.width, header.height, samplesOf(*raw, header)};
 }
 
-Bytes HeightGrid::encodePNG(std::int64_t width, std::int64_t height, const std::vector<std::uint16_t>& samples) {
+Bytes HeightGrid::encodePNG(std::int64_t width, std::int64_t height,
+                            const std::vector<std::uint16_t>& samples) {
   constexpr std::int64_t maxSide32 = 0xFFFFFFFF;
   if (width < 0 || height < 0 || width > maxSide32 || height > maxSide32 ||
       static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) != samples.size())

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <libdeflate.h>
 
+#include <cmath>
 #include <random>
 
 #include "TavikCore/Container/MapPackage.h"
@@ -66,7 +67,7 @@ TEST(HeightGridPNG, Decodes8BitSamplesAndSamplesTheCentre) {
   EXPECT_EQ(grid.hi(), (Point2{110, 210}));
   EXPECT_EQ(grid.bytes(), 8);
   EXPECT_DOUBLE_EQ(grid.heightAtMetres({105, 205}), 50);
-  EXPECT_DOUBLE_EQ(grid.heightAtMetres({110, 200}), 150);   // exactly on the last column
+  EXPECT_DOUBLE_EQ(grid.heightAtMetres({110, 200}), 150);    // exactly on the last column
   EXPECT_DOUBLE_EQ(grid.heightAtMetres({1000, 1000}), -50);  // beyond the far corner
   EXPECT_DOUBLE_EQ(grid.heightAtMetres({-1000, 200}), -50);
   EXPECT_FLOAT_EQ(grid.heightAtGrid(0.5f, 0), 50);
@@ -74,9 +75,12 @@ TEST(HeightGridPNG, Decodes8BitSamplesAndSamplesTheCentre) {
 
 TEST(HeightGridPNG, UndoesEveryFilter) {
   // 3 × 3 16-bit rows, each with its own filter, against samples worked out by hand.
-  std::vector<std::uint16_t> samples = {0x0102, 0x0304, 0x0506, 0x1000, 0x2000, 0x3000, 0xFFFF, 0x0001, 0x8000};
+  std::vector<std::uint16_t> samples = {0x0102, 0x0304, 0x0506, 0x1000, 0x2000,
+                                        0x3000, 0xFFFF, 0x0001, 0x8000};
   Bytes raw;
-  auto row = [&](int r) { return std::vector<std::uint16_t>(samples.begin() + 3 * r, samples.begin() + 3 * r + 3); };
+  auto row = [&](int r) {
+    return std::vector<std::uint16_t>(samples.begin() + 3 * r, samples.begin() + 3 * r + 3);
+  };
   auto bytesOf = [](const std::vector<std::uint16_t>& s) {
     Bytes b;
     for (auto v : s) appendBE(b, v);
@@ -124,7 +128,12 @@ TEST(HeightGridPNG, RefusesWhatAHeightGridIsNot) {
       {png({{"IHDR", Bytes(12, 0)}}), "its header is wrong"},
       {png({{"IHDR", ihdr(2, 2, 8, 2, 1)}}), "isn't greyscale (it must be a greyscale PNG with no alpha)"},
       {png({{"IHDR", ihdr(2, 2, 4)}}), "must have 8 or 16 bits a sample (it has 4)"},
-      {png({{"IHDR", [] { Bytes h = ihdr(2, 2); h[10] = 1; return h; }()}}),
+      {png({{"IHDR",
+             [] {
+               Bytes h = ihdr(2, 2);
+               h[10] = 1;
+               return h;
+             }()}}),
        "uses a compression or filter method PNG doesn't define"},
       {png({{"IHDR", ihdr(2, 2, 8, 0, 1)}}), "is interlaced (save it without interlacing)"},
       {png({{"IHDR", ihdr(4097, 10)}}), "is 4097 × 10: each side must be 2 to 4096 samples"},
@@ -138,7 +147,8 @@ TEST(HeightGridPNG, RefusesWhatAHeightGridIsNot) {
       {png({{"IHDR", ihdr(2, 2)}, {"IDAT", notZlib}, {"IEND", {}}}), "its image data isn't a zlib stream"},
       {png({{"IHDR", ihdr(3, 2)}, {"IDAT", idat}, {"IEND", {}}}),
        "its image data doesn't inflate to its 3 × 2 samples"},
-      {png({{"IHDR", ihdr(2, 2)}, {"IDAT", zlib(unknownFilter)}, {"IEND", {}}}), "row 1 has an unknown filter (5)"},
+      {png({{"IHDR", ihdr(2, 2)}, {"IDAT", zlib(unknownFilter)}, {"IEND", {}}}),
+       "row 1 has an unknown filter (5)"},
   };
   for (const auto& [bytes, message] : cases) EXPECT_EQ(refusal(bytes), message);
   EXPECT_EQ(refusal(good, 1), "is 2 × 2: each side must be 2 to 1 samples");
@@ -147,7 +157,8 @@ TEST(HeightGridPNG, RefusesWhatAHeightGridIsNot) {
 TEST(HeightGridPNG, ImageDataSplitOverChunksWithOthersBetween) {
   Bytes idat = zlib(twoByTwo);
   Bytes first(idat.begin(), idat.begin() + 3), second(idat.begin() + 3, idat.end());
-  Bytes file = png({{"IHDR", ihdr(2, 2)}, {"IDAT", first}, {"tIME", Bytes(7, 0)}, {"IDAT", second}, {"IEND", {}}});
+  Bytes file =
+      png({{"IHDR", ihdr(2, 2)}, {"IDAT", first}, {"tIME", Bytes(7, 0)}, {"IDAT", second}, {"IEND", {}}});
   EXPECT_EQ(HeightGrid::decodePNG(file, 4096).samples, (std::vector<std::uint16_t>{0, 65535, 65535, 0}));
 }
 
@@ -173,6 +184,17 @@ TEST(HeightGridPNG, EncodeRefusesASampleCountThatDoesNotMatch) {
   EXPECT_THROW(HeightGrid::encodePNG(4, 4, std::vector<std::uint16_t>(15)), std::invalid_argument);
   EXPECT_THROW(HeightGrid::encodePNG(1 << 20, 1 << 20, std::vector<std::uint16_t>(4)), std::invalid_argument);
   EXPECT_THROW(HeightGrid::encodePNG(-1, -4, std::vector<std::uint16_t>(4)), std::invalid_argument);
+}
+
+TEST(HeightGrid, SamplingNeverReadsOutsideTheSamples) {
+  HeightGrid column{1, 3, {0, 0}, 1, 0, 65535, {0, 100, 200}};
+  EXPECT_FLOAT_EQ(column.heightAtGrid(5, 1.5f), 150);
+  HeightGrid short_{4, 4, {0, 0}, 1, 10, 20, {1, 2, 3}};
+  EXPECT_FLOAT_EQ(short_.heightAtGrid(3, 3), 10);
+  HeightGrid empty;
+  EXPECT_DOUBLE_EQ(empty.heightAtMetres({1, 1}), 0);
+  HeightGrid grid{2, 2, {0, 0}, 1, 0, 65535, {0, 65535, 65535, 0}};
+  EXPECT_FLOAT_EQ(grid.heightAtGrid(std::nanf(""), 0), 0);
 }
 
 TEST(HeightGridPNG, HeaderNeedsTwentyNineBytes) {

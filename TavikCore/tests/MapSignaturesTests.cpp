@@ -36,8 +36,8 @@ const std::string key64(64, 'a');
 const std::string sig128(128, 'b');
 
 TEST(MapSignatures, ParsesEitherCaseAndWritesCanonicalLowerCase) {
-  std::string upper = R"({"extra":1,"signatures":[{"key":")" + std::string(64, 'A') + R"(","note":"x","signature":")" +
-                      std::string(128, 'B') + R"("}]})";
+  std::string upper = R"({"extra":1,"signatures":[{"key":")" + std::string(64, 'A') +
+                      R"(","note":"x","signature":")" + std::string(128, 'B') + R"("}]})";
   auto list = MapPackage::parseSignatures(asBytes(upper));
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].key, Bytes(32, 0xAA));
@@ -57,11 +57,14 @@ TEST(MapSignatures, RefusesBadDocumentsWithTheirPaths) {
       {"[]", "signatures.json: expected an object { … }, found a list [ … ]"},
       {R"({"signatures":{}})", "signatures.json.signatures: expected a list [ … ], found an object { … }"},
       {R"({"signatures":[1]})", "signatures.json.signatures[0]: expected an object { … }, found a number"},
-      {document({R"({"signature":")" + sig128 + R"("})"}), "signatures.json.signatures[0].key: is missing (it's required)"},
+      {document({R"({"signature":")" + sig128 + R"("})"}),
+       "signatures.json.signatures[0].key: is missing (it's required)"},
       {document({R"({"key":1,"signature":")" + sig128 + R"("})"}),
        "signatures.json.signatures[0].key: expected a string, found a number"},
-      {document({entry(std::string(62, 'a'), sig128)}), "signatures.json.signatures[0].key: expected 64 hex characters"},
-      {document({entry(std::string(66, 'a'), sig128)}), "signatures.json.signatures[0].key: expected 64 hex characters"},
+      {document({entry(std::string(62, 'a'), sig128)}),
+       "signatures.json.signatures[0].key: expected 64 hex characters"},
+      {document({entry(std::string(66, 'a'), sig128)}),
+       "signatures.json.signatures[0].key: expected 64 hex characters"},
       {document({entry(std::string(63, 'a') + "g", sig128)}),
        "signatures.json.signatures[0].key: expected 64 hex characters"},
       {document({entry(key64, std::string(126, 'b'))}),
@@ -73,7 +76,8 @@ TEST(MapSignatures, RefusesBadDocumentsWithTheirPaths) {
   for (const auto& [json, message] : cases) EXPECT_EQ(refusal(json), message) << json;
   EXPECT_EQ(refusal("").substr(0, 34), "signatures.json isn't valid JSON (");
   EXPECT_EQ(refusal(R"({"a":{"b":{"c":{"d":{}}}}})").substr(0, 34), "signatures.json isn't valid JSON (");
-  EXPECT_EQ(refusal(R"({"x":")" + std::string(257, 'a') + R"("})").substr(0, 34), "signatures.json isn't valid JSON (");
+  EXPECT_EQ(refusal(R"({"x":")" + std::string(257, 'a') + R"("})").substr(0, 34),
+            "signatures.json isn't valid JSON (");
 }
 
 TEST(MapContentIdentity, CoversEveryFileButTheSignatures) {
@@ -84,8 +88,9 @@ TEST(MapContentIdentity, CoversEveryFileButTheSignatures) {
   MapWad a;
   a.files["theme.json"] = Bytes(1234, 'x');
   a.files["map.json"] = toBytes("{}");
-  EXPECT_EQ(asText(a.identityList()), "map.json 2 " + hex(crypto::sha256(asBytes("{}"))) + "\ntheme.json 1234 " +
-                                          hex(crypto::sha256(Bytes(1234, 'x'))) + "\n");
+  EXPECT_EQ(asText(a.identityList()), "map.json 2 " + hex(crypto::sha256(asBytes("{}"))) +
+                                          "\ntheme.json 1234 " + hex(crypto::sha256(Bytes(1234, 'x'))) +
+                                          "\n");
   MapWad b;
   b.files["map.json"] = toBytes("{}");
   b.files["theme.json"] = Bytes(1234, 'x');
@@ -137,7 +142,8 @@ TEST(MapContentIdentity, CountersigningKeepsGoodSignaturesOfOtherKeys) {
   EXPECT_EQ(check.good[1].key, alice.publicKey());
   EXPECT_TRUE(check.bad.empty());
 
-  EXPECT_FALSE(both.replacing("signatures.json", both.files.at("signatures.json")).files.count("signatures.json"));
+  EXPECT_FALSE(
+      both.replacing("signatures.json", both.files.at("signatures.json")).files.count("signatures.json"));
   MapWad edited = both.replacing("theme.json", toBytes("{}"));
   EXPECT_FALSE(edited.files.count("signatures.json"));
   EXPECT_TRUE(edited.signatureCheck().good.empty());
@@ -166,7 +172,8 @@ TEST(MapPackageSignatures, CheckAndCountersignThePackageMapID) {
   MapPackage package;
   package.mapJSON = toBytes(R"({"format":1})");
   EXPECT_EQ(package.contentID(), hex(crypto::sha256(package.mapJSON)));
-  MapPackage signed_ = package.countersigned(identity(1)).countersigned(identity(2)).countersigned(identity(1));
+  MapPackage signed_ =
+      package.countersigned(identity(1)).countersigned(identity(2)).countersigned(identity(1));
   ASSERT_EQ(signed_.signatures.size(), 2u);
   EXPECT_EQ(signed_.signatures[1].key, identity(1).publicKey());
   EXPECT_EQ(signed_.signatureCheck().good.size(), 2u);

@@ -62,7 +62,8 @@ TEST(PictureHeader, WalksJPEGMarkers) {
   const std::pair<Bytes, std::optional<std::string>> cases[] = {
       {jpegOf({{0xE0, app}, {0xDB, table}, {0xC0, frame(640, 480)}}), "640x480"},
       {jpegOf({{0xC2, frame(320, 200)}}), "320x200"},
-      {jpegOf({{0xC4, frame(1, 1)}, {0xC8, frame(2, 2)}, {0xCC, frame(3, 3)}, {0xC1, frame(40, 30)}}), "40x30"},
+      {jpegOf({{0xC4, frame(1, 1)}, {0xC8, frame(2, 2)}, {0xCC, frame(3, 3)}, {0xC1, frame(40, 30)}}),
+       "40x30"},
       {jpegOf({{0xC0, frame(50, 60)}}, {0xFF, 0xFF, 0xFF}), "50x60"},
       {jpegOf({{0xDA, Bytes(10, 0)}, {0xC0, frame(5, 5)}}), std::nullopt},
       {jpegOf({{0xC0, frame(0, 5)}}), std::nullopt},
@@ -86,7 +87,7 @@ TEST(MapTextureBudget, SizeRules) {
     bool ground, sky, allowed;
   };
   const Case cases[] = {
-      {16, 16, false, false, true},     {8, 8, false, false, false},      {1024, 1024, false, false, true},
+      {16, 16, false, false, true},      {8, 8, false, false, false},      {1024, 1024, false, false, true},
       {2048, 2048, false, false, false}, {2048, 2048, true, false, true},  {2048, 2048, false, true, true},
       {1000, 1000, false, false, false}, {2048, 1024, false, true, true},  {2048, 16, false, true, true},
       {512, 256, false, true, true},     {1024, 2048, false, true, false}, {4096, 1024, false, true, false},
@@ -95,14 +96,16 @@ TEST(MapTextureBudget, SizeRules) {
   for (const auto& c : cases)
     EXPECT_EQ(!MapTextureBudget::problem(c.w, c.h, c.ground, c.sky), c.allowed) << c.w << "x" << c.h;
   EXPECT_EQ(MapTextureBudget::problem(1024, 2048, false, true),
-            "is 1024×2048 px: a sky picture has power-of-two sides, 16–1024 px tall and as wide or wider, up to 2048 px");
+            "is 1024×2048 px: a sky picture has power-of-two sides, 16–1024 px tall and as wide or wider, up "
+            "to 2048 px");
   EXPECT_EQ(MapTextureBudget::problem(4096, 4096, false, true),
             "is 4096×4096 px: textures are square, with power-of-two sides from 16 to 2048 px");
   EXPECT_EQ(MapTextureBudget::problem(1024, 512, false, false),
             "is 1024×512 px: textures are square, with power-of-two sides from 16 to 1024 px");
   EXPECT_FALSE(MapTextureBudget::pictureProblem(16, 2048));
   EXPECT_FALSE(MapTextureBudget::pictureProblem(1000, 300));
-  EXPECT_EQ(MapTextureBudget::pictureProblem(15, 100), "is 15×100 px: a billboard's picture is 16–2048 px each way");
+  EXPECT_EQ(MapTextureBudget::pictureProblem(15, 100),
+            "is 15×100 px: a billboard's picture is 16–2048 px each way");
   EXPECT_TRUE(MapTextureBudget::pictureProblem(100, 2049));
 }
 
@@ -122,7 +125,9 @@ TEST(MapTextureBudget, AdmitsUpToTheLimitAndNeverGoesBelowZero) {
   EXPECT_EQ(refusal([&] { budget.admit(pngOf(16, 16), "leaf", false); }),
             "textures/leaf would take the map's textures to 4 MB decoded; at most 4 MB");
   EXPECT_EQ(budget.used, 4194304);
-  EXPECT_EQ(refusal([&] { budget.admitPicture(jpegOf({{0xC0, frame(16, 16)}}), "shop"); }),
+  EXPECT_EQ(refusal([&] {
+              budget.admitPicture(jpegOf({{0xC0, frame(16, 16)}}), "shop");
+            }),
             "billboards/shop would take the map's pictures to 4 MB decoded; at most 4 MB");
   budget.release(2048);
   EXPECT_EQ(budget.used, 0);
@@ -131,11 +136,14 @@ TEST(MapTextureBudget, AdmitsUpToTheLimitAndNeverGoesBelowZero) {
   EXPECT_EQ(budget.used, 0);
   EXPECT_EQ(budget.admit(pngOf(512, 256), "sky", false, true), (PictureSize{512, 256}));
 
-  EXPECT_EQ(refusal([&] { budget.admit(jpegOf({{0xC0, frame(16, 16)}}), "oak", false); }),
+  EXPECT_EQ(refusal([&] {
+              budget.admit(jpegOf({{0xC0, frame(16, 16)}}), "oak", false);
+            }),
             "textures/oak isn't a PNG");
   EXPECT_EQ(refusal([&] { budget.admit(pngOf(1000, 1000), "oak", false); }),
             "textures/oak is 1000×1000 px: textures are square, with power-of-two sides from 16 to 1024 px");
-  EXPECT_EQ(refusal([&] { budget.admitPicture(toBytes("GIF89a"), "shop"); }), "billboards/shop isn't a JPEG or a PNG");
+  EXPECT_EQ(refusal([&] { budget.admitPicture(toBytes("GIF89a"), "shop"); }),
+            "billboards/shop isn't a JPEG or a PNG");
   EXPECT_EQ(refusal([&] { budget.admitPicture(pngOf(15, 100), "shop"); }),
             "billboards/shop is 15×100 px: a billboard's picture is 16–2048 px each way");
 }

@@ -9,7 +9,8 @@ using Case = MapWad::Kind::Case;
 using Level = MapWad::ModelLevel;
 
 const std::string notPartOfAMap =
-    "isn't part of a map: a map holds map.json, theme.json, props.json, materials.json, cast.json, preview.png, "
+    "isn't part of a map: a map holds map.json, theme.json, props.json, materials.json, cast.json, "
+    "preview.png, "
     "signatures.json, heights.png, roadside.json, villages.json, life.json, structures.json, landmarks.json, "
     "city-kit.json, signs.json, viewpoints.json, chart.json, chart.png or chart.jpg, crowds.json, "
     "models/<name>.obj (and its .far.obj, .mid.obj, .distant.obj and .hi.obj), textures/<name>.png, "
@@ -35,8 +36,8 @@ TEST(MapWadFiles, KindsOfPaths) {
   };
   for (const auto& [path, kind] : known) EXPECT_EQ(MapWad::kind(path), kind) << path;
   for (const char* path : {"models/oak.png", "models/trees/oak.obj", "textures/Oak.png", "textures/oak.jpg",
-                           "models/.far.obj", "Map.json", "forests.json", "models/", "/map.json", "skins/a.json/",
-                           "tools/x.json", "models/._oak.obj"})
+                           "models/.far.obj", "Map.json", "forests.json", "models/", "/map.json",
+                           "skins/a.json/", "tools/x.json", "models/._oak.obj"})
     EXPECT_FALSE(MapWad::kind(path)) << path;
   EXPECT_EQ(MapWad::topFiles.size(), 20u);
   for (const char* path : MapWad::topFiles) EXPECT_TRUE(MapWad::kind(path)) << path;

@@ -86,8 +86,16 @@ TEST_F(MapWadFolder, NeverFollowsLinksInside) {
   EXPECT_THROW(wad.writeFolder(map()), std::system_error);
   EXPECT_FALSE(fs::exists(root_ / "elsewhere/oak.obj"));
 
-  // The folder itself may be reached through a link.
+  // A link where a file goes is replaced, and what it pointed at is left alone.
   fs::remove(map() / "models");
+  fs::create_symlink(root_ / "outside.json", map() / "theme.json");
+  MapWad{{{"theme.json", toBytes("new")}}}.writeFolder(map());
+  EXPECT_FALSE(fs::is_symlink(map() / "theme.json"));
+  std::ifstream outside(root_ / "outside.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), "{}");
+  fs::remove(map() / "theme.json");
+
+  // The folder itself may be reached through a link.
   put("map.json", "{}");
   fs::create_directory_symlink(map(), root_ / "alias");
   EXPECT_EQ(MapWad::read(root_ / "alias", {}).files.size(), 1u);

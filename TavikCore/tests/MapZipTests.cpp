@@ -61,7 +61,8 @@ TEST(MapZipWriter, EmptyArchiveIsTheEndRecordAlone) {
 }
 
 TEST(MapZipWriter, SortsNamesAndDeflatesOnlyWhenSmaller) {
-  MapZip::Files files{{"b", toBytes("some bytes")}, {"a", {}}, {"zeros", Bytes(1000, 0)}, {"noise", randomBytes(500)}};
+  MapZip::Files files{
+      {"b", toBytes("some bytes")}, {"a", {}}, {"zeros", Bytes(1000, 0)}, {"noise", randomBytes(500)}};
   Bytes zip = MapZip::write(files);
   EXPECT_TRUE(MapZip::looksLikeZip(zip));
   // Local headers in name order; method at offset 8.
@@ -79,10 +80,25 @@ TEST(MapZipWriter, SortsNamesAndDeflatesOnlyWhenSmaller) {
   EXPECT_EQ(MapZip::write(files), zip);
 }
 
+TEST(MapZipWriter, RefusesWhatTheFormatCannotHold) {
+  EXPECT_THROW(MapZip::write({{std::string(65536, 'a'), {}}}), std::length_error);
+  MapZip::Files many;
+  for (int i = 0; i < 65536; ++i) many.emplace(std::to_string(i), Bytes{});
+  EXPECT_THROW(MapZip::write(many), std::length_error);
+  many.erase(many.begin());
+  EXPECT_EQ(
+      MapZip::write(many).size(), 65535 * (30 + 46) + 22 + 2 * [&] {
+        std::size_t names = 0;
+        for (const auto& [name, bytes] : many) names += name.size();
+        return names;
+      }());
+}
+
 TEST(MapZipWriter, RoundTripsManyFiles) {
   MapZip::Files files;
   for (int i = 0; i < 40; ++i)
-    files["models/m" + std::to_string(i) + ".obj"] = toBytes(std::string(i * 37, static_cast<char>('a' + i % 26)));
+    files["models/m" + std::to_string(i) + ".obj"] =
+        toBytes(std::string(i * 37, static_cast<char>('a' + i % 26)));
   files["map.json"] = randomBytes(3000, 9);
   EXPECT_EQ(MapZip::read(MapZip::write(files)), files);
 }
@@ -109,7 +125,8 @@ TEST(MapZipReader, RefusesBrokenStructure) {
     return b;
   };
   std::size_t end = good.size() - 22;
-  std::size_t dir = readBE<std::uint32_t>(Bytes{good[end + 19], good[end + 18], good[end + 17], good[end + 16]}, 0);
+  std::size_t dir =
+      readBE<std::uint32_t>(Bytes{good[end + 19], good[end + 18], good[end + 17], good[end + 16]}, 0);
   Bytes zip64 = good;
   Bytes locator = {0x50, 0x4B, 0x06, 0x07};
   locator.resize(20, 0);
@@ -131,28 +148,38 @@ TEST(MapZipReader, RefusesBrokenStructure) {
       {patched(dir, 0), "entry 1: its central directory record is damaged"},
       {patched(dir + 30, 0xFF), "entry 1: its central directory record runs past the directory"},
       {patched(dir + 34, 1), "entry 1: it's on another disk"},
-      {with([](ZipFixture& z) { z.totalOverride = 1; }), "the central directory has bytes after its last record"},
-      {with([](ZipFixture& z) { z.entries[1].name = "map.json"; z.entries[1].localName = "map.json"; }),
+      {with([](ZipFixture& z) { z.totalOverride = 1; }),
+       "the central directory has bytes after its last record"},
+      {with([](ZipFixture& z) {
+         z.entries[1].name = "map.json";
+         z.entries[1].localName = "map.json";
+       }),
        "map.json appears twice"},
       {with([](ZipFixture& z) { z.prefix = toBytes("MZ stub"); }),
        "there are bytes before map.json that belong to no entry"},
       {with([](ZipFixture& z) { z.entries[0].flags = 1; }), "map.json is encrypted, which isn't read"},
       {with([](ZipFixture& z) { z.entries[0].method = 12; }),
        "map.json is compressed with method 12; only stored (0) and deflate (8) are read"},
-      {with([](ZipFixture& z) { z.entries[0].external = 0xA1FF0000; }), "map.json is a link, which isn't allowed"},
+      {with([](ZipFixture& z) { z.entries[0].external = 0xA1FF0000; }),
+       "map.json is a link, which isn't allowed"},
       {patched(0, 0), "map.json: its local header is damaged"},
       {with([](ZipFixture& z) { z.entries[0].localName = "map.jsoN"; }),
        "map.json: its local header names another file"},
       {patched(6, 2), "map.json: its local header and its directory record disagree"},
       {patched(14, 0), "map.json: its local header and its directory record give different sizes"},
-      {with([](ZipFixture& z) { z.entries[0].descriptor = true; z.entries[0].flags = 8; }), "(read)"},
+      {with([](ZipFixture& z) {
+         z.entries[0].descriptor = true;
+         z.entries[0].flags = 8;
+       }),
+       "(read)"},
       {with([](ZipFixture& z) {
          z.entries[0].descriptor = true;
          z.entries[0].flags = 8;
          z.entries[0].crc ^= 1;
        }),
        "map.json: its CRC-32 is wrong (the file is damaged)"},
-      {with([](ZipFixture& z) { z.entries[0].crc ^= 1; }), "map.json: its CRC-32 is wrong (the file is damaged)"},
+      {with([](ZipFixture& z) { z.entries[0].crc ^= 1; }),
+       "map.json: its CRC-32 is wrong (the file is damaged)"},
   };
   for (const auto& c : cases) EXPECT_EQ(refusal(c.archive), c.message);
 }
@@ -245,7 +272,8 @@ TEST(MapZipReader, AppliesEveryLimitBeforeUnpacking) {
   // Sizes are judged from the directory: a claim of 5 MB is refused without inflating.
   ZipEntry liar = deflated("map.json", Bytes(10, 'a'));
   liar.raw = 4194305;
-  EXPECT_EQ(refusal(ZipFixture{{liar}}.build()), "map.json is 4,194,305 bytes unzipped; it can be at most 4,194,304");
+  EXPECT_EQ(refusal(ZipFixture{{liar}}.build()),
+            "map.json is 4,194,305 bytes unzipped; it can be at most 4,194,304");
   ZipEntry lump = deflated("theme.json", Bytes(10, 'a'));
   lump.raw = 16777217;
   EXPECT_EQ(refusal(ZipFixture{{lump}}.build()),
@@ -315,7 +343,8 @@ namespace {
 // Maps big enough that entries are packed and unpacked on several threads.
 TEST(MapZipLarge, ParallelWorkKeepsOrderAndTheFirstFailure) {
   MapZip::Files files;
-  for (int i = 0; i < 24; ++i) files["models/m" + std::to_string(i) + ".obj"] = Bytes(1 << 20, static_cast<std::uint8_t>(i));
+  for (int i = 0; i < 24; ++i)
+    files["models/m" + std::to_string(i) + ".obj"] = Bytes(1 << 20, static_cast<std::uint8_t>(i));
   files["textures/noise.png"] = Bytes(3 << 20);
   std::mt19937 gen(2);
   for (auto& b : files["textures/noise.png"]) b = static_cast<std::uint8_t>(gen());

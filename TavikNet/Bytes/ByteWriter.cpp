@@ -5,7 +5,9 @@
 
 namespace tavik {
 
-void ByteWriter::float32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+void ByteWriter::float32(float v) {
+  u32(std::bit_cast<std::uint32_t>(v));
+}
 
 void ByteWriter::shortField(ByteView v) {
   auto n = std::min<std::size_t>(v.size(), 255);

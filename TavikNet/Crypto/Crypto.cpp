@@ -68,7 +68,8 @@ bool ed25519Verify(ByteView signature, ByteView message, ByteView publicKey) noe
   MDContextPtr context(EVP_MD_CTX_new());
   if (!key || !context) return false;
   if (EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;
-  return EVP_DigestVerify(context.get(), signature.data(), signature.size(), message.data(), message.size()) == 1;
+  return EVP_DigestVerify(context.get(), signature.data(), signature.size(), message.data(),
+                          message.size()) == 1;
 }
 
 Bytes randomBytes(std::size_t count) {

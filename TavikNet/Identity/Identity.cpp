@@ -27,7 +27,9 @@ void requireMintable(int bits) {
 Identity::Identity(const Seed& privateKey, std::uint64_t nonce)
     : privateKey_(privateKey), nonce_(nonce), publicKey_(publicKeyOf(privateKey)) {}
 
-Identity::~Identity() { OPENSSL_cleanse(privateKey_.data(), privateKey_.size()); }
+Identity::~Identity() {
+  OPENSSL_cleanse(privateKey_.data(), privateKey_.size());
+}
 
 Identity Identity::generate(int bits) {
   requireMintable(bits);

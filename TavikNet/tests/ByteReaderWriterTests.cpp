@@ -10,7 +10,9 @@
 namespace tavik {
 namespace {
 
-Bytes fromHex(std::string_view text) { return bytesFromHex(text).value(); }
+Bytes fromHex(std::string_view text) {
+  return bytesFromHex(text).value();
+}
 
 TEST(ByteWriter, WritesBigEndianFieldsBackToBack) {
   ByteWriter w(16);

@@ -5,7 +5,9 @@
 namespace tavik {
 namespace {
 
-Bytes fromHex(std::string_view text) { return bytesFromHex(text).value(); }
+Bytes fromHex(std::string_view text) {
+  return bytesFromHex(text).value();
+}
 
 TEST(Crypto, DigestsMatchPublishedVectors) {
   EXPECT_EQ(hex(crypto::sha256({})), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
@@ -19,7 +21,8 @@ TEST(Crypto, DigestsMatchPublishedVectors) {
 const char* seedHex = "9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60";
 const char* publicHex = "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a";
 const char* signatureHex =
-    "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24"
+    "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0"
+    "595bbe24"
     "655141438e7a100b";
 
 TEST(Crypto, Ed25519MatchesRFC8032) {
