@@ -72,7 +72,8 @@ void BM_OBJRead_Tavik(benchmark::State& state) {
     OBJModel model = OBJModel::read(asBytes(text), OBJLimits::model);
     benchmark::DoNotOptimize(model);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
   state.counters["MiB"] = static_cast<double>(text.size()) / (1 << 20);
 }
 BENCHMARK(BM_OBJRead_Tavik)->Unit(benchmark::kMillisecond);
@@ -87,7 +88,8 @@ void BM_OBJRead_TinyObjLoader(benchmark::State& state) {
     if (!reader.ParseFromString(text, "", config)) throw std::runtime_error(reader.Error());
     benchmark::DoNotOptimize(reader);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_OBJRead_TinyObjLoader)->Unit(benchmark::kMillisecond);
 

@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tavik;
   // Small limits, so that every limit can be met by a short input.
-  OBJLimits limits{.bytes = 1 << 20, .triangles = 500, .vertices = 300, .lineBytes = 200, .parts = 8, .materials = 8};
+  OBJLimits limits{
+      .bytes = 1 << 20, .triangles = 500, .vertices = 300, .lineBytes = 200, .parts = 8, .materials = 8};
   OBJModel model;
   try {
     model = OBJModel::read(ByteView(data, size), limits);

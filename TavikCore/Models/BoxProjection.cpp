@@ -42,10 +42,13 @@ std::optional<WeldKey> weldKey(Vec3f p) {
   return key;
 }
 
-std::size_t triangleCount(std::span<const std::uint32_t> indices) { return indices.size() < 3 ? 0 : indices.size() / 3; }
+std::size_t triangleCount(std::span<const std::uint32_t> indices) {
+  return indices.size() < 3 ? 0 : indices.size() / 3;
+}
 
 bool inRange(std::span<const Vec3f> positions, std::span<const std::uint32_t> indices, std::size_t i) {
-  return indices[i] < positions.size() && indices[i + 1] < positions.size() && indices[i + 2] < positions.size();
+  return indices[i] < positions.size() && indices[i + 1] < positions.size() &&
+         indices[i + 2] < positions.size();
 }
 
 Vec3f windingNormal(std::span<const Vec3f> p, std::span<const std::uint32_t> indices, std::size_t i) {
@@ -96,7 +99,7 @@ Vec3f BoxProjection::Side::normal() const {
 }
 
 std::vector<BoxProjection::Piece> BoxProjection::pieces(std::span<const Vec3f> positions,
-                                                         std::span<const std::uint32_t> indices) {
+                                                        std::span<const std::uint32_t> indices) {
   std::size_t count = triangleCount(indices);
   if (count == 0) return {};
   Groups groups(count);
@@ -146,7 +149,8 @@ float BoxProjection::winding(std::span<const Mesh> meshes) {
   return inward > outward ? -1.0f : 1.0f;
 }
 
-std::vector<float> BoxProjection::outsides(std::span<const Vec3f> positions, std::span<const std::uint32_t> indices,
+std::vector<float> BoxProjection::outsides(std::span<const Vec3f> positions,
+                                           std::span<const std::uint32_t> indices,
                                            std::span<const Vec3f> normals, float wound) {
   std::vector<float> out(triangleCount(indices), wound);
   if (out.empty()) return out;
@@ -155,7 +159,8 @@ std::vector<float> BoxProjection::outsides(std::span<const Vec3f> positions, std
     const Vec3f m = piece.middle;
     float volume = 0;
     for (std::size_t i : piece.triangles) {
-      Vec3f p0 = positions[indices[i]] - m, p1 = positions[indices[i + 1]] - m, p2 = positions[indices[i + 2]] - m;
+      Vec3f p0 = positions[indices[i]] - m, p1 = positions[indices[i + 1]] - m,
+            p2 = positions[indices[i + 2]] - m;
       volume += dot(p0, cross(p1, p2)) / 6;
     }
     Vec3f extent = piece.hi - piece.lo;
@@ -198,12 +203,15 @@ BoxProjection::Frame BoxProjection::frame(Side side, Axis grain) {
   return {cross(up, side.normal()), up};
 }
 
-Vec2f BoxProjection::uv(Vec3f q, const Frame& frame, const ModelMaterials::Projection& projection, Turn turn) {
+Vec2f BoxProjection::uv(Vec3f q, const Frame& frame, const ModelMaterials::Projection& projection,
+                        Turn turn) {
   float r = dot(q, frame.right), u = dot(q, frame.up);
-  return {(r * turn.cos + u * turn.sin) / projection.tile.x, (r * turn.sin - u * turn.cos) / projection.tile.y};
+  return {(r * turn.cos + u * turn.sin) / projection.tile.x,
+          (r * turn.sin - u * turn.cos) / projection.tile.y};
 }
 
-BoxProjection::Result BoxProjection::apply(std::span<const Vec3f> positions, std::span<const std::uint32_t> indices,
+BoxProjection::Result BoxProjection::apply(std::span<const Vec3f> positions,
+                                           std::span<const std::uint32_t> indices,
                                            std::span<const Vec3f> normals, float wound, Vec3f offset,
                                            const ModelMaterials::Projection& projection) {
   float theta = projection.rotate * 3.1415925f / 180.0f;
@@ -225,7 +233,8 @@ BoxProjection::Result BoxProjection::apply(std::span<const Vec3f> positions, std
     for (std::size_t k = i; k < i + 3; ++k) {
       std::uint32_t input = indices[k];
       auto next = static_cast<std::uint32_t>(out.source.size());
-      auto [vertex, isNew] = corners.insert(static_cast<std::uint64_t>(input) * 6 + static_cast<std::uint64_t>(code), next);
+      auto [vertex, isNew] =
+          corners.insert(static_cast<std::uint64_t>(input) * 6 + static_cast<std::uint64_t>(code), next);
       if (isNew) {
         out.source.push_back(input);
         out.uvs.push_back(uv(positions[input] + offset, *f, projection, turn));

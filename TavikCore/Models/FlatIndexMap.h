@@ -22,13 +22,16 @@ class FlatIndexMap {
  public:
   explicit FlatIndexMap(std::size_t expected) {
     std::size_t capacity = 16;
-    while (capacity < expected * 2) capacity *= 2;
+    while (capacity * 3 < expected * 4) capacity *= 2;
     slots_.resize(capacity);
   }
 
+  // Starts loading the slot `key` hashes to, ahead of its insert.
+  void prefetch(const Key& key) const { __builtin_prefetch(&slots_[Hash{}(key) & (slots_.size() - 1)]); }
+
   // The value stored under `key` and false, or `value` (now stored) and true.
   std::pair<std::uint32_t, bool> insert(const Key& key, std::uint32_t value) {
-    if ((size_ + 1) * 2 > slots_.size()) grow();
+    if ((size_ + 1) * 4 > slots_.size() * 3) grow();
     Slot& slot = find(key);
     if (slot.value != empty) return {slot.value, false};
     slot = {key, value};
@@ -45,7 +48,7 @@ class FlatIndexMap {
 
   Slot& find(const Key& key) {
     std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Hash{}(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = Hash{}(key)&mask;; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
       if (slot.value == empty || slot.key == key) return slot;
     }

@@ -199,6 +199,42 @@ std::int64_t copiesAsked(const Placement& p) {
   return s ? s->count : 1;
 }
 
+// What a read book names that the map lacks; each missing model, scene and
+// picture is reported once, at the first placement that uses it.
+struct MissingNames {
+  const MapProps::Names& models;
+  const MapProps::Names& scenes;
+  const MapProps::Names& routes;
+  const MapProps::Names& billboards;
+  std::set<std::string, std::less<>> reported;
+  std::vector<MapIssue>& issues;
+
+  bool once(std::string key) { return reported.insert(std::move(key)).second; }
+
+  void check(const Placement& p, std::size_t index) {
+    std::string at = "props.json props[" + std::to_string(index) + "]";
+    const std::string& ref = p.thing.reference;
+    if (p.thing.kind == Thing::Kind::model && !ref.starts_with("base:") && !models.contains(ref) && once(ref))
+      issues.push_back(MapIssue::error(
+          at + ".model", quotedName(ref) + " isn't in models/ (or a base model, \"base:<name>\")"));
+    if (p.thing.kind == Thing::Kind::scene && !scenes.contains(ref) && once("scene " + ref))
+      issues.push_back(MapIssue::error(at + ".scene", quotedName(ref) + " isn't in scenes/"));
+    if (p.thing.kind == Thing::Kind::billboard) board(p.thing.billboard, at);
+    if (const auto* a = std::get_if<MapProps::Along>(&p.place); a && !routes.contains(a->route))
+      issues.push_back(
+          MapIssue::error(at + ".along.route", quotedName(a->route) + " isn't one of the map's routes"));
+  }
+
+  void board(const MapProps::Billboard& b, const std::string& at) {
+    if (b.image && !billboards.contains(*b.image) && once("billboard " + *b.image))
+      issues.push_back(
+          MapIssue::error(at + ".billboard.image", quotedName(*b.image) + " isn't in billboards/"));
+    if (!b.image && billboards.empty() && once("billboards"))
+      issues.push_back(MapIssue::warning(
+          at + ".billboard", "the map has no pictures in billboards/, so its billboards are blank"));
+  }
+};
+
 }  // namespace
 
 bool MapProps::validRef(std::string_view reference) {
@@ -245,37 +281,8 @@ MapProps::Checked MapProps::check(ByteView data, const Names& models, const Name
     out.issues.push_back(MapIssue::error("props.json", e.what()));
     return out;
   }
-  std::set<std::string, std::less<>> reported;
-  auto once = [&](std::string key) { return reported.insert(std::move(key)).second; };
-  for (std::size_t i = 0; i < book.props.size(); ++i) {
-    const Placement& p = book.props[i];
-    std::string at = "props.json props[" + std::to_string(i) + "]";
-    const std::string& ref = p.thing.reference;
-    switch (p.thing.kind) {
-      case Thing::Kind::model:
-        if (!ref.starts_with("base:") && !models.contains(ref) && once(ref))
-          out.issues.push_back(MapIssue::error(
-              at + ".model", quotedName(ref) + " isn't in models/ (or a base model, \"base:<name>\")"));
-        break;
-      case Thing::Kind::scene:
-        if (!scenes.contains(ref) && once("scene " + ref))
-          out.issues.push_back(MapIssue::error(at + ".scene", quotedName(ref) + " isn't in scenes/"));
-        break;
-      case Thing::Kind::billboard:
-        if (const auto& image = p.thing.billboard.image) {
-          if (!billboards.contains(*image) && once("billboard " + *image))
-            out.issues.push_back(
-                MapIssue::error(at + ".billboard.image", quotedName(*image) + " isn't in billboards/"));
-        } else if (billboards.empty() && once("billboards")) {
-          out.issues.push_back(MapIssue::warning(
-              at + ".billboard", "the map has no pictures in billboards/, so its billboards are blank"));
-        }
-        break;
-    }
-    if (const auto* a = std::get_if<Along>(&p.place); a && !routes.contains(a->route))
-      out.issues.push_back(
-          MapIssue::error(at + ".along.route", quotedName(a->route) + " isn't one of the map's routes"));
-  }
+  MissingNames missing{models, scenes, routes, billboards, {}, out.issues};
+  for (std::size_t i = 0; i < book.props.size(); ++i) missing.check(book.props[i], i);
   out.props = std::move(book);
   return out;
 }

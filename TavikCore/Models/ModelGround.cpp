@@ -75,13 +75,12 @@ void scenePlaces(const ModelGround::Books& books, const SceneUse& use, ModelGrou
   }
 }
 
+// Boards in ascending order of their biome's name.
 void boardPlaces(const std::map<Biome, RoadsideBoards::Board>& boards, const std::string& prefix,
                  ModelGround::Places& places) {
-  // In the biomes' name order, as the boards' own check reports them.
-  std::vector<std::pair<std::string_view, const std::string*>> named;
-  for (const auto& [biome, board] : boards) named.emplace_back(fileName(biome), &board.model);
-  std::sort(named.begin(), named.end());
-  for (const auto& [name, model] : named) add(places, *model, prefix + std::string(name));
+  std::map<std::string_view, const RoadsideBoards::Board*> byName;
+  for (const auto& [biome, board] : boards) byName.emplace(fileName(biome), &board);
+  for (const auto& [name, board] : byName) add(places, board->model, prefix + std::string(name));
 }
 
 std::string twoDecimals(float value) {

@@ -4,11 +4,16 @@ namespace tavik {
 
 std::string_view suffix(ModelLevel level) {
   switch (level) {
-    case ModelLevel::near: return "";
-    case ModelLevel::far: return ".far";
-    case ModelLevel::mid: return ".mid";
-    case ModelLevel::distant: return ".distant";
-    case ModelLevel::hi: return ".hi";
+    case ModelLevel::near:
+      return "";
+    case ModelLevel::far:
+      return ".far";
+    case ModelLevel::mid:
+      return ".mid";
+    case ModelLevel::distant:
+      return ".distant";
+    case ModelLevel::hi:
+      return ".hi";
   }
   return "";
 }

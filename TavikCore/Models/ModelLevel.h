@@ -9,8 +9,8 @@ namespace tavik {
 
 enum class ModelLevel { near, far, mid, distant, hi };
 
-inline constexpr std::array<ModelLevel, 5> allModelLevels = {ModelLevel::near, ModelLevel::far, ModelLevel::mid,
-                                                             ModelLevel::distant, ModelLevel::hi};
+inline constexpr std::array<ModelLevel, 5> allModelLevels = {
+    ModelLevel::near, ModelLevel::far, ModelLevel::mid, ModelLevel::distant, ModelLevel::hi};
 
 // "", ".far", ".mid", ".distant", ".hi".
 std::string_view suffix(ModelLevel level);

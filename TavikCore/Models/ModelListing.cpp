@@ -1,7 +1,7 @@
 #include "TavikCore/Models/ModelListing.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <system_error>
 
 #include "TavikCore/JSON/JSONValue.h"
@@ -87,10 +87,17 @@ std::optional<std::string> readLevel(ModelListing& listing, const fs::path& file
   return std::nullopt;
 }
 
+// One decimal with a point whatever the process's C locale says.
+std::string oneDecimal(float value) {
+  char buffer[64];
+  auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 1)
+          .ptr;
+  return std::string(buffer, end);
+}
+
 std::string sizeText(Vec3f size) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, "%.1f \u00d7 %.1f \u00d7 %.1f m", size.x, size.y, size.z);
-  return buffer;
+  return oneDecimal(size.x) + " \u00d7 " + oneDecimal(size.y) + " \u00d7 " + oneDecimal(size.z) + " m";
 }
 
 }  // namespace

@@ -23,12 +23,14 @@ std::string_view ModelMaterials::Projection::rawValue(Axis axis) {
   return axis == Axis::x ? "x" : axis == Axis::y ? "y" : "z";
 }
 
-std::string_view ModelMaterials::Projection::rawValue(Space space) { return space == Space::box ? "box" : "world"; }
+std::string_view ModelMaterials::Projection::rawValue(Space space) {
+  return space == Space::box ? "box" : "world";
+}
 
 std::string_view ModelMaterials::rawValue(Look look) {
-  static constexpr std::array<std::string_view, 13> names = {"plain", "sway",    "leaves", "windows", "water",
-                                                             "falls", "halo",    "flutter", "board",  "light",
-                                                             "drape", "screen", "lamplight"};
+  static constexpr std::array<std::string_view, 13> names = {
+      "plain",   "sway",  "leaves", "windows", "water",  "falls",    "halo",
+      "flutter", "board", "light",  "drape",   "screen", "lamplight"};
   return names[static_cast<std::size_t>(look)];
 }
 
@@ -46,7 +48,11 @@ ModelMaterials::Material::Material(std::optional<std::string> texture, std::opti
 
 ModelMaterials::WorldLook::WorldLook(std::string texture, std::optional<std::string> normal, Vec2f tile,
                                      float contrast, float bump)
-    : texture(std::move(texture)), normal(std::move(normal)), tile(tile), contrast(contrast), bump(this->normal ? bump : 0) {}
+    : texture(std::move(texture)),
+      normal(std::move(normal)),
+      tile(tile),
+      contrast(contrast),
+      bump(this->normal ? bump : 0) {}
 
 ModelMaterials::Look ModelMaterials::look(std::string_view name) {
   auto word = leadingWord(name);
@@ -76,8 +82,8 @@ bool ModelMaterials::validTexture(std::string_view name) {
   return ModelNames::isValid(stem) && stem.front() != '.';
 }
 
-std::optional<ModelMaterials::Material> ModelMaterials::material(std::string_view name,
-                                                                 std::optional<std::string_view> model) const {
+std::optional<ModelMaterials::Material> ModelMaterials::material(
+    std::string_view name, std::optional<std::string_view> model) const {
   if (model) {
     auto own = materials.find(std::string(*model) + "/" + std::string(name));
     if (own != materials.end()) return own->second;
@@ -90,7 +96,8 @@ std::optional<ModelMaterials::Material> ModelMaterials::material(std::string_vie
 namespace {
 
 std::optional<ModelMaterials::WorldLook> worldLookOf(const ModelMaterials::Material& m) {
-  if (!m.project || m.project->space != ModelMaterials::Projection::Space::world || !m.texture) return std::nullopt;
+  if (!m.project || m.project->space != ModelMaterials::Projection::Space::world || !m.texture)
+    return std::nullopt;
   return ModelMaterials::WorldLook(*m.texture, m.project->normal, m.project->tile, m.project->contrast,
                                    m.project->bump);
 }
@@ -101,7 +108,8 @@ std::vector<ModelMaterials::WorldLook> ModelMaterials::worldLooks() const {
   std::vector<WorldLook> looks;
   for (const auto& [name, m] : materials) {
     auto look = worldLookOf(m);
-    if (look && std::find(looks.begin(), looks.end(), *look) == looks.end()) looks.push_back(std::move(*look));
+    if (look && std::find(looks.begin(), looks.end(), *look) == looks.end())
+      looks.push_back(std::move(*look));
   }
   return looks;
 }

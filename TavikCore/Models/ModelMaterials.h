@@ -68,8 +68,9 @@ struct ModelMaterials {
 
     Material() = default;
     // Takes the colour as its text: `color` is set when it is a colour.
-    Material(std::optional<std::string> texture, std::optional<std::string> hex, std::optional<float> roughness,
-             float glow, bool doubleSided, std::optional<Build> build, std::optional<Projection> project);
+    Material(std::optional<std::string> texture, std::optional<std::string> hex,
+             std::optional<float> roughness, float glow, bool doubleSided, std::optional<Build> build,
+             std::optional<Projection> project);
     friend bool operator==(const Material&, const Material&) = default;
   };
 
@@ -85,10 +86,24 @@ struct ModelMaterials {
   };
 
   // The special look a material's name chooses.
-  enum class Look { plain, sway, leaves, windows, water, falls, halo, flutter, board, light, drape, screen, lamplight };
-  static constexpr std::array<Look, 13> allLooks = {Look::plain,   Look::sway,  Look::leaves, Look::windows, Look::water,
-                                                    Look::falls,   Look::halo,  Look::flutter, Look::board,  Look::light,
-                                                    Look::drape,   Look::screen, Look::lamplight};
+  enum class Look {
+    plain,
+    sway,
+    leaves,
+    windows,
+    water,
+    falls,
+    halo,
+    flutter,
+    board,
+    light,
+    drape,
+    screen,
+    lamplight
+  };
+  static constexpr std::array<Look, 13> allLooks = {
+      Look::plain,   Look::sway,  Look::leaves, Look::windows, Look::water,  Look::falls,    Look::halo,
+      Look::flutter, Look::board, Look::light,  Look::drape,   Look::screen, Look::lamplight};
   static std::string_view rawValue(Look look);
 
   struct Limits {
@@ -99,13 +114,13 @@ struct ModelMaterials {
   static constexpr std::string_view basePrefix = "base:";
   // A name's place here is its number in the model kit's table, so the order is part of the format.
   static constexpr std::array<std::string_view, 16> buildMaterials = {
-      "brick", "flint", "ashlar",  "rubble", "render", "limewash",   "weatherboard", "logs",
-      "battens", "adobe", "pantile", "slate", "shingle", "stone-slab", "plain-tile",  "screed"};
+      "brick",   "flint", "ashlar",  "rubble", "render",  "limewash",   "weatherboard", "logs",
+      "battens", "adobe", "pantile", "slate",  "shingle", "stone-slab", "plain-tile",   "screed"};
   static constexpr std::array<std::string_view, 8> tints = {"kit",     "accent", "skin",   "hair",
                                                             "clothes", "paint",  "shorts", "socks"};
   static constexpr std::size_t worldLooksLimit = 16;
-  static constexpr std::array<std::string_view, 7> projectionFields = {"normal", "tile", "grain", "rotate",
-                                                                        "contrast", "own", "bump"};
+  static constexpr std::array<std::string_view, 7> projectionFields = {"normal",   "tile", "grain", "rotate",
+                                                                       "contrast", "own",  "bump"};
 
   // By name: a plain material name, or "model/material" for one model only.
   std::map<std::string, Material> materials;

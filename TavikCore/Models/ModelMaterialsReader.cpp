@@ -44,7 +44,8 @@ void unknownKey(JSONFields& f, const std::string& message) {
 }
 
 // A number compared as read, then stored as a float.
-float ranged(JSONFields& f, std::string_view key, double fallback, double lo, double hi, const std::string& message) {
+float ranged(JSONFields& f, std::string_view key, double fallback, double lo, double hi,
+             const std::string& message) {
   double x = f.number(key, fallback);
   if (!(x >= lo && x <= hi)) refuse(f.at(key), message);
   return toFloat(x);
@@ -72,7 +73,8 @@ ModelMaterials::Build readBuild(const JSONValue& value, const std::string& path)
   };
   if (!known(build.wall) || !known(build.roof)) {
     std::string list;
-    for (std::string_view name : ModelMaterials::buildMaterials) list += (list.empty() ? "" : ", ") + std::string(name);
+    for (std::string_view name : ModelMaterials::buildMaterials)
+      list += (list.empty() ? "" : ", ") + std::string(name);
     refuse(f.at("wall"), "wall and roof are each one of " + list);
   }
   build.seed = ranged(f, "seed", 0, 0, 1, "seed is 0–1");
@@ -119,7 +121,8 @@ std::optional<Projection> readProjection(JSONFields& f, const Material& m) {
     p.space = Projection::Space::world;
   } else if (*space != "box") {
     refuse(f.at("project"),
-           "project is \"box\" (laid in the model's metres, each face the side of a box it faces most) or \"world\" "
+           "project is \"box\" (laid in the model's metres, each face the side of a box it faces most) or "
+           "\"world\" "
            "(in the world's metres as it's drawn)");
   }
   if (!m.texture) refuse(f.at("project"), "a projected material needs a texture to lay on");
@@ -129,10 +132,12 @@ std::optional<Projection> readProjection(JSONFields& f, const Material& m) {
   if (p.space == Projection::Space::world)
     for (std::string_view key : {"grain", "rotate"})
       if (f.find(key))
-        refuse(f.at(key), std::string(key) +
-                              " goes with \"project\": \"box\" (a world projection lays the picture's height up each "
-                              "face)");
-  p.normal = texture(f, "normal", "a normal map is a file in textures/ (name.png) or one of Tavik's (base:name.png)");
+        refuse(f.at(key),
+               std::string(key) +
+                   " goes with \"project\": \"box\" (a world projection lays the picture's height up each "
+                   "face)");
+  p.normal = texture(f, "normal",
+                     "a normal map is a file in textures/ (name.png) or one of Tavik's (base:name.png)");
   p.tile = readTile(f);
   p.grain = readGrain(f);
   p.rotate = ranged(f, "rotate", 0, -360, 360, "rotate is degrees, −360 to 360");
@@ -148,11 +153,13 @@ Material readMaterial(const std::string& name, const JSONValue& value, const std
   if (!validKey(name)) refuse(path, "a material's name is 1–64 of A–Z a–z 0–9 _ - . (or model/material)");
   JSONFields f(value, path);
   Material m;
-  m.texture = texture(f, "texture", "a texture is a file in textures/ (name.png) or one of Tavik's (base:name.png)");
+  m.texture =
+      texture(f, "texture", "a texture is a file in textures/ (name.png) or one of Tavik's (base:name.png)");
   if (auto hex = f.optString("color")) {
     m.color = ModelMaterials::colour(*hex);
     if (!m.color) refuse(f.at("color"), "a colour is \"#rrggbb\"");
-    std::transform(hex->begin(), hex->end(), hex->begin(), [](char c) { return c >= 'A' && c <= 'F' ? c + 32 : c; });
+    std::transform(hex->begin(), hex->end(), hex->begin(),
+                   [](char c) { return c >= 'A' && c <= 'F' ? c + 32 : c; });
     m.hex = std::move(*hex);
   }
   if (f.find("roughness")) m.roughness = ranged(f, "roughness", 0, 0, 1, "roughness is 0–1");

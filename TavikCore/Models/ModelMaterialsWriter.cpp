@@ -34,7 +34,9 @@ std::string exactNumber(float value) {
 
 // Names are kept free of characters JSON escapes by the reader's rules; a
 // book made in memory is escaped all the same so that the text stays JSON.
-std::string quoted(const std::string& text) { return JSONValue::string(text).canonicalText(); }
+std::string quoted(const std::string& text) {
+  return JSONValue::string(text).canonicalText();
+}
 
 class Line {
  public:

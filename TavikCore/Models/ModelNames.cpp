@@ -5,8 +5,8 @@ namespace tavik {
 bool ModelNames::isValid(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > 64) return false;
   for (unsigned char c : bytes) {
-    bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '.' ||
-              c == '_';
+    bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+              c == '.' || c == '_';
     if (!ok) return false;
   }
   return true;

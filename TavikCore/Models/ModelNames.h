@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "TavikCore/Models/ModelLevel.h"
+#include "TavikNet/Bytes/Bytes.h"
 
 namespace tavik {
 
@@ -13,6 +14,7 @@ struct ModelNames {
   // 1 to 64 bytes, each one of 0-9 A-Z a-z "_" "-" ".". Works on the bytes
   // as they stand, so non-ASCII text fails.
   static bool isValid(std::string_view bytes);
+  static bool isValid(ByteView bytes) { return isValid(asText(bytes)); }
 
   // Where the model library finds a model: its library and file stem.
   struct LibraryFile {

@@ -15,11 +15,16 @@ const char* OBJError::what() const noexcept {
 
 std::string_view OBJModel::Opening::rawValue(Way way) {
   switch (way) {
-    case Way::up: return "up";
-    case Way::down: return "down";
-    case Way::left: return "left";
-    case Way::right: return "right";
-    case Way::turn: return "turn";
+    case Way::up:
+      return "up";
+    case Way::down:
+      return "down";
+    case Way::left:
+      return "left";
+    case Way::right:
+      return "right";
+    case Way::turn:
+      return "turn";
   }
   return "";
 }
@@ -77,8 +82,8 @@ bool OBJModel::hasVertexColours() const {
 
 const std::set<std::string, std::less<>>& OBJModel::movingParts() {
   static const std::set<std::string, std::less<>> names = {
-      "crank",    "wheel-front", "wheel-rear", "leg-left", "leg-right", "arm-left", "arm-right",
-      "sails",    "rotor",       "propeller",  "door",     "stage-1",   "stage-2",  "flag"};
+      "crank", "wheel-front", "wheel-rear", "leg-left", "leg-right", "arm-left", "arm-right",
+      "sails", "rotor",       "propeller",  "door",     "stage-1",   "stage-2",  "flag"};
   return names;
 }
 

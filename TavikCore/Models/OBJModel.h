@@ -26,7 +26,9 @@ class OBJError : public std::exception {
   // "line <n>: <message>", or the message alone for a fault of the whole file.
   std::string description() const;
   const char* what() const noexcept override;
-  friend bool operator==(const OBJError& a, const OBJError& b) { return a.line == b.line && a.message == b.message; }
+  friend bool operator==(const OBJError& a, const OBJError& b) {
+    return a.line == b.line && a.message == b.message;
+  }
 
  private:
   mutable std::string described_;

@@ -34,7 +34,9 @@ struct Words {
   std::string_view operator[](std::size_t i) const { return items[i]; }
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 void splitWords(std::string_view text, Words& words) {
   words.count = 0;
@@ -296,7 +298,8 @@ void OBJReader::face(const Words& w) {
     corners[i].vn = texts[i].vn.empty() ? -1 : index(texts[i].vn, normals_.size(), "normal");
   }
   auto added = static_cast<std::int64_t>(n - 2);
-  if (triangles_ + added > limits_.triangles) fail("more than " + std::to_string(limits_.triangles) + " triangles");
+  if (triangles_ + added > limits_.triangles)
+    fail("more than " + std::to_string(limits_.triangles) + " triangles");
   triangles_ += added;
   std::vector<Corner>& list = currentList();
   for (std::size_t i = 1; i + 1 < n; ++i) {
@@ -330,7 +333,8 @@ void OBJReader::object(const Words& w) {
 
 void OBJReader::ignore(std::string_view keyword) {
   keyword = keyword.substr(0, keywordBytes);
-  if (ignored_.size() >= maxIgnored || std::find(ignored_.begin(), ignored_.end(), keyword) != ignored_.end()) return;
+  if (ignored_.size() >= maxIgnored || std::find(ignored_.begin(), ignored_.end(), keyword) != ignored_.end())
+    return;
   ignored_.emplace_back(keyword);
 }
 
@@ -346,7 +350,8 @@ void OBJReader::pivot(std::string_view text) {
 
 void OBJReader::opening(const Words& w) {
   constexpr std::string_view message =
-      "# opens takes up, down, left, right or turn, how far (metres, or degrees for turn), and optionally how near "
+      "# opens takes up, down, left, right or turn, how far (metres, or degrees for turn), and optionally "
+      "how near "
       "a rider comes (metres)";
   if (w.count != 3 && w.count != 4) fail(std::string(message));
   auto way = OBJModel::Opening::parseWay(w[1]);
@@ -374,7 +379,10 @@ OBJModel::Mesh OBJReader::mesh(const std::string& material, const std::vector<Co
   bool allFromFile = true;
   FlatIndexMap<Corner, CornerHash> merged(corners.size());
   m.indices.reserve(corners.size());
-  for (const Corner& c : corners) {
+  constexpr std::size_t ahead = 16;  // corners whose table slots are loaded in advance
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    if (i + ahead < corners.size()) merged.prefetch(corners[i + ahead]);
+    const Corner& c = corners[i];
     auto [vertex, isNew] = merged.insert(c, static_cast<std::uint32_t>(m.positions.size()));
     m.indices.push_back(vertex);
     if (!isNew) continue;
@@ -413,7 +421,8 @@ OBJModel OBJReader::finish() {
     if (!part.meshes.empty()) model.parts.push_back(std::move(part));
   }
   if (model.triangles() == 0) fail("the model has no faces");
-  for (const std::string& keyword : ignored_) model.warnings.push_back(quoted(keyword, keywordBytes) + " lines were ignored");
+  for (const std::string& keyword : ignored_)
+    model.warnings.push_back(quoted(keyword, keywordBytes) + " lines were ignored");
   return model;
 }
 

@@ -118,7 +118,8 @@ class TextBuilder {
 
 }  // namespace
 
-std::string OBJWriter::write(const OBJModel& model, const std::vector<std::string>& header, Precision precision) {
+std::string OBJWriter::write(const OBJModel& model, const std::vector<std::string>& header,
+                             Precision precision) {
   std::string out;
   out.reserve(static_cast<std::size_t>(model.triangles()) * 120);
   for (const std::string& text : header) {
@@ -143,14 +144,20 @@ std::string OBJWriter::write(const OBJModel& model, const std::vector<std::strin
   return out;
 }
 
-std::string OBJWriter::fixed(float value, int decimals) { return fixedText(value, decimals); }
+std::string OBJWriter::fixed(float value, int decimals) {
+  return fixedText(value, decimals);
+}
 
-Vec3f OBJWriter::srgb(Vec3f linear) { return SRGB::encode(linear); }
+Vec3f OBJWriter::srgb(Vec3f linear) {
+  return SRGB::encode(linear);
+}
 
 std::string OBJWriter::hex(Vec3f linear) {
   Vec3f c = srgb(linear);
   char text[8];
-  auto byte = [](float channel) { return static_cast<unsigned>(std::round(static_cast<double>(channel) * 255)); };
+  auto byte = [](float channel) {
+    return static_cast<unsigned>(std::round(static_cast<double>(channel) * 255));
+  };
   std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.x), byte(c.y), byte(c.z));
   return text;
 }

@@ -19,7 +19,8 @@ struct OBJWriter {
 
   // Never fails. Header texts become "# " comment lines; a line break inside
   // one is written as a space so that it can't start a statement.
-  static std::string write(const OBJModel& model, const std::vector<std::string>& header, Precision precision);
+  static std::string write(const OBJModel& model, const std::vector<std::string>& header,
+                           Precision precision);
   // The value rounded half away from zero to `decimals` places, without trailing zeros.
   static std::string fixed(float value, int decimals);
   // A linear-light colour in sRGB, each channel 0 to 1.

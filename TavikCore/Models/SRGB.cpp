@@ -4,10 +4,14 @@
 
 namespace tavik {
 
-float SRGB::linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float SRGB::linear(float c) {
+  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
 
 Vec3f SRGB::linear(std::uint32_t rgb, float scale) {
-  auto channel = [&](int shift) { return linear(static_cast<float>((rgb >> shift) & 0xff) / 255.0f) * scale; };
+  auto channel = [&](int shift) {
+    return linear(static_cast<float>((rgb >> shift) & 0xff) / 255.0f) * scale;
+  };
   return {channel(16), channel(8), channel(0)};
 }
 

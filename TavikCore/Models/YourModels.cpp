@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <system_error>
@@ -35,10 +36,36 @@ fs::path home() {
   return env ? fs::path(env) : fs::path();
 }
 
+fs::path configHome() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && fs::path(xdg).is_absolute()) return xdg;
+  return home() / ".config";
+}
+
+// The documents folder that the desktop's user-dirs.dirs names: a line
+// XDG_DOCUMENTS_DIR="$HOME/..." or one with an absolute path.
+std::optional<fs::path> userDirsDocuments() {
+  constexpr std::int64_t mostBytes = 65'536;
+  auto bytes = ModelFiles::read(configHome() / "user-dirs.dirs", mostBytes);
+  if (!bytes) return std::nullopt;
+  std::string_view text = asText(*bytes);
+  constexpr std::string_view key = "XDG_DOCUMENTS_DIR=\"";
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.starts_with(key) || !line.ends_with('"')) continue;
+    std::string_view value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.starts_with("$HOME/")) return home() / value.substr(6);
+    if (value.starts_with('/')) return fs::path(value);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 fs::path YourModels::documentsFolder() {
   if (const char* xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg && fs::path(xdg).is_absolute()) return xdg;
+  if (auto named = userDirsDocuments()) return *named;
   return home() / "Documents";
 }
 

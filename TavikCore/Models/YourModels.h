@@ -16,8 +16,9 @@ struct YourModels {
   static constexpr const char* library = "your-models";
 
   // "Tavik Models" in the user's documents folder: XDG_DOCUMENTS_DIR when it
-  // names an absolute folder, else "Documents" in the home folder that the
-  // user database gives (or $HOME). Not created here.
+  // names an absolute folder, else the one user-dirs.dirs names, else
+  // "Documents" in the home folder that the user database gives (or $HOME).
+  // Not created here.
   static std::filesystem::path folder();
   static std::filesystem::path documentsFolder();
 

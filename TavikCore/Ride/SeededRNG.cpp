@@ -6,9 +6,6 @@ namespace tavik {
 
 namespace {
 
-constexpr double twoToMinus53 = 0x1p-53;
-constexpr float twoToMinus24 = 0x1p-24f;
-
 void requireFiniteSpan(bool finite) {
   if (!finite) throw SeededRNG::BadRange("a random float needs a finite range");
 }
@@ -56,46 +53,59 @@ std::int64_t SeededRNG::inClosedRange(std::int64_t a, std::int64_t b) {
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + offset);
 }
 
+namespace {
+
+// Both widths draw alike: the low `bits` bits of a word scaled into the span
+// for a half-open range (drawn again on the rare rounding up to b), and a
+// bounded draw of 2^bits + 1 values for a closed one.
+template <class F, int bits>
+struct FloatDraw {
+  static constexpr std::uint64_t one = std::uint64_t{1} << bits;
+  static constexpr F unit = F(1) / F(one);
+
+  static void check(F a, F b, bool nonEmpty) {
+    if (!nonEmpty) throw SeededRNG::BadRange("a random float needs a non-empty range");
+    requireFiniteSpan(std::isfinite(b - a));
+  }
+  static F halfOpen(SeededRNG& rng, F a, F b) {
+    check(a, b, a < b);
+    F delta = b - a;
+    F value;
+    do {
+      F r = static_cast<F>(rng.next() & (one - 1));
+      value = r * unit * delta + a;
+    } while (value == b);
+    return value;
+  }
+  template <class Bounded>
+  static F closed(F a, F b, Bounded bounded) {
+    check(a, b, a <= b);
+    std::uint64_t r = bounded(one + 1);
+    if (r == one) return b;
+    return a + (b - a) * (static_cast<F>(r) * unit);
+  }
+};
+
+using DoubleDraw = FloatDraw<double, 53>;
+using FloatDraw24 = FloatDraw<float, 24>;
+
+}  // namespace
+
 double SeededRNG::uniform(double a, double b) {
-  if (!(a < b)) throw BadRange("a random float needs a non-empty range");
-  double delta = b - a;
-  requireFiniteSpan(std::isfinite(delta));
-  double value;
-  do {
-    double r = static_cast<double>(next() & ((1ULL << 53) - 1));
-    value = r * twoToMinus53 * delta + a;
-  } while (value == b);
-  return value;
+  return DoubleDraw::halfOpen(*this, a, b);
 }
 
 double SeededRNG::uniformClosed(double a, double b) {
-  if (!(a <= b)) throw BadRange("a random float needs a non-empty range");
-  double delta = b - a;
-  requireFiniteSpan(std::isfinite(delta));
-  std::uint64_t r = below((1ULL << 53) + 1);
-  if (r == (1ULL << 53)) return b;
-  return a + delta * (static_cast<double>(r) * twoToMinus53);
+  return DoubleDraw::closed(a, b, [this](std::uint64_t n) { return below(n); });
 }
 
 float SeededRNG::uniform(float a, float b) {
-  if (!(a < b)) throw BadRange("a random float needs a non-empty range");
-  float delta = b - a;
-  requireFiniteSpan(std::isfinite(delta));
-  float value;
-  do {
-    float r = static_cast<float>(next() & ((1U << 24) - 1));
-    value = r * twoToMinus24 * delta + a;
-  } while (value == b);
-  return value;
+  return FloatDraw24::halfOpen(*this, a, b);
 }
 
 float SeededRNG::uniformClosed(float a, float b) {
-  if (!(a <= b)) throw BadRange("a random float needs a non-empty range");
-  float delta = b - a;
-  requireFiniteSpan(std::isfinite(delta));
-  std::uint32_t r = below32((1U << 24) + 1);
-  if (r == (1U << 24)) return b;
-  return a + delta * (static_cast<float>(r) * twoToMinus24);
+  return FloatDraw24::closed(a, b,
+                             [this](std::uint64_t n) { return below32(static_cast<std::uint32_t>(n)); });
 }
 
 }  // namespace tavik

@@ -9,7 +9,10 @@ int sequenceLength(std::string_view text) {
   auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char lead = b(0);
   if (lead < 0x80) return 1;
-  int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+               : lead >= 0xE0 && lead <= 0xEF ? 3
+               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                              : 0;
   if (length == 0) return -1;
   // The allowed range of the second byte rules out overlong forms, surrogates and values above U+10FFFF.
   unsigned char lo = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;

@@ -43,12 +43,14 @@ TEST(BoxProjection, SplitsACubeIntoOneVertexSetPerSide) {
     std::vector<std::uint32_t> indices = inward ? reversed(cubeOutward) : cubeOutward;
     float wound = winding(cubeCorners, indices);
     EXPECT_EQ(wound, inward ? -1 : 1);
-    EXPECT_EQ(BoxProjection::outsides(cubeCorners, indices, {}, 1), std::vector<float>(12, inward ? -1.0f : 1.0f));
+    EXPECT_EQ(BoxProjection::outsides(cubeCorners, indices, {}, 1),
+              std::vector<float>(12, inward ? -1.0f : 1.0f));
     auto result = BoxProjection::apply(cubeCorners, indices, {}, wound, {}, Projection{});
     ASSERT_EQ(result.source.size(), 24u);
     ASSERT_EQ(result.indices.size(), 36u);
     for (std::size_t face = 0; face < 6; ++face) {
-      std::set<std::uint32_t> vertices(result.indices.begin() + face * 6, result.indices.begin() + face * 6 + 6);
+      std::set<std::uint32_t> vertices(result.indices.begin() + face * 6,
+                                       result.indices.begin() + face * 6 + 6);
       EXPECT_EQ(vertices.size(), 4u);
       float uLo = 1e9, uHi = -1e9, vLo = 1e9, vHi = -1e9;
       for (std::uint32_t v : vertices) {
@@ -99,7 +101,11 @@ TEST(BoxProjection, WeldsCornersByRoundedThousandths) {
     float y;
     std::size_t pieces;
   };
-  for (Case c : {Case{0, 0.0004f, 1}, {0, 0.0006f, 2}, {-0.001f, -0.0006f, 1}, {NAN, NAN, 2}, {1e7f, 1e7f, 2},
+  for (Case c : {Case{0, 0.0004f, 1},
+                 {0, 0.0006f, 2},
+                 {-0.001f, -0.0006f, 1},
+                 {NAN, NAN, 2},
+                 {1e7f, 1e7f, 2},
                  {INFINITY, INFINITY, 2}}) {
     std::vector<Vec3f> p = {{c.x, 0, 0}, {1, 5, 0}, {1, 6, 0}, {c.y, 0, 0}, {2, 5, 0}, {2, 6, 0}};
     std::vector<std::uint32_t> indices = {0, 1, 2, 3, 4, 5};
@@ -149,9 +155,15 @@ TEST(BoxProjection, PicksSidesAndFrames) {
     Vec3f direction;
     Side side;
   };
-  for (Case c : {Case{{1, 1, 1}, {1, 1}}, {{-2, 1, 2}, {0, -1}}, {{0.5f, 0, -1}, {2, -1}}, {{0, -3, 0}, {1, -1}},
-                 {{0, 0, 0}, {1, 1}}, {{NAN, NAN, NAN}, {1, 1}}, {{1, 0, 1}, {0, 1}}}) {
-    EXPECT_EQ(BoxProjection::side(c.direction), c.side) << c.direction.x << " " << c.direction.y << " " << c.direction.z;
+  for (Case c : {Case{{1, 1, 1}, {1, 1}},
+                 {{-2, 1, 2}, {0, -1}},
+                 {{0.5f, 0, -1}, {2, -1}},
+                 {{0, -3, 0}, {1, -1}},
+                 {{0, 0, 0}, {1, 1}},
+                 {{NAN, NAN, NAN}, {1, 1}},
+                 {{1, 0, 1}, {0, 1}}}) {
+    EXPECT_EQ(BoxProjection::side(c.direction), c.side)
+        << c.direction.x << " " << c.direction.y << " " << c.direction.z;
   }
   using Axis = Projection::Axis;
   using Frame = BoxProjection::Frame;

@@ -14,10 +14,14 @@ using Material = ModelMaterials::Material;
 using Projection = ModelMaterials::Projection;
 using Look = ModelMaterials::Look;
 
-ModelMaterials read(const std::string& text) { return ModelMaterials::read(asBytes(text)); }
+ModelMaterials read(const std::string& text) {
+  return ModelMaterials::read(asBytes(text));
+}
 
 // A book with one material "m" whose object is `fields`.
-std::string one(const std::string& fields) { return R"({"materials": {"m": {)" + fields + "}}}"; }
+std::string one(const std::string& fields) {
+  return R"({"materials": {"m": {)" + fields + "}}}";
+}
 
 MapDecodeError failure(const std::string& text) {
   try {
@@ -71,9 +75,11 @@ TEST(ModelMaterials, RefusesTheBookAtItsFirstFault) {
       {one(R"("build": {"roof": "slate"})"), "materials.m.build.wall", "is missing (it's required)"},
       {one(R"("build": {"wall": "brick"})"), "materials.m.build.roof", "is missing (it's required)"},
       {one(R"("build": {"wall": "brick", "roof": "thatch"})"), "materials.m.build.wall",
-       "wall and roof are each one of brick, flint, ashlar, rubble, render, limewash, weatherboard, logs, battens, "
+       "wall and roof are each one of brick, flint, ashlar, rubble, render, limewash, weatherboard, logs, "
+       "battens, "
        "adobe, pantile, slate, shingle, stone-slab, plain-tile, screed"},
-      {one(R"("build": {"wall": "brick", "roof": "slate", "seed": 1.5})"), "materials.m.build.seed", "seed is 0–1"},
+      {one(R"("build": {"wall": "brick", "roof": "slate", "seed": 1.5})"), "materials.m.build.seed",
+       "seed is 0–1"},
       {one(R"("build": {"wall": "brick", "roof": "slate", "age": 1})"), "materials.m.build.age",
        "isn't a field of build (wall, roof, seed)"},
       {one(R"("build": "brick")"), "materials.m.build", "expected an object { … }, found a string"},
@@ -82,16 +88,21 @@ TEST(ModelMaterials, RefusesTheBookAtItsFirstFault) {
        "materials.m.project",
        "a material is built of a building material (build) or takes a projected texture, not both"},
       {one(R"("texture": "t.png", "project": "sphere")"), "materials.m.project",
-       "project is \"box\" (laid in the model's metres, each face the side of a box it faces most) or \"world\" (in "
+       "project is \"box\" (laid in the model's metres, each face the side of a box it faces most) or "
+       "\"world\" (in "
        "the world's metres as it's drawn)"},
       {one(world + R"("rotate": 10)"), "materials.m.rotate",
        "rotate goes with \"project\": \"box\" (a world projection lays the picture's height up each face)"},
       {one(world + R"("grain": "x")"), "materials.m.grain",
        "grain goes with \"project\": \"box\" (a world projection lays the picture's height up each face)"},
-      {one(R"("tile": 2)"), "materials.m.tile", "goes with \"project\": \"box\" (a texture laid on by projection)"},
-      {one(R"("bump": 2)"), "materials.m.bump", "goes with \"project\": \"box\" (a texture laid on by projection)"},
-      {one(box + R"("tile": [2])"), "materials.m.tile", "tile is metres a copy covers: a number, or [across, along]"},
-      {one(box + R"("tile": "2")"), "materials.m.tile", "tile is metres a copy covers: a number, or [across, along]"},
+      {one(R"("tile": 2)"), "materials.m.tile",
+       "goes with \"project\": \"box\" (a texture laid on by projection)"},
+      {one(R"("bump": 2)"), "materials.m.bump",
+       "goes with \"project\": \"box\" (a texture laid on by projection)"},
+      {one(box + R"("tile": [2])"), "materials.m.tile",
+       "tile is metres a copy covers: a number, or [across, along]"},
+      {one(box + R"("tile": "2")"), "materials.m.tile",
+       "tile is metres a copy covers: a number, or [across, along]"},
       {one(box + R"("tile": [2, "x"])"), "materials.m.tile", "expected a number, found a string"},
       {one(box + R"("tile": 0.04)"), "materials.m.tile", "tile is 0.05–100.0 m a copy"},
       {one(box + R"("tile": [1, 1e300])"), "materials.m.tile", "tile is 0.05–100.0 m a copy"},
@@ -167,17 +178,20 @@ TEST(ModelMaterials, WritesItsFixedLayoutAndReadsItBack) {
     "road": {"texture": "r.png", "project": "world", "tile": 0.1, "own": true}
   }})");
   std::string text(asText(book.encoded()));
-  EXPECT_EQ(text,
-            "{\n  \"materials\": {\n"
-            "    \"a\": { },\n"
-            "    \"dull\": { },\n"
-            "    \"floor\": { \"texture\": \"f.png\", \"project\": \"box\", \"normal\": \"n.png\", \"tile\": [0.05, "
-            "2.5], \"grain\": \"x\", \"rotate\": 12.346, \"contrast\": 2, \"bump\": 0.5 },\n"
-            "    \"oak\": { \"texture\": \"bark.png\", \"color\": \"#6b4f2a\", \"roughness\": 0, \"glow\": 0.5 },\n"
-            "    \"road\": { \"texture\": \"r.png\", \"project\": \"world\", \"tile\": 0.1, \"own\": true },\n"
-            "    \"wall\": { \"doubleSided\": true, \"build\": { \"wall\": \"flint\", \"roof\": \"slate\", \"seed\": "
-            "0.1235 } }\n"
-            "  }\n}\n");
+  EXPECT_EQ(
+      text,
+      "{\n  \"materials\": {\n"
+      "    \"a\": { },\n"
+      "    \"dull\": { },\n"
+      "    \"floor\": { \"texture\": \"f.png\", \"project\": \"box\", \"normal\": \"n.png\", \"tile\": "
+      "[0.05, "
+      "2.5], \"grain\": \"x\", \"rotate\": 12.346, \"contrast\": 2, \"bump\": 0.5 },\n"
+      "    \"oak\": { \"texture\": \"bark.png\", \"color\": \"#6b4f2a\", \"roughness\": 0, \"glow\": 0.5 },\n"
+      "    \"road\": { \"texture\": \"r.png\", \"project\": \"world\", \"tile\": 0.1, \"own\": true },\n"
+      "    \"wall\": { \"doubleSided\": true, \"build\": { \"wall\": \"flint\", \"roof\": \"slate\", "
+      "\"seed\": "
+      "0.1235 } }\n"
+      "  }\n}\n");
   ModelMaterials again = read(text);
   EXPECT_EQ(again.materials.at("road"), book.materials.at("road"));
   EXPECT_EQ(again.materials.at("oak"), book.materials.at("oak"));
@@ -187,8 +201,9 @@ TEST(ModelMaterials, WritesItsFixedLayoutAndReadsItBack) {
 
 TEST(ModelMaterials, EscapesNamesOfABookMadeInMemory) {
   ModelMaterials book({{"a\"b", Material(std::string("x\".png"), std::nullopt, NAN, 0, false, {}, {})}});
-  EXPECT_EQ(asText(book.encoded()),
-            "{\n  \"materials\": {\n    \"a\\\"b\": { \"texture\": \"x\\\".png\", \"roughness\": 0 }\n  }\n}\n");
+  EXPECT_EQ(
+      asText(book.encoded()),
+      "{\n  \"materials\": {\n    \"a\\\"b\": { \"texture\": \"x\\\".png\", \"roughness\": 0 }\n  }\n}\n");
 }
 
 TEST(ModelMaterials, NamesChooseLooksAndTints) {
@@ -197,11 +212,20 @@ TEST(ModelMaterials, NamesChooseLooksAndTints) {
     Look look;
     bool tint;
   };
-  for (Case c : {Case{"water", Look::water, false}, {"water-pond", Look::water, false}, {"water-", Look::plain, false},
-                 {"waterfall", Look::plain, false}, {"sway-birch", Look::sway, false}, {"plain-x", Look::plain, false},
-                 {"Water", Look::plain, false}, {"lamplight", Look::lamplight, false}, {"socks", Look::plain, true},
-                 {"paint-red", Look::plain, true}, {"paint-", Look::plain, false}, {"painted", Look::plain, false},
-                 {"kit-trim", Look::plain, true}, {"", Look::plain, false}}) {
+  for (Case c : {Case{"water", Look::water, false},
+                 {"water-pond", Look::water, false},
+                 {"water-", Look::plain, false},
+                 {"waterfall", Look::plain, false},
+                 {"sway-birch", Look::sway, false},
+                 {"plain-x", Look::plain, false},
+                 {"Water", Look::plain, false},
+                 {"lamplight", Look::lamplight, false},
+                 {"socks", Look::plain, true},
+                 {"paint-red", Look::plain, true},
+                 {"paint-", Look::plain, false},
+                 {"painted", Look::plain, false},
+                 {"kit-trim", Look::plain, true},
+                 {"", Look::plain, false}}) {
     EXPECT_EQ(ModelMaterials::look(c.name), c.look) << c.name;
     EXPECT_EQ(ModelMaterials::isTint(c.name), c.tint) << c.name;
   }
@@ -216,8 +240,9 @@ TEST(ModelMaterials, ReadsColoursIntoLinearLight) {
     EXPECT_FALSE(ModelMaterials::colour(bad)) << bad;
   EXPECT_TRUE(ModelMaterials::validTexture("base:grass.png"));
   EXPECT_TRUE(ModelMaterials::validTexture(std::string(64, 'a') + ".png"));
-  for (const std::string& bad : std::vector<std::string>{"bark.PNG", ".bark.png", "zaza/bark.png", std::string(65, 'a') + ".png", ".png",
-                          "base:", "base:base:a.png"})
+  for (const std::string& bad :
+       std::vector<std::string>{"bark.PNG", ".bark.png", "zaza/bark.png", std::string(65, 'a') + ".png",
+                                ".png", "base:", "base:base:a.png"})
     EXPECT_FALSE(ModelMaterials::validTexture(bad)) << bad;
 }
 
@@ -237,10 +262,13 @@ TEST(ModelMaterials, GivesWorldLooksTheirSlots) {
     p.bump = bump;
     return Material(std::move(texture), std::nullopt, std::nullopt, 0, false, std::nullopt, p);
   };
-  for (int i = 0; i < 17; ++i) materials.emplace("m" + std::string(i < 10 ? "0" : "") + std::to_string(i), world("t" + std::to_string(i) + ".png", 1));
+  for (int i = 0; i < 17; ++i)
+    materials.emplace("m" + std::string(i < 10 ? "0" : "") + std::to_string(i),
+                      world("t" + std::to_string(i) + ".png", 1));
   // Without a normal map the bump is no part of the look, so these two share one.
   materials.emplace("m00b", world("t0.png", 2));
-  materials.emplace("box", Material("t99.png", std::nullopt, std::nullopt, 0, false, std::nullopt, Projection{}));
+  materials.emplace("box",
+                    Material("t99.png", std::nullopt, std::nullopt, 0, false, std::nullopt, Projection{}));
   ModelMaterials book(materials);
   auto looks = book.worldLooks();
   ASSERT_EQ(looks.size(), 17u);

@@ -91,13 +91,16 @@ TEST(OBJReader, RefusesEachFaultWithItsLineAndMessage) {
       {"o door\n# opens up 2 201\n", 2, "a door opens for riders within 2–200 m"},
       {"o door\n# opens up 2 x\n", 2, "\"x\" isn't a number"},
       {"o door\n# opens sideways 2\n", 2,
-       "# opens takes up, down, left, right or turn, how far (metres, or degrees for turn), and optionally how near a "
+       "# opens takes up, down, left, right or turn, how far (metres, or degrees for turn), and optionally "
+       "how near a "
        "rider comes (metres)"},
       {"o door\n# opens up\n", 2,
-       "# opens takes up, down, left, right or turn, how far (metres, or degrees for turn), and optionally how near a "
+       "# opens takes up, down, left, right or turn, how far (metres, or degrees for turn), and optionally "
+       "how near a "
        "rider comes (metres)"},
       {"o door\n# opens Up 2\n", 2,
-       "# opens takes up, down, left, right or turn, how far (metres, or degrees for turn), and optionally how near a "
+       "# opens takes up, down, left, right or turn, how far (metres, or degrees for turn), and optionally "
+       "how near a "
        "rider comes (metres)"},
       {"", 0, "the model has no faces"},
       {"# just a comment\n\n", 0, "the model has no faces"},
@@ -113,7 +116,8 @@ TEST(OBJReader, RefusesEachFaultWithItsLineAndMessage) {
 }
 
 TEST(OBJReader, PrintsFaultsWithTheirLine) {
-  EXPECT_EQ(OBJError(7, "a face has 3 to 8 corners, not 2").description(), "line 7: a face has 3 to 8 corners, not 2");
+  EXPECT_EQ(OBJError(7, "a face has 3 to 8 corners, not 2").description(),
+            "line 7: a face has 3 to 8 corners, not 2");
   EXPECT_EQ(OBJError(0, "the model has no faces").description(), "the model has no faces");
   EXPECT_STREQ(OBJError(12, "vt takes u v, or u v w").what(), "line 12: vt takes u v, or u v w");
 }
@@ -138,8 +142,9 @@ TEST(OBJReader, BoundsTheFileAndItsLines) {
 
 TEST(OBJReader, ReadsLineEndingsAlike) {
   OBJModel unix = read("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
-  for (std::string text : {"v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\n", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3",
-                           "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\r", "  v 0 0 0 # corner\n\tv 1 0 0\nv 0 1 0\nf 1 2 3"}) {
+  for (std::string text :
+       {"v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\n", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3",
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\r", "  v 0 0 0 # corner\n\tv 1 0 0\nv 0 1 0\nf 1 2 3"}) {
     OBJModel model = read(text);
     ASSERT_EQ(model.parts.size(), 1u);
     EXPECT_EQ(model.parts[0].meshes[0].positions, unix.parts[0].meshes[0].positions);
@@ -245,7 +250,8 @@ TEST(OBJReader, GivesPartsPivotsAndOpenings) {
   EXPECT_EQ(model.bounds(), (OBJModel::Bounds{{0, 0, 0}, {2, 3, 2}}));
   EXPECT_EQ(OBJModel::Opening::parseWay("left"), OBJModel::Opening::Way::left);
   EXPECT_EQ(OBJModel::Opening::parseWay("sideways"), std::nullopt);
-  std::unordered_set<OBJModel::Opening> openings = {*model.parts[0].opens, *model.parts[1].opens, *model.parts[0].opens};
+  std::unordered_set<OBJModel::Opening> openings = {*model.parts[0].opens, *model.parts[1].opens,
+                                                    *model.parts[0].opens};
   EXPECT_EQ(openings.size(), 2u);
   EXPECT_TRUE(OBJModel::movingParts().contains("wheel-front"));
   EXPECT_EQ(OBJModel::movingParts().size(), 14u);
@@ -263,7 +269,8 @@ TEST(OBJReader, WarnsOncePerIgnoredKeyword) {
 }
 
 TEST(OBJReader, CutsIgnoredKeywordsToSixteenBytes) {
-  OBJModel model = read(std::string(triangle) + "f 1 2 3\naveryveryverylongkeyword 1\naveryveryverylongword\n");
+  OBJModel model =
+      read(std::string(triangle) + "f 1 2 3\naveryveryverylongkeyword 1\naveryveryverylongword\n");
   EXPECT_EQ(model.warnings, (std::vector<std::string>{"\"averyveryverylon\" lines were ignored"}));
   // A byte-order mark stays part of the first keyword; a cut through a character shows U+FFFD.
   model = read("\xEF\xBB\xBFv 9 9 9\n" + std::string(triangle) + "f 1 2 3\nabcdefghijklmno\xC3\xA9 1\n");
@@ -289,7 +296,8 @@ TEST(OBJReader, EnforcesCountLimitsBeforeAdding) {
 
   OBJLimits small = OBJLimits::model;
   small.vertices = 3;
-  std::string full = std::string(triangle) + "vt 0 0\nvt 0 0\nvt 0 0\nvn 0 1 0\nvn 0 1 0\nvn 0 1 0\nf 1 2 3\n";
+  std::string full =
+      std::string(triangle) + "vt 0 0\nvt 0 0\nvt 0 0\nvn 0 1 0\nvn 0 1 0\nvn 0 1 0\nf 1 2 3\n";
   EXPECT_EQ(read(full, small).triangles(), 1);
   EXPECT_EQ(failure(full + "v 0 0 0\n", small).message, "more than 3 vertices");
   EXPECT_EQ(failure(full + "vt 0 0\n", small).message, "more than 3 texture coordinates");
@@ -303,7 +311,8 @@ TEST(OBJReader, KeepsPivotLinesToTheCommentsRightAfterAnObject) {
   EXPECT_EQ(model.parts[0].pivot, (Vec3f{}));
   EXPECT_FALSE(model.parts[0].opens);
   // Other comments right after "o" are ordinary.
-  EXPECT_EQ(read("o a\n#\n# hello world\n#pivotal 1\n" + std::string(triangle) + "f 1 2 3\n").parts[0].pivot, (Vec3f{}));
+  EXPECT_EQ(read("o a\n#\n# hello world\n#pivotal 1\n" + std::string(triangle) + "f 1 2 3\n").parts[0].pivot,
+            (Vec3f{}));
 }
 
 }  // namespace

@@ -80,8 +80,14 @@ TEST(OBJWriter, FormsFixedNumbersAndColours) {
     int decimals;
     const char* text;
   };
-  for (Case c : {Case{1.5f, 4, "1.5"}, {2, 4, "2"}, {0.001f, 5, "0.001"}, {-0.25f, 5, "-0.25"}, {0.00004f, 4, "0"},
-                 {2.5f, 0, "3"}, {100000, 13, "0"}, {-0.0f, 2, "0"}})
+  for (Case c : {Case{1.5f, 4, "1.5"},
+                 {2, 4, "2"},
+                 {0.001f, 5, "0.001"},
+                 {-0.25f, 5, "-0.25"},
+                 {0.00004f, 4, "0"},
+                 {2.5f, 0, "3"},
+                 {100000, 13, "0"},
+                 {-0.0f, 2, "0"}})
     EXPECT_EQ(OBJWriter::fixed(c.value, c.decimals), c.text);
   EXPECT_EQ(OBJWriter::hex({1, 0, 0}), "#ff0000");
   EXPECT_EQ(OBJWriter::hex({0.5f, 0.5f, 0.5f}), "#bcbcbc");
@@ -136,7 +142,8 @@ TEST(OBJWriter, WritesTextTheReaderReadsBackToTheSameModel) {
   // Writing what was read back gives the same text.
   EXPECT_EQ(OBJWriter::write(again, {"round trip"}, Precision::exact()), exact);
 
-  OBJModel rounded = OBJModel::read(asBytes(OBJWriter::write(model, {}, Precision::decimals(6))), OBJLimits::model);
+  OBJModel rounded =
+      OBJModel::read(asBytes(OBJWriter::write(model, {}, Precision::decimals(6))), OBJLimits::model);
   EXPECT_EQ(rounded.triangles(), model.triangles());
   EXPECT_NEAR(rounded.parts[0].meshes[0].positions[2].z, 0.333333f, 1e-6);
 }

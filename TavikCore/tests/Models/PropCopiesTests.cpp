@@ -4,6 +4,7 @@
 #include <numbers>
 #include <string>
 
+#include "TavikCore/Models/ModelMaterials.h"
 #include "TavikCore/Models/PropCopy.h"
 
 namespace tavik {
@@ -110,6 +111,20 @@ TEST(PropCopies, ScattersFollowTheirSeedExactly) {
   }
 }
 
+TEST(PropCopies, AScattersVariationIsDrawnAfterItsPlaceAndTurn) {
+  World w;
+  auto copies =
+      w.copies(R"({"model": "tree", "scatter": {"centre": [0, 0], "radius": 10, "count": 2, "seed": 9},
+                             "vary": {"scale": [0.5, 2], "tint": {"kit": ["#000000", "#808080", "#ffffff"]}}})");
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies[0].yaw, 1.2118808031082153f);
+  EXPECT_EQ(copies[0].scale, 0.7774168252944946f);
+  EXPECT_EQ(copies[0].tints.at("kit"), *ModelMaterials::colour("#000000"));
+  EXPECT_EQ(copies[1].yaw, 1.7887568473815918f);
+  EXPECT_EQ(copies[1].scale, 0.9156856536865234f);
+  EXPECT_EQ(copies[1].tints.at("kit"), *ModelMaterials::colour("#808080"));
+}
+
 TEST(PropCopies, ScattersShareTheirSeedAcrossPlacementsAndDropCandidatesOnRoads) {
   World w;
   auto copies = w.copies(scatter20 + "," + scatter20);
@@ -177,9 +192,13 @@ TEST(PropCopies, ThePlacementIndexSeedsARowsVariation) {
                         "vary": {"tint": {"paint": ["#000000", "#111111", "#222222", "#333333", "#444444"]}}})";
   auto copies = w.copies(row + "," + row);
   ASSERT_EQ(copies.size(), 22u);
-  bool differ = false;
-  for (int i = 0; i < 11; ++i) differ |= copies[i].tints != copies[11 + i].tints;
-  EXPECT_TRUE(differ);
+  // Palette indices from an independent rendering of the seeded draws.
+  const char* palette[] = {"#000000", "#111111", "#222222", "#333333", "#444444"};
+  int first[] = {1, 1, 1, 0}, second[] = {3, 4, 2, 1};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(copies[i].tints.at("paint"), *ModelMaterials::colour(palette[first[i]])) << i;
+    EXPECT_EQ(copies[11 + i].tints.at("paint"), *ModelMaterials::colour(palette[second[i]])) << i;
+  }
   EXPECT_EQ(copies, w.copies(row + "," + row));
 }
 

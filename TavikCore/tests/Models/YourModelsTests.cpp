@@ -38,9 +38,19 @@ TEST(YourModels, TheShelfIsInTheUsersDocuments) {
     EXPECT_EQ(YourModels::folder(), t.root() / "Tavik Models");
   }
   ScopedEnv relative("XDG_DOCUMENTS_DIR", "Documents");
+  ScopedEnv config("XDG_CONFIG_HOME", t.root().c_str());
   passwd* user = ::getpwuid(::getuid());
   ASSERT_NE(user, nullptr);
-  EXPECT_EQ(YourModels::folder(), fs::path(user->pw_dir) / "Documents" / "Tavik Models");
+  fs::path home = user->pw_dir;
+  EXPECT_EQ(YourModels::folder(), home / "Documents" / "Tavik Models");
+  t.put("user-dirs.dirs",
+        "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+        "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+  EXPECT_EQ(YourModels::folder(), home / "Dokumente" / "Tavik Models");
+  t.put("user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"/srv/papers\"\n");
+  EXPECT_EQ(YourModels::folder(), fs::path("/srv/papers/Tavik Models"));
+  t.put("user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"papers\"\n");
+  EXPECT_EQ(YourModels::folder(), home / "Documents" / "Tavik Models");
   fs::path shelf = YourModels::folder();
   EXPECT_EQ(YourModels::models(shelf), shelf / "models");
   EXPECT_EQ(YourModels::materials(shelf), shelf / "materials.json");

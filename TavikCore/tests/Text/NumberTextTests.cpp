@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <string>
 #include <limits>
+#include <string>
 
 #include "TavikCore/Text/UTF8Lossy.h"
 
@@ -18,9 +18,19 @@ TEST(NumberText, ReadsDecimalWordsAsFloats) {
     const char* word;
     float value;
   };
-  for (Case c : {Case{"1", 1}, {"+1.5", 1.5f}, {"-2.25", -2.25f}, {"1e3", 1000}, {"1E+3", 1000}, {"2.5e-1", 0.25f},
-                 {".5", 0.5f}, {"-.5", -0.5f}, {"7.", 7}, {"0003", 3}, {"3.4028235e38", 3.4028235e38f},
-                 {"1e-50", 0}, {"-1e-60", -0.0f}}) {
+  for (Case c : {Case{"1", 1},
+                 {"+1.5", 1.5f},
+                 {"-2.25", -2.25f},
+                 {"1e3", 1000},
+                 {"1E+3", 1000},
+                 {"2.5e-1", 0.25f},
+                 {".5", 0.5f},
+                 {"-.5", -0.5f},
+                 {"7.", 7},
+                 {"0003", 3},
+                 {"3.4028235e38", 3.4028235e38f},
+                 {"1e-50", 0},
+                 {"-1e-60", -0.0f}}) {
     auto value = parseFloat32(c.word);
     ASSERT_TRUE(value) << c.word;
     EXPECT_EQ(*value, c.value) << c.word;
@@ -29,9 +39,10 @@ TEST(NumberText, ReadsDecimalWordsAsFloats) {
 }
 
 TEST(NumberText, RefusesWhatIsNotAFiniteDecimal) {
-  for (const char* word : {"", "+", "-", ".", "e5", "1e", "1e+", "+-1", "-+1", "++1", "--1", "1,5", "nan", "inf",
-                           "-inf", "infinity", "0x10", "1e39", "-1e39", "3.4028236e38", "1e999", " 1", "1 ", "1.2.3",
-                           "1e5e5", "١"}) {
+  for (const char* word :
+       {"",      "+",   "-",   ".",     "e5",    "1e",       "1e+",  "+-1",  "-+1",   "++1",
+        "--1",   "1,5", "nan", "inf",   "-inf",  "infinity", "0x10", "1e39", "-1e39", "3.4028236e38",
+        "1e999", " 1",  "1 ",  "1.2.3", "1e5e5", "١"}) {
     EXPECT_FALSE(parseFloat32(word)) << word;
   }
 }
@@ -77,9 +88,20 @@ TEST(NumberText, PrintsTheShortestFloatTextWithAPointOnWholeValues) {
     float value;
     const char* text;
   };
-  for (Case c : {Case{2, "2.0"}, {1.5f, "1.5"}, {100001, "100001.0"}, {1e-5f, "1e-05"}, {0.0001f, "0.0001"},
-                 {-0.25f, "-0.25"}, {0.1f, "0.1"}, {123456792, "123456790.0"}, {1e16f, "1e+16"}, {1.002f, "1.002"},
-                 {0, "0.0"}, {-0.0f, "-0.0"}, {3.4028235e38f, "3.4028235e+38"}, {1e-45f, "1e-45"}}) {
+  for (Case c : {Case{2, "2.0"},
+                 {1.5f, "1.5"},
+                 {100001, "100001.0"},
+                 {1e-5f, "1e-05"},
+                 {0.0001f, "0.0001"},
+                 {-0.25f, "-0.25"},
+                 {0.1f, "0.1"},
+                 {123456792, "123456790.0"},
+                 {1e16f, "1e+16"},
+                 {1.002f, "1.002"},
+                 {0, "0.0"},
+                 {-0.0f, "-0.0"},
+                 {3.4028235e38f, "3.4028235e+38"},
+                 {1e-45f, "1e-45"}}) {
     EXPECT_EQ(shortestText(c.value), c.text) << c.text;
     EXPECT_EQ(parseFloat32(shortestText(c.value)), c.value) << c.text;
   }
@@ -107,17 +129,32 @@ TEST(NumberText, PrintsFixedDecimalsRoundedHalfAwayFromZero) {
     int decimals;
     const char* text;
   };
-  for (Case c : {Case{1.5, 4, "1.5"}, {2, 4, "2"}, {0.001, 5, "0.001"}, {-0.25, 5, "-0.25"}, {0.00004, 4, "0"},
-                 {2.5, 0, "3"}, {-2.5, 0, "-3"}, {-0.0004, 3, "0"}, {1.23456, 3, "1.235"}, {100000, 13, "0"},
-                 {99999, 12, "99999"}, {0.05, 2, "0.05"}, {1e300, 2, "0"},
-                 {std::numeric_limits<double>::quiet_NaN(), 2, "0"}, {1.25, 25, "0"}, {1.75, -3, "2"}}) {
+  for (Case c : {Case{1.5, 4, "1.5"},
+                 {2, 4, "2"},
+                 {0.001, 5, "0.001"},
+                 {-0.25, 5, "-0.25"},
+                 {0.00004, 4, "0"},
+                 {2.5, 0, "3"},
+                 {-2.5, 0, "-3"},
+                 {-0.0004, 3, "0"},
+                 {1.23456, 3, "1.235"},
+                 {100000, 13, "0"},
+                 {99999, 12, "99999"},
+                 {0.05, 2, "0.05"},
+                 {1e300, 2, "0"},
+                 {std::numeric_limits<double>::quiet_NaN(), 2, "0"},
+                 {1.25, 25, "0"},
+                 {1.75, -3, "2"}}) {
     EXPECT_EQ(fixedText(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
   }
 }
 
 TEST(UTF8Lossy, ReplacesEachIllFormedSequence) {
   EXPECT_EQ(lossyUTF8("café"), "café");
-  EXPECT_EQ(lossyUTF8("a\xff" "b"), "a\uFFFD" "b");
+  EXPECT_EQ(lossyUTF8("a\xff"
+                      "b"),
+            "a\uFFFD"
+            "b");
   // A cut-off sequence is one replacement; an overlong lead and a surrogate are replaced byte by byte.
   EXPECT_EQ(lossyUTF8("\xE2\x82"), "\uFFFD");
   EXPECT_EQ(lossyUTF8("\xC0\xAF"), "\uFFFD\uFFFD");
