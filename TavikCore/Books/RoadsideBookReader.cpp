@@ -89,9 +89,7 @@ std::map<std::string, std::vector<Vec3f>> tints(JSONFields& f, std::string_view 
                   [&](const std::string& name, const JSONValue& value, const std::string& path) {
                     if (!ModelMaterials::isTint(name)) fail(path, "only tint materials");
                     out[name] = JSONValue::list(value, path, [](const JSONValue& e, const std::string& p) {
-                      auto colour = ModelMaterials::colour(JSONValue::string(e, p));
-                      if (!colour) fail(p, "a colour is \"#rrggbb\"");
-                      return *colour;
+                      return book::colour(JSONValue::string(e, p), p);
                     });
                   });
   return out;
