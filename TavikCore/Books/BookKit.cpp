@@ -156,6 +156,18 @@ Vec3f colour(std::string_view text, const std::string& path, std::string_view me
   fail(path, std::string(message));
 }
 
+std::vector<Biome> biomes(JSONFields& fields, std::string_view key, std::string_view message) {
+  const auto names = fields.strings(key);
+  std::vector<Biome> out;
+  out.reserve(names.size());
+  for (std::size_t j = 0; j < names.size(); ++j) {
+    auto b = biomeNamed(names[j]);
+    if (!b) fail(JSONValue::elementPath(fields.at(key), j), std::string(message));
+    out.push_back(*b);
+  }
+  return out;
+}
+
 bool isName(std::string_view text) {
   return MapWad::isName(text);
 }

@@ -216,6 +216,10 @@ void nearOrigin(Point2 point, const std::string& path);
 // key's path with "“<id>” isn't a route's id".
 std::vector<std::string> routes(JSONFields& fields, std::string_view key);
 
+// A list of biome names at `key`, absent giving none; a bad name fails at
+// its element's path with `message`.
+std::vector<Biome> biomes(JSONFields& fields, std::string_view key, std::string_view message = biomeMessage);
+
 // The name rule of map files and of the names inside books (MapWad::isName).
 bool isName(std::string_view text);
 // User-perceived characters (extended grapheme clusters).
