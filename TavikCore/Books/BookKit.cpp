@@ -128,15 +128,10 @@ const JSONObject* keyed(JSONFields& fields, std::string_view key, std::string_vi
   return object;
 }
 
-const std::string_view biomeMessage =
-    "a country is one of coast, village, forest, desert, alpine, snow, city, grid, mars";
-
 Biome biome(std::string_view name, const std::string& path, std::string_view message) {
   if (auto b = biomeNamed(name)) return *b;
   fail(path, std::string(message));
 }
-
-const std::string_view colourMessage = "a colour is \"#rrggbb\"";
 
 void nearOrigin(Point2 point, const std::string& path) {
   constexpr double farthest = 1'000'000;

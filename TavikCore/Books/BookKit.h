@@ -199,13 +199,13 @@ void eachEntry(const JSONObject& object, const std::string& path, Visit&& visit)
   for (const auto& m : object.members()) visit(m.key, m.value, path.empty() ? m.key : path + "." + m.key);
 }
 
-// "a country is one of coast, village, forest, desert, alpine, snow, city, grid, mars"
-extern const std::string_view biomeMessage;
+inline constexpr std::string_view biomeMessage =
+    "a country is one of coast, village, forest, desert, alpine, snow, city, grid, mars";
 // The biome whose file name is `name`, else `message` at `path`.
 Biome biome(std::string_view name, const std::string& path, std::string_view message = biomeMessage);
 
 // A "#rrggbb" text (either case) in linear light, else `message` at `path`.
-extern const std::string_view colourMessage;  // "a colour is \"#rrggbb\""
+inline constexpr std::string_view colourMessage = "a colour is \"#rrggbb\"";
 Vec3f colour(std::string_view text, const std::string& path, std::string_view message = colourMessage);
 
 // A point of the map's plane within 1,000 km of its origin on each axis,
