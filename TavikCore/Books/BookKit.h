@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -193,7 +194,7 @@ const JSONObject* keyed(JSONFields& fields, std::string_view key, std::string_vi
                         const Count& count, bool required = false);
 
 // Calls `visit(name, value, entryPath)` for every entry, in ascending order of
-// the key's bytes, so the entry reported first is the same on every run.
+// the keys' (NFC) bytes, so the entry reported first is the same on every run.
 template <class Visit>
 void eachEntry(const JSONObject& object, const std::string& path, Visit&& visit) {
   for (const auto& m : object.members()) visit(m.key, m.value, path.empty() ? m.key : path + "." + m.key);
