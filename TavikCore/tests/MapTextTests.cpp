@@ -10,6 +10,7 @@ namespace tavik {
 namespace {
 
 using K = MapText::Kind;
+using Kind = MapText::Kind;
 
 const std::string titleMarks = "-'\u2019.&,()!";
 const std::string labelMarks = "-'\u2019.&,()/";
@@ -99,7 +100,7 @@ TEST(MapTextTest, Links) {
 }
 
 TEST(MapTextTest, AbusiveTestsTheWholeOfShortTexts) {
-  const std::string joined = "Shi Tea";  // harmless words, a fragment when joined
+  const std::string joined = "Shi Tea";                             // harmless words, a fragment when joined
   EXPECT_TRUE(MapText::isAbusive(joined + std::string(41, ' ')));   // 48 characters
   EXPECT_FALSE(MapText::isAbusive(joined + std::string(42, ' ')));  // 49
   EXPECT_TRUE(MapText::isAbusive("example.com"));
@@ -108,7 +109,8 @@ TEST(MapTextTest, AbusiveTestsTheWholeOfShortTexts) {
 TEST(MapTextTest, TheNameRulesAreSoundSoTheirTestIsUsed) {
   EXPECT_TRUE(MapText::nameRulesSound());
   // The fallback works over the same lists.
-  for (const char* text : {"fuck", "5h1t", "xxx", "my ass", "a55"}) EXPECT_TRUE(MapText::Fallback::isOffensive(text)) << text;
+  for (const char* text : {"fuck", "5h1t", "xxx", "my ass", "a55"})
+    EXPECT_TRUE(MapText::Fallback::isOffensive(text)) << text;
   for (const char* text : {"York Road", "Scunthorpe", "as", "x", "classic"})
     EXPECT_FALSE(MapText::Fallback::isOffensive(text)) << text;
 }
@@ -118,7 +120,8 @@ TEST(MapTextTest, WordTableKeepsItsShape) {
     return std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   };
   for (auto w : WordTable::allowed) EXPECT_TRUE(lowerASCII(w) && w.size() >= 5 && w.size() <= 12) << w;
-  for (auto w : WordTable::blockedAnywhere) EXPECT_TRUE(lowerASCII(w) && w.size() >= 3 && w.size() <= 11) << w;
+  for (auto w : WordTable::blockedAnywhere)
+    EXPECT_TRUE(lowerASCII(w) && w.size() >= 3 && w.size() <= 11) << w;
   for (auto w : WordTable::blockedWords) EXPECT_TRUE(lowerASCII(w) && w.size() >= 3 && w.size() <= 5) << w;
   EXPECT_EQ(WordTable::shortAnywhereEntries(), std::vector<std::string_view>{"xxx"});
   // Every allowed word must pass on its own.
@@ -127,17 +130,71 @@ TEST(MapTextTest, WordTableKeepsItsShape) {
 
 TEST(MapTextTest, IdentifiersNodesAndDates) {
   for (const char* t : {"a1", "my-map-"}) EXPECT_TRUE(MapText::isIdentifier(t)) << t;
-  for (std::string t : {std::string("a"), std::string("-map"), std::string("My-Map"), std::string("my_map"), std::string(41, 'a'), std::string("caf\u00E9")})
+  for (std::string t : {std::string("a"), std::string("-map"), std::string("My-Map"), std::string("my_map"),
+                        std::string(41, 'a'), std::string("caf\u00E9")})
     EXPECT_FALSE(MapText::isIdentifier(t)) << t;
   EXPECT_TRUE(MapText::isIdentifier(std::string(40, 'a')));
   EXPECT_TRUE(MapText::isNodeID("Node_7-a"));
   EXPECT_FALSE(MapText::isNodeID(""));
   EXPECT_FALSE(MapText::isNodeID(std::string(41, 'a')));
   EXPECT_FALSE(MapText::isNodeID("a b"));
-  for (const char* t : {"2026-11-08", "2026-11-08T19:00Z", "2026-11-08T19:00:00.5+01:00", "2026-11-08T19:00:00-05:30"})
+  for (const char* t :
+       {"2026-11-08", "2026-11-08T19:00Z", "2026-11-08T19:00:00.5+01:00", "2026-11-08T19:00:00-05:30"})
     EXPECT_TRUE(MapText::isDate(t)) << t;
   for (const char* t : {"2026-11-08T19:00", "2026-11-8", "2026-11-08T19:00:00.1234567890Z", " 2026-11-08"})
     EXPECT_FALSE(MapText::isDate(t)) << t;
+}
+
+TEST(MapText, LabelsBreakTheirRulesInOrder) {
+  const std::string marks = "-'\u2019.&,()/";
+  struct Case {
+    std::string text;
+    std::optional<std::string> problem;
+  };
+  const std::vector<Case> cases = {
+      {"Col du Galibier", std::nullopt},
+      {"L'\u00C9glise (Nord) & Sud-Est, 3/4", std::nullopt},
+      {"", "can't be empty"},
+      {std::string(48, 'a'), std::nullopt},
+      {std::string(49, 'a'), "48 characters at most (this is 49)"},
+      {std::string(49, '#'), "48 characters at most (this is 49)"},
+      {"Lac #2", "\u201C#\u201D isn't allowed: Latin letters, digits, spaces and " + marks + " only"},
+      {"Caf\u00E9 \u00D7 2",
+       "\u201C\u00D7\u201D isn't allowed: Latin letters, digits, spaces and " + marks + " only"},
+      {"Cafe\u0301",
+       "\u201C\u0301\u201D isn't allowed: Latin letters, digits, spaces and " + marks + " only"},
+      {"Tab\there", "\u201C\t\u201D isn't allowed: Latin letters, digits, spaces and " + marks + " only"},
+      {" Lead", "has extra spaces (at the ends, or two in a row)"},
+      {"Trail ", "has extra spaces (at the ends, or two in a row)"},
+      {"Two  spaces", "has extra spaces (at the ends, or two in a row)"},
+      {"www.example", "no links, addresses or handles"},
+      {"St.Ives", "no links, addresses or handles"},
+      {"No.1 e.g. 3.5km ok.", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(MapText::problem(c.text, Kind::label), c.problem);
+  }
+}
+
+TEST(MapText, OtherKindsHaveTheirOwnLengthsAndMarks) {
+  EXPECT_EQ(MapText::problem("A", Kind::title), "at least 2 characters");
+  EXPECT_EQ(MapText::problem("Go!", Kind::title), std::nullopt);
+  EXPECT_EQ(MapText::problem("a/b", Kind::title),
+            "\u201C/\u201D isn't allowed: Latin letters, digits, spaces and -'\u2019.&,()! only");
+  EXPECT_EQ(MapText::problem("", Kind::blurb), std::nullopt);
+  EXPECT_EQ(MapText::problem("50% \u2013 \u201Cfast\u201D; 20\u00B0", Kind::blurb), std::nullopt);
+  EXPECT_EQ(MapText::problem("\u00A9 Tavik", Kind::blurb).has_value(), true);
+  EXPECT_EQ(MapText::problem("\u00A9 Tavik", Kind::credits), std::nullopt);
+  EXPECT_EQ(MapText::problem(std::string(201, 'a'), Kind::credits), "200 characters at most (this is 201)");
+}
+
+TEST(MapText, LinksAddressesAndHandles) {
+  for (const char* link :
+       {"see http://x", "(www.tavik)", "mail me@home", "@rider", "tavik.com", "\u00E9t\u00E9.fr,"})
+    EXPECT_TRUE(MapText::hasLink(link)) << link;
+  for (const char* plain : {"No.1", "e.g.", "3.5km", "ok.", "example.com/maps", ".com", "a.b1", "a.abcdefg"})
+    EXPECT_FALSE(MapText::hasLink(plain)) << plain;
 }
 
 }  // namespace
