@@ -37,7 +37,13 @@ ThemeZones::Span::Span(const MapTheme::Zone& zone, double lap) : whole(zone.cove
   length = start <= end ? end - start : end + lap - start;
 }
 
-double ThemeZones::Span::ahead(double at) const { return remainder(at - start, lap); }
+double ThemeZones::Span::ahead(double at) const {
+  // A wrapped position is within a lap of the start: spare the division.
+  const double r = at - start;
+  if (r >= 0 && r < lap) return r;
+  if (r < 0 && r >= -lap) return r + lap;
+  return remainder(r, lap);
+}
 
 double ThemeZones::Span::weight(double at, double blend) const {
   if (!(lap > 0)) return 0;
