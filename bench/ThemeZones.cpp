@@ -54,7 +54,9 @@ ThemeZones thirtyTwoZones() {
 }
 
 // Positions a rider passes frame by frame.
-double position(std::int64_t frame) { return static_cast<double>(frame % 6'000) * 2.0; }
+double position(std::int64_t frame) {
+  return static_cast<double>(frame % 6'000) * 2.0;
+}
 
 void countAllocations(benchmark::State& state, std::size_t before) {
   state.counters["allocs/call"] =

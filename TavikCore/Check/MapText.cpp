@@ -92,7 +92,9 @@ bool wordTest(std::string_view text) {
 
 }  // namespace
 
-std::string_view MapText::marks(Kind kind) { return rulesOf(kind).marks; }
+std::string_view MapText::marks(Kind kind) {
+  return rulesOf(kind).marks;
+}
 
 std::optional<std::string> MapText::problem(std::string_view text, Kind kind) {
   const KindRules& rules = rulesOf(kind);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "TavikCore/Text/WordTable.h"
+
 namespace tavik {
 
 struct MapText {
@@ -31,7 +33,11 @@ struct MapText {
   // check (decided once per process); else the same lists are applied here.
   static bool nameRulesSound();
 
+  // The word test over the shared word lists, for when the name rules' own fails its check.
   struct Fallback {
+    static constexpr const auto& allowed = WordTable::allowed;
+    static constexpr const auto& blockedAnywhere = WordTable::blockedAnywhere;
+    static constexpr const auto& blockedWords = WordTable::blockedWords;
     static bool isOffensive(std::string_view text);
   };
 

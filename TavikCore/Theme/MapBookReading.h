@@ -21,7 +21,8 @@ struct MapBookReading {
 
   // Warns, at "<file> <path>", about every key of the object no read used.
   static void warnUnknown(const JSONFields& fields, const std::string& file, std::vector<MapIssue>& issues) {
-    for (const auto& key : fields.unknownKeys()) issues.push_back(MapIssue::warning(file + " " + fields.at(key), unknownField));
+    for (const auto& key : fields.unknownKeys())
+      issues.push_back(MapIssue::warning(file + " " + fields.at(key), unknownField));
   }
 
   // Runs `body` over the book's top object; the value it gives, or nothing
@@ -31,8 +32,9 @@ struct MapBookReading {
                    const JSONValue::ParseLimits& limits, std::vector<MapIssue>& issues, Body&& body)
       -> std::optional<decltype(body(std::declval<JSONFields&>()))> {
     if (bytes.size() > static_cast<std::size_t>(maxBytes)) {
-      issues.push_back(MapIssue::error(file, "is " + DigitGrouping::format(static_cast<std::int64_t>(bytes.size())) +
-                                                 " bytes; at most " + DigitGrouping::format(maxBytes)));
+      issues.push_back(
+          MapIssue::error(file, "is " + DigitGrouping::format(static_cast<std::int64_t>(bytes.size())) +
+                                    " bytes; at most " + DigitGrouping::format(maxBytes)));
       return std::nullopt;
     }
     try {

@@ -66,9 +66,13 @@ bool ThemeZones::Span::holds(double at, double blend) const {
   return ahead(at) <= length;
 }
 
-double MapTheme::Zone::weight(double at, double lap) const { return ThemeZones::Span(*this, lap).weight(at, blend); }
+double MapTheme::Zone::weight(double at, double lap) const {
+  return ThemeZones::Span(*this, lap).weight(at, blend);
+}
 
-bool MapTheme::Zone::contains(double at, double lap) const { return ThemeZones::Span(*this, lap).contains(at); }
+bool MapTheme::Zone::contains(double at, double lap) const {
+  return ThemeZones::Span(*this, lap).contains(at);
+}
 
 std::optional<ThemeZones> ThemeZones::make(const std::optional<MapTheme>& theme, std::string_view route,
                                            double length) {
@@ -90,7 +94,9 @@ std::optional<ThemeZones> ThemeZones::make(const std::optional<MapTheme>& theme,
   return out;
 }
 
-double ThemeZones::wrap(double at) const { return remainder(at, length_); }
+double ThemeZones::wrap(double at) const {
+  return remainder(at, length_);
+}
 
 ThemeZones::Weights ThemeZones::weights(double at) const {
   Weights out;

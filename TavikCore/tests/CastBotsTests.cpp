@@ -22,7 +22,8 @@ MapCastRider castRider(const std::string& id, Personality personality = Personal
   return r;
 }
 
-MapSkin skinOf(const std::string& id, std::uint32_t color, std::optional<std::uint32_t> accent = std::nullopt) {
+MapSkin skinOf(const std::string& id, std::uint32_t color,
+               std::optional<std::uint32_t> accent = std::nullopt) {
   MapSkin s;
   s.id = id;
   s.name = "Skin " + id;
@@ -33,8 +34,9 @@ MapSkin skinOf(const std::string& id, std::uint32_t color, std::optional<std::ui
 
 TEST(CastBotsTest, OneRiderWithoutASkin) {
   const BotProfile p = castRider("red-rocket", Personality::rival).bot(std::nullopt, 17);
-  const BotProfile& voice = *std::find_if(BotProfile::roster().begin(), BotProfile::roster().end(),
-                                          [](const BotProfile& b) { return b.personality == Personality::rival; });
+  const BotProfile& voice =
+      *std::find_if(BotProfile::roster().begin(), BotProfile::roster().end(),
+                    [](const BotProfile& b) { return b.personality == Personality::rival; });
   EXPECT_EQ(p.id, "cast-red-rocket");
   EXPECT_EQ(p.name, "Rider red-rocket");
   EXPECT_EQ(p.shortName, p.name);

@@ -99,7 +99,7 @@ TEST(MapTextTest, Links) {
 }
 
 TEST(MapTextTest, AbusiveTestsTheWholeOfShortTexts) {
-  const std::string joined = "Shi Tea";  // harmless words, a fragment when joined
+  const std::string joined = "Shi Tea";                             // harmless words, a fragment when joined
   EXPECT_TRUE(MapText::isAbusive(joined + std::string(41, ' ')));   // 48 characters
   EXPECT_FALSE(MapText::isAbusive(joined + std::string(42, ' ')));  // 49
   EXPECT_TRUE(MapText::isAbusive("example.com"));
@@ -108,7 +108,8 @@ TEST(MapTextTest, AbusiveTestsTheWholeOfShortTexts) {
 TEST(MapTextTest, TheNameRulesAreSoundSoTheirTestIsUsed) {
   EXPECT_TRUE(MapText::nameRulesSound());
   // The fallback works over the same lists.
-  for (const char* text : {"fuck", "5h1t", "xxx", "my ass", "a55"}) EXPECT_TRUE(MapText::Fallback::isOffensive(text)) << text;
+  for (const char* text : {"fuck", "5h1t", "xxx", "my ass", "a55"})
+    EXPECT_TRUE(MapText::Fallback::isOffensive(text)) << text;
   for (const char* text : {"York Road", "Scunthorpe", "as", "x", "classic"})
     EXPECT_FALSE(MapText::Fallback::isOffensive(text)) << text;
 }
@@ -118,7 +119,8 @@ TEST(MapTextTest, WordTableKeepsItsShape) {
     return std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   };
   for (auto w : WordTable::allowed) EXPECT_TRUE(lowerASCII(w) && w.size() >= 5 && w.size() <= 12) << w;
-  for (auto w : WordTable::blockedAnywhere) EXPECT_TRUE(lowerASCII(w) && w.size() >= 3 && w.size() <= 11) << w;
+  for (auto w : WordTable::blockedAnywhere)
+    EXPECT_TRUE(lowerASCII(w) && w.size() >= 3 && w.size() <= 11) << w;
   for (auto w : WordTable::blockedWords) EXPECT_TRUE(lowerASCII(w) && w.size() >= 3 && w.size() <= 5) << w;
   EXPECT_EQ(WordTable::shortAnywhereEntries(), std::vector<std::string_view>{"xxx"});
   // Every allowed word must pass on its own.
@@ -127,14 +129,16 @@ TEST(MapTextTest, WordTableKeepsItsShape) {
 
 TEST(MapTextTest, IdentifiersNodesAndDates) {
   for (const char* t : {"a1", "my-map-"}) EXPECT_TRUE(MapText::isIdentifier(t)) << t;
-  for (std::string t : {std::string("a"), std::string("-map"), std::string("My-Map"), std::string("my_map"), std::string(41, 'a'), std::string("caf\u00E9")})
+  for (std::string t : {std::string("a"), std::string("-map"), std::string("My-Map"), std::string("my_map"),
+                        std::string(41, 'a'), std::string("caf\u00E9")})
     EXPECT_FALSE(MapText::isIdentifier(t)) << t;
   EXPECT_TRUE(MapText::isIdentifier(std::string(40, 'a')));
   EXPECT_TRUE(MapText::isNodeID("Node_7-a"));
   EXPECT_FALSE(MapText::isNodeID(""));
   EXPECT_FALSE(MapText::isNodeID(std::string(41, 'a')));
   EXPECT_FALSE(MapText::isNodeID("a b"));
-  for (const char* t : {"2026-11-08", "2026-11-08T19:00Z", "2026-11-08T19:00:00.5+01:00", "2026-11-08T19:00:00-05:30"})
+  for (const char* t :
+       {"2026-11-08", "2026-11-08T19:00Z", "2026-11-08T19:00:00.5+01:00", "2026-11-08T19:00:00-05:30"})
     EXPECT_TRUE(MapText::isDate(t)) << t;
   for (const char* t : {"2026-11-08T19:00", "2026-11-8", "2026-11-08T19:00:00.1234567890Z", " 2026-11-08"})
     EXPECT_FALSE(MapText::isDate(t)) << t;
