@@ -6,6 +6,7 @@
 #include "TavikCore/Community/NameRules.h"
 #include "TavikCore/Text/TextFold.h"
 #include "TavikCore/Text/Unicode.h"
+#include "TavikCore/Theme/FieldHash.h"
 #include "TavikCore/Theme/MapBookReading.h"
 #include "TavikCore/Theme/ThemeFields.h"
 #include "TavikCore/Theme/ThemeReading.h"
@@ -235,6 +236,12 @@ std::optional<std::string> MapCastRider::lineProblem(std::string_view line) {
   if (auto problem = MapText::problem(copy, MapText::Kind::blurb)) return problem;
   if (MapText::isOffensive(withoutPlaceholders(line), false)) return "has a word Tavik doesn't allow";
   return std::nullopt;
+}
+
+std::size_t MapCastRiderHash::operator()(const MapCastRider& r) const {
+  return FieldHash()(r.id, r.name, r.emoji, r.skin, r.specialty, r.personality, r.strength, r.aggression,
+                     r.chattiness, r.bio, r.lines)
+      .seed;
 }
 
 }  // namespace tavik

@@ -84,4 +84,8 @@ struct MapCastRider {
   friend bool operator==(const MapCastRider&, const MapCastRider&) = default;
 };
 
+struct MapCastRiderHash {
+  std::size_t operator()(const MapCastRider& rider) const;
+};
+
 }  // namespace tavik

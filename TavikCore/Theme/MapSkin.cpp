@@ -7,6 +7,7 @@
 #include "TavikCore/Container/MapWad.h"
 #include "TavikCore/Racing/JerseyCatalogue.h"
 #include "TavikCore/Text/DigitGrouping.h"
+#include "TavikCore/Theme/FieldHash.h"
 #include "TavikCore/Theme/MapBookReading.h"
 #include "TavikCore/Theme/ThemeFields.h"
 
@@ -176,23 +177,9 @@ std::uint32_t MapSkin::nameColour() const {
 }
 
 std::size_t MapSkinHash::operator()(const MapSkin& s) const {
-  std::size_t seed = 0;
-  const auto combine = [&](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
-  const auto colour = [&](const std::optional<std::uint32_t>& c) { combine(c ? *c + 1ULL : 0); };
-  const auto text = [&](const std::optional<std::string>& t) {
-    combine(t ? std::hash<std::string>()(*t) : 0);
-  };
-  combine(std::hash<std::string>()(s.id));
-  combine(std::hash<std::string>()(s.name));
-  combine(std::hash<std::string>()(s.pattern.rawValue()));
-  combine(s.color);
-  for (const auto& c : {s.accent, s.helmet, s.shorts, s.socks, s.shoes, s.bike, s.skin}) colour(c);
-  text(s.jerseyTexture);
-  text(s.jerseyTint);
-  for (const auto& [part, model] : s.attach)
-    combine(static_cast<std::size_t>(part) ^ std::hash<std::string>()(model));
-  combine(s.hides ? 1 : 0);
-  return seed;
+  return FieldHash()(s.id, s.name, s.pattern.rawValue(), s.color, s.accent, s.helmet, s.shorts, s.socks,
+                     s.shoes, s.bike, s.skin, s.jerseyTexture, s.jerseyTint, s.attach, s.hides)
+      .seed;
 }
 
 }  // namespace tavik

@@ -61,6 +61,8 @@ TEST(MapCastTest, TheLeastRiderAndAFullOne) {
   EXPECT_EQ(least.skin, std::nullopt);
   EXPECT_TRUE(least.lines.empty());
   const C& full = result.riders[1];
+  EXPECT_EQ(MapCastRiderHash()(full), MapCastRiderHash()(C(full)));
+  EXPECT_NE(MapCastRiderHash()(least), MapCastRiderHash()(full));
   EXPECT_EQ(full.skin, "red");
   EXPECT_EQ(full.strength, 0.8);
   EXPECT_EQ(full.chattiness, 1);
