@@ -98,6 +98,10 @@ TEST(MapCastTest, RefusedRiders) {
   const std::string q = "\u201C", e = "\u201D";
   const std::pair<std::string, std::pair<std::string, std::string>> cases[] = {
       {R"({"name":"Ann Lee"})", {p + "id", "is missing (it's required)"}},
+      {R"({"id":"ab","name":null})", {p + "name", "is missing (it's required)"}},
+      {R"({"id":"ab","name":5})", {p + "name", "expected a string, found a number"}},
+      {riderText(R"("skin":["red"])"), {p + "skin", "expected a string, found a list [ \u2026 ]"}},
+      {riderText(R"("bio":true)"), {p + "bio", "expected a string, found true or false"}},
       {riderText("", "a"),
        {p + "id", q + "a" + e + " isn't allowed: 2\u201340 of a\u2013z, 0\u20139 and hyphens"}},
       {riderText("", std::string(41, 'a')),
