@@ -13,7 +13,7 @@ namespace tavik {
 namespace {
 
 constexpr std::array<std::string_view, 10> linkMarkers = {"http", "www", ".com", ".net", ".org",
-                                                          ".io",  ".gg",  ".tv",  ".co",  "@"};
+                                                          ".io",  ".gg", ".tv",  ".co",  "@"};
 constexpr std::array<std::string_view, 9> reservedWords = {
     "tavik", "admin", "administrator", "moderator", "mod", "support", "official", "system", "staff"};
 constexpr std::string_view officialMarker = "official";
@@ -77,7 +77,9 @@ std::optional<NameRules::Problem> NameRules::check(std::string_view name) {
   return std::nullopt;
 }
 
-std::string NameRules::normalise(std::string_view text) { return WordTable::collapsed(WordTable::skeleton(text)); }
+std::string NameRules::normalise(std::string_view text) {
+  return WordTable::collapsed(WordTable::skeleton(text));
+}
 
 std::vector<std::string> NameRules::tokens(std::string_view text) {
   std::vector<std::string> out;
@@ -106,10 +108,12 @@ bool NameRules::isOffensive(std::string_view text) {
 std::string NameRules::message(Problem problem) {
   switch (problem) {
     case Problem::tooShort:
-      return tr("At least %lld characters.", "Your rider name is too short: %lld is the fewest characters allowed.",
+      return tr("At least %lld characters.",
+                "Your rider name is too short: %lld is the fewest characters allowed.",
                 static_cast<long long>(minLength));
     case Problem::tooLong:
-      return tr("%lld characters at most.", "Your rider name is too long: %lld is the most characters allowed.",
+      return tr("%lld characters at most.",
+                "Your rider name is too long: %lld is the most characters allowed.",
                 static_cast<long long>(maxLength));
     case Problem::characters:
       return tr("Letters, numbers, spaces, hyphens, apostrophes and full stops only.",

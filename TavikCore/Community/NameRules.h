@@ -8,7 +8,7 @@
 namespace tavik {
 
 struct NameRules {
-  static constexpr int minLength = 2;   // characters of a tidied name
+  static constexpr int minLength = 2;  // characters of a tidied name
   static constexpr int maxLength = 16;
   static constexpr double renameInterval = 604'800;  // seconds between two changes of a name
 

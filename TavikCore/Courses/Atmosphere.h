@@ -1,14 +1,15 @@
 #pragma once
 // The values a scene's sky, sun, fog, light and weather are drawn with.
 // Colours are linear light; directions are unit vectors.
-#include <array>
 #include <cstdint>
 #include <optional>
+
+#include "TavikCore/Models/Vec3f.h"
 
 namespace tavik {
 
 struct Atmosphere {
-  using Vec3 = std::array<float, 3>;
+  using Vec3 = Vec3f;
 
   Vec3 zenith{};
   Vec3 horizon{};

@@ -22,7 +22,9 @@ std::u32string TextFold::scalars(std::string_view utf8) {
   return out;
 }
 
-std::string TextFold::utf8(char32_t scalar) { return utf8(std::u32string_view(&scalar, 1)); }
+std::string TextFold::utf8(char32_t scalar) {
+  return utf8(std::u32string_view(&scalar, 1));
+}
 
 std::string TextFold::utf8(std::u32string_view scalars) {
   std::string out;
@@ -70,18 +72,28 @@ std::u32string TextFold::fold(std::string_view text, bool width) {
   return out;
 }
 
-char32_t TextFold::lower(char32_t c) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))); }
+char32_t TextFold::lower(char32_t c) {
+  return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+}
 
-bool TextFold::isLetter(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_L_MASK) != 0; }
+bool TextFold::isLetter(char32_t c) {
+  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_L_MASK) != 0;
+}
 
 bool TextFold::isLetterOrNumber(char32_t c) {
   return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
-bool TextFold::isNumeric(char32_t c) { return u_getNumericValue(static_cast<UChar32>(c)) != U_NO_NUMERIC_VALUE; }
+bool TextFold::isNumeric(char32_t c) {
+  return u_getNumericValue(static_cast<UChar32>(c)) != U_NO_NUMERIC_VALUE;
+}
 
-bool TextFold::isWhiteSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+bool TextFold::isWhiteSpace(char32_t c) {
+  return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
 
-bool TextFold::isEmoji(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_EMOJI); }
+bool TextFold::isEmoji(char32_t c) {
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_EMOJI);
+}
 
 }  // namespace tavik

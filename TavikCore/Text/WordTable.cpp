@@ -9,46 +9,57 @@ namespace tavik {
 
 // Lower-case ASCII; blocked entries are matched through their skeletons.
 const std::array<std::string_view, 50> WordTable::allowed = {
-    "scunthorpe", "penistone", "cumbria",   "essex",       "sussex",     "middlesex", "wessex",
-    "shiitake",   "shitake",   "classic",   "therapist",   "analysis",   "analyst",   "peninsula",
-    "penisula",   "cocktail",  "cockpit",   "peacock",     "hancock",    "woodcock",  "cockerel",
-    "cockle",     "cockburn",  "hitchcock", "cockney",     "shuttlecock", "babcock",  "alcock",
-    "cockatoo",   "cockroach", "cockspur",  "cockermouth", "cockfosters", "canal",    "banal",
-    "canaletto",  "analogue",  "analgesic", "sexton",      "sextant",    "unisex",    "milford",
-    "retardant",  "wankdorf",  "pedal",     "cucumber",    "document",   "cumulus",   "arsenal",
+    "scunthorpe", "penistone", "cumbria",   "essex",       "sussex",      "middlesex", "wessex",
+    "shiitake",   "shitake",   "classic",   "therapist",   "analysis",    "analyst",   "peninsula",
+    "penisula",   "cocktail",  "cockpit",   "peacock",     "hancock",     "woodcock",  "cockerel",
+    "cockle",     "cockburn",  "hitchcock", "cockney",     "shuttlecock", "babcock",   "alcock",
+    "cockatoo",   "cockroach", "cockspur",  "cockermouth", "cockfosters", "canal",     "banal",
+    "canaletto",  "analogue",  "analgesic", "sexton",      "sextant",     "unisex",    "milford",
+    "retardant",  "wankdorf",  "pedal",     "cucumber",    "document",    "cumulus",   "arsenal",
     "clitheroe"};
 
 const std::array<std::string_view, 79> WordTable::blockedAnywhere = {
-    "fuck",     "fucker",    "fucking",    "fuckwit",   "motherfuck", "shit",      "shite",
-    "bullshit", "shithead",  "cunt",       "cock",      "cocksucker", "dickhead",  "bitch",
-    "bastard",  "bollocks",  "wank",       "wanker",    "twat",       "whore",     "slut",
-    "nigger",   "nigga",     "faggot",     "retard",    "spastic",    "penis",     "vagina",
-    "dildo",    "blowjob",   "handjob",    "rimjob",    "cumshot",    "jizz",      "rapist",
-    "paedo",    "pedophile", "paedophile", "molester",  "nazi",       "hitler",    "siegheil",
-    "xxx",      "sex",       "anal",       "arsehole",  "asshole",    "jackass",   "tosser",
-    "bellend",  "knobhead",  "skank",      "tranny",    "poofter",    "kike",      "wetback",
-    "raghead",  "towelhead", "porno",      "hentai",    "milf",       "orgasm",    "scrotum",
-    "clitoris", "testicle",  "ballsack",   "nutsack",   "bugger",     "goddamn",   "gangbang",
-    "creampie", "bukkake",   "fisting",    "felch",     "queef",      "smegma",    "jerkoff",
-    "spunk",    "shitface"};
+    "fuck",     "fucker",    "fucking",  "fuckwit",    "motherfuck", "shit",       "shite",    "bullshit",
+    "shithead", "cunt",      "cock",     "cocksucker", "dickhead",   "bitch",      "bastard",  "bollocks",
+    "wank",     "wanker",    "twat",     "whore",      "slut",       "nigger",     "nigga",    "faggot",
+    "retard",   "spastic",   "penis",    "vagina",     "dildo",      "blowjob",    "handjob",  "rimjob",
+    "cumshot",  "jizz",      "rapist",   "paedo",      "pedophile",  "paedophile", "molester", "nazi",
+    "hitler",   "siegheil",  "xxx",      "sex",        "anal",       "arsehole",   "asshole",  "jackass",
+    "tosser",   "bellend",   "knobhead", "skank",      "tranny",     "poofter",    "kike",     "wetback",
+    "raghead",  "towelhead", "porno",    "hentai",     "milf",       "orgasm",     "scrotum",  "clitoris",
+    "testicle", "ballsack",  "nutsack",  "bugger",     "goddamn",    "gangbang",   "creampie", "bukkake",
+    "fisting",  "felch",     "queef",    "smegma",     "jerkoff",    "spunk",      "shitface"};
 
 const std::array<std::string_view, 29> WordTable::blockedWords = {
-    "ass",  "arse", "tit",  "tits", "dick",  "dicks", "cum",  "fag",  "fags", "piss",
+    "ass",   "arse", "tit",  "tits", "dick",  "dicks", "cum",  "fag",  "fags",  "piss",
     "prick", "dyke", "homo", "spic", "chink", "coon",  "gook", "boob", "boobs", "turd",
-    "wog",  "paki", "pedo", "slag", "shag",  "porn",  "knob", "crap", "bint"};
+    "wog",   "paki", "pedo", "slag", "shag",  "porn",  "knob", "crap", "bint"};
 
 namespace {
 
 char lookAlike(char32_t c) {
   switch (c) {
-    case U'0': return 'o';
-    case U'1': case U'!': case U'|': return 'i';
-    case U'3': case U'\u20AC': return 'e';
-    case U'4': case U'@': return 'a';
-    case U'5': case U'$': return 's';
-    case U'7': return 't';
-    case U'8': return 'b';
-    default: return (c >= U'a' && c <= U'z') ? static_cast<char>(c) : '\0';
+    case U'0':
+      return 'o';
+    case U'1':
+    case U'!':
+    case U'|':
+      return 'i';
+    case U'3':
+    case U'\u20AC':
+      return 'e';
+    case U'4':
+    case U'@':
+      return 'a';
+    case U'5':
+    case U'$':
+      return 's';
+    case U'7':
+      return 't';
+    case U'8':
+      return 'b';
+    default:
+      return (c >= U'a' && c <= U'z') ? static_cast<char>(c) : '\0';
   }
 }
 
@@ -75,8 +86,8 @@ bool covers(std::string_view word, std::string_view entry) {
 
 struct Skeletons {
   std::vector<std::string> allowed;
-  std::vector<std::string> fragments;  // blocked anywhere, three letters or more
-  std::vector<std::string> words;      // blocked whole words
+  std::vector<std::string> fragments;   // blocked anywhere, three letters or more
+  std::vector<std::string> words;       // blocked whole words
   std::vector<std::string> shortWords;  // blocked-anywhere entries too short to match inside words
   std::vector<std::string_view> shortEntries;
 };
@@ -136,6 +147,8 @@ bool WordTable::isBlockedWord(std::string_view wordSkeleton, bool shortEntries) 
   return shortEntries && std::any_of(table.shortWords.begin(), table.shortWords.end(), matches);
 }
 
-std::vector<std::string_view> WordTable::shortAnywhereEntries() { return skeletons().shortEntries; }
+std::vector<std::string_view> WordTable::shortAnywhereEntries() {
+  return skeletons().shortEntries;
+}
 
 }  // namespace tavik

@@ -11,17 +11,17 @@
 #include "TavikCore/JSON/JSONFields.h"
 #include "TavikCore/Model/MapIssue.h"
 #include "TavikCore/Text/DigitGrouping.h"
+#include "TavikCore/Theme/ThemeReading.h"
 
 namespace tavik {
 
 struct MapBookReading {
-  static inline const std::string unknownField = "isn't a field this version of Tavik knows; it's ignored";
-
-  static std::string quoted(std::string_view text) { return "\u201C" + std::string(text) + "\u201D"; }
+  static std::string quoted(std::string_view text) { return ThemeReading::quoted(text); }
 
   // Warns, at "<file> <path>", about every key of the object no read used.
   static void warnUnknown(const JSONFields& fields, const std::string& file, std::vector<MapIssue>& issues) {
-    for (const auto& key : fields.unknownKeys()) issues.push_back(MapIssue::warning(file + " " + fields.at(key), unknownField));
+    for (const auto& key : fields.unknownKeys())
+      issues.push_back(MapIssue::warning(file + " " + fields.at(key), ThemeReading::unknownField));
   }
 
   // Runs `body` over the book's top object; the value it gives, or nothing
@@ -31,8 +31,9 @@ struct MapBookReading {
                    const JSONValue::ParseLimits& limits, std::vector<MapIssue>& issues, Body&& body)
       -> std::optional<decltype(body(std::declval<JSONFields&>()))> {
     if (bytes.size() > static_cast<std::size_t>(maxBytes)) {
-      issues.push_back(MapIssue::error(file, "is " + DigitGrouping::format(static_cast<std::int64_t>(bytes.size())) +
-                                                 " bytes; at most " + DigitGrouping::format(maxBytes)));
+      issues.push_back(
+          MapIssue::error(file, "is " + DigitGrouping::format(static_cast<std::int64_t>(bytes.size())) +
+                                    " bytes; at most " + DigitGrouping::format(maxBytes)));
       return std::nullopt;
     }
     try {

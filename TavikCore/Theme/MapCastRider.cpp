@@ -6,6 +6,7 @@
 #include "TavikCore/Community/NameRules.h"
 #include "TavikCore/Text/TextFold.h"
 #include "TavikCore/Text/Unicode.h"
+#include "TavikCore/Theme/FieldHash.h"
 #include "TavikCore/Theme/MapBookReading.h"
 #include "TavikCore/Theme/ThemeFields.h"
 #include "TavikCore/Theme/ThemeReading.h"
@@ -62,7 +63,8 @@ std::string withoutPlaceholders(std::string_view line) {
   std::string out(line);
   for (auto name : MapCastRider::placeholders) {
     const std::string written = "{" + std::string(name) + "}";
-    for (auto at = out.find(written); at != std::string::npos; at = out.find(written, at)) out.erase(at, written.size());
+    for (auto at = out.find(written); at != std::string::npos; at = out.find(written, at))
+      out.erase(at, written.size());
   }
   return out;
 }
@@ -79,8 +81,10 @@ struct CastReader {
     MapCastRider r;
     r.id = f.string("id");
     if (!MapText::isIdentifier(r.id))
-      throw MapDecodeError(f.at("id"), B::quoted(r.id) + " isn't allowed: 2\u201340 of a\u2013z, 0\u20139 and hyphens");
-    if (!ids.insert(r.id).second) throw MapDecodeError(f.at("id"), B::quoted(r.id) + " is used by two riders");
+      throw MapDecodeError(f.at("id"),
+                           B::quoted(r.id) + " isn't allowed: 2\u201340 of a\u2013z, 0\u20139 and hyphens");
+    if (!ids.insert(r.id).second)
+      throw MapDecodeError(f.at("id"), B::quoted(r.id) + " is used by two riders");
     r.name = f.string("name");
     if (auto problem = MapCastRider::riderNameProblem(r.name)) throw MapDecodeError(f.at("name"), *problem);
     r.emoji = emoji(f);
@@ -101,7 +105,8 @@ struct CastReader {
 
   static std::string emoji(JSONFields& f) {
     std::string text = f.string("emoji");
-    if (!MapCastRider::isEmoji(text)) throw MapDecodeError(f.at("emoji"), B::quoted(text) + " isn't one emoji");
+    if (!MapCastRider::isEmoji(text))
+      throw MapDecodeError(f.at("emoji"), B::quoted(text) + " isn't one emoji");
     if (MapCastRider::isRude(text))
       throw MapDecodeError(f.at("emoji"), B::quoted(text) + " isn't an emoji a rider can have");
     return text;
@@ -117,13 +122,16 @@ struct CastReader {
   static Personality personality(JSONFields& f) {
     const std::string text = f.string("personality");
     if (auto personality = fromRawValue<Personality>(text)) return *personality;
-    throw MapDecodeError(f.at("personality"),
-                         B::quoted(text) + " isn't one of roaster, friendly, hype, coach, deadpan, rival, chaotic, philosopher");
+    throw MapDecodeError(
+        f.at("personality"),
+        B::quoted(text) +
+            " isn't one of roaster, friendly, hype, coach, deadpan, rival, chaotic, philosopher");
   }
 
   static std::string bio(JSONFields& f) {
     std::string text = f.optString("bio").value_or("");
-    if (auto problem = MapText::problem(text, MapText::Kind::blurb)) throw MapDecodeError(f.at("bio"), *problem);
+    if (auto problem = MapText::problem(text, MapText::Kind::blurb))
+      throw MapDecodeError(f.at("bio"), *problem);
     const std::size_t count = unicode::graphemeCount(text);
     if (count > static_cast<std::size_t>(MapCastRider::bioLength))
       throw MapDecodeError(f.at("bio"), charactersAtMost(MapCastRider::bioLength, count));
@@ -145,7 +153,8 @@ struct CastReader {
       if (isOneOf(MapCastRider::events, member->key))
         out[member->key] = checked(std::move(texts), at);
       else
-        issues.push_back(MapIssue::warning(file + " " + at, "isn't an event this version knows; its lines are ignored"));
+        issues.push_back(
+            MapIssue::warning(file + " " + at, "isn't an event this version knows; its lines are ignored"));
     }
     return out;
   }
@@ -164,7 +173,8 @@ struct CastReader {
     const JSONArray& list = JSONValue::array(value, at);
     std::vector<std::string> texts;
     texts.reserve(list.size());
-    for (std::size_t j = 0; j < list.size(); ++j) texts.push_back(JSONValue::string(list[j], JSONValue::elementPath(at, j)));
+    for (std::size_t j = 0; j < list.size(); ++j)
+      texts.push_back(JSONValue::string(list[j], JSONValue::elementPath(at, j)));
     return texts;
   }
 };
@@ -173,19 +183,22 @@ const std::string CastReader::file = "cast.json";
 
 }  // namespace
 
-MapCastRider::ReadResult MapCastRider::read(ByteView bytes, const SkinIDs& skins, const MapWadLimits& limits) {
+MapCastRider::ReadResult MapCastRider::read(ByteView bytes, const SkinIDs& skins,
+                                            const MapWadLimits& limits) {
   ReadResult result;
-  auto riders = B::read(bytes, CastReader::file, limits.castBytes, parseLimits, result.issues, [&](JSONFields& fields) {
-    CastReader reader{skins, {}, result.issues};
-    const std::string path = fields.at("riders");
-    const JSONArray& list = JSONValue::array(fields.need("riders"), path);
-    std::vector<MapCastRider> out;
-    for (std::size_t i = 0; i < list.size(); ++i) out.push_back(reader.rider(list[i], JSONValue::elementPath(path, i)));
-    if (out.size() > static_cast<std::size_t>(limits.castRiders))
-      throw MapDecodeError(path, "at most " + std::to_string(limits.castRiders) + " riders; this has " +
-                                     std::to_string(out.size()));
-    return out;
-  });
+  auto riders =
+      B::read(bytes, CastReader::file, limits.castBytes, parseLimits, result.issues, [&](JSONFields& fields) {
+        CastReader reader{skins, {}, result.issues};
+        const std::string path = fields.at("riders");
+        const JSONArray& list = JSONValue::array(fields.need("riders"), path);
+        std::vector<MapCastRider> out;
+        for (std::size_t i = 0; i < list.size(); ++i)
+          out.push_back(reader.rider(list[i], JSONValue::elementPath(path, i)));
+        if (out.size() > static_cast<std::size_t>(limits.castRiders))
+          throw MapDecodeError(path, "at most " + std::to_string(limits.castRiders) + " riders; this has " +
+                                         std::to_string(out.size()));
+        return out;
+      });
   if (riders) result.riders = std::move(*riders);
   return result;
 }
@@ -223,6 +236,12 @@ std::optional<std::string> MapCastRider::lineProblem(std::string_view line) {
   if (auto problem = MapText::problem(copy, MapText::Kind::blurb)) return problem;
   if (MapText::isOffensive(withoutPlaceholders(line), false)) return "has a word Tavik doesn't allow";
   return std::nullopt;
+}
+
+std::size_t MapCastRiderHash::operator()(const MapCastRider& r) const {
+  return FieldHash()(r.id, r.name, r.emoji, r.skin, r.specialty, r.personality, r.strength, r.aggression,
+                     r.chattiness, r.bio, r.lines)
+      .seed;
 }
 
 }  // namespace tavik

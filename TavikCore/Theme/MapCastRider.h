@@ -38,11 +38,12 @@ struct MapCastRider {
   }};
   // The moments of a ride a rider may have lines for.
   static constexpr std::array<std::string_view, 20> events = {
-      "warmup",  "start",    "passedYou", "youPassed",    "climbAhead",  "attack",  "coverAttack",
-      "cracked", "leading",  "trailing",  "halfway",      "finalKm",     "beatYou", "lostToYou",
-      "segmentTaken", "segmentLost", "powerUp", "leadOut", "forkAhead", "idle"};
+      "warmup",       "start",       "passedYou", "youPassed", "climbAhead", "attack",  "coverAttack",
+      "cracked",      "leading",     "trailing",  "halfway",   "finalKm",    "beatYou", "lostToYou",
+      "segmentTaken", "segmentLost", "powerUp",   "leadOut",   "forkAhead",  "idle"};
   // What a line may fill in, each written in braces.
-  static constexpr std::array<std::string_view, 6> placeholders = {"user", "gap", "grade", "len", "cad", "left"};
+  static constexpr std::array<std::string_view, 6> placeholders = {"user", "gap", "grade",
+                                                                   "len",  "cad", "left"};
   // Emoji no rider may have: the raised middle finger and no-one-under-eighteen.
   static constexpr std::array<char32_t, 2> rudeEmoji = {U'\U0001F595', U'\U0001F51E'};
 
@@ -81,6 +82,10 @@ struct MapCastRider {
   BotProfile bot(const std::optional<MapSkin>& skin, std::size_t index) const;
 
   friend bool operator==(const MapCastRider&, const MapCastRider&) = default;
+};
+
+struct MapCastRiderHash {
+  std::size_t operator()(const MapCastRider& rider) const;
 };
 
 }  // namespace tavik

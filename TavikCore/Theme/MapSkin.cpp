@@ -7,6 +7,7 @@
 #include "TavikCore/Container/MapWad.h"
 #include "TavikCore/Racing/JerseyCatalogue.h"
 #include "TavikCore/Text/DigitGrouping.h"
+#include "TavikCore/Theme/FieldHash.h"
 #include "TavikCore/Theme/MapBookReading.h"
 #include "TavikCore/Theme/ThemeFields.h"
 
@@ -29,7 +30,8 @@ std::string partNames() {
 }
 
 bool contains(const std::vector<JerseyPattern>& patterns, std::string_view id) {
-  return std::any_of(patterns.begin(), patterns.end(), [&](const JerseyPattern& p) { return p.rawValue() == id; });
+  return std::any_of(patterns.begin(), patterns.end(),
+                     [&](const JerseyPattern& p) { return p.rawValue() == id; });
 }
 
 struct SkinReader {
@@ -57,7 +59,8 @@ struct SkinReader {
     const bool wellFormed = JerseyPattern::isID(*p);
     if (wellFormed && contains(JerseyPattern::known090(), *p) && !contains(patterns, *p)) {
       issues.push_back(MapIssue::warning(
-          file + " pattern", B::quoted(*p) + " is no longer one of Tavik's jerseys; the skin wears the plain one"));
+          file + " pattern",
+          B::quoted(*p) + " is no longer one of Tavik's jerseys; the skin wears the plain one"));
       return;
     }
     if (!wellFormed || !contains(patterns, *p))
@@ -66,9 +69,13 @@ struct SkinReader {
   }
 
   void colours(MapSkin& skin) {
-    for (auto [key, field] : {std::pair{"accent", &MapSkin::accent}, {"helmet", &MapSkin::helmet},
-                              {"shorts", &MapSkin::shorts}, {"socks", &MapSkin::socks},
-                              {"shoes", &MapSkin::shoes}, {"bike", &MapSkin::bike}, {"skin", &MapSkin::skin}})
+    for (auto [key, field] : {std::pair{"accent", &MapSkin::accent},
+                              {"helmet", &MapSkin::helmet},
+                              {"shorts", &MapSkin::shorts},
+                              {"socks", &MapSkin::socks},
+                              {"shoes", &MapSkin::shoes},
+                              {"bike", &MapSkin::bike},
+                              {"skin", &MapSkin::skin}})
       skin.*field = ThemeFields::colour(fields, key);
     skin.jerseyTexture = ThemeFields::texture(fields, "jerseyTexture", textures);
     skin.jerseyTint = ThemeFields::texture(fields, "jerseyTint", textures);
@@ -82,7 +89,8 @@ struct SkinReader {
       const auto model = armour.optString(rawValue(part));
       if (!model) continue;
       if (!MapWad::isName(*model))
-        throw MapDecodeError(armour.at(rawValue(part)), B::quoted(*model) + " isn't a model's name in models/");
+        throw MapDecodeError(armour.at(rawValue(part)),
+                             B::quoted(*model) + " isn't a model's name in models/");
       skin.attach[part] = *model;
     }
     const auto unknown = armour.unknownKeys();
@@ -99,8 +107,9 @@ struct SkinReader {
 
 }  // namespace
 
-const std::set<MapSkin::Part> MapSkin::bodyParts = {Part::helmet,      Part::torso,       Part::shoulderLeft,
-                                                     Part::shoulderRight, Part::forearmLeft, Part::forearmRight};
+const std::set<MapSkin::Part> MapSkin::bodyParts = {Part::helmet,       Part::torso,
+                                                    Part::shoulderLeft, Part::shoulderRight,
+                                                    Part::forearmLeft,  Part::forearmRight};
 
 std::vector<JerseyPattern> MapSkin::patterns() {
   const auto& designs = JerseyCatalogue::shared().designs;
@@ -139,8 +148,10 @@ MapSkin::ReadResult MapSkin::read(ByteView bytes, std::string_view id, const Tex
 std::set<MapSkin::Piece> MapSkin::covers(const std::set<Part>& parts) {
   std::set<Piece> out;
   if (std::includes(parts.begin(), parts.end(), bodyParts.begin(), bodyParts.end())) out.insert(Piece::body);
-  for (auto [part, piece] : {std::pair{Part::thighLeft, Piece::thighLeft}, {Part::thighRight, Piece::thighRight},
-                             {Part::shinLeft, Piece::shinLeft}, {Part::shinRight, Piece::shinRight}})
+  for (auto [part, piece] : {std::pair{Part::thighLeft, Piece::thighLeft},
+                             {Part::thighRight, Piece::thighRight},
+                             {Part::shinLeft, Piece::shinLeft},
+                             {Part::shinRight, Piece::shinRight}})
     if (parts.contains(part)) out.insert(piece);
   return out;
 }
@@ -166,20 +177,9 @@ std::uint32_t MapSkin::nameColour() const {
 }
 
 std::size_t MapSkinHash::operator()(const MapSkin& s) const {
-  std::size_t seed = 0;
-  const auto combine = [&](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
-  const auto colour = [&](const std::optional<std::uint32_t>& c) { combine(c ? *c + 1ULL : 0); };
-  const auto text = [&](const std::optional<std::string>& t) { combine(t ? std::hash<std::string>()(*t) : 0); };
-  combine(std::hash<std::string>()(s.id));
-  combine(std::hash<std::string>()(s.name));
-  combine(std::hash<std::string>()(s.pattern.rawValue()));
-  combine(s.color);
-  for (const auto& c : {s.accent, s.helmet, s.shorts, s.socks, s.shoes, s.bike, s.skin}) colour(c);
-  text(s.jerseyTexture);
-  text(s.jerseyTint);
-  for (const auto& [part, model] : s.attach) combine(static_cast<std::size_t>(part) ^ std::hash<std::string>()(model));
-  combine(s.hides ? 1 : 0);
-  return seed;
+  return FieldHash()(s.id, s.name, s.pattern.rawValue(), s.color, s.accent, s.helmet, s.shorts, s.socks,
+                     s.shoes, s.bike, s.skin, s.jerseyTexture, s.jerseyTint, s.attach, s.hides)
+      .seed;
 }
 
 }  // namespace tavik

@@ -12,19 +12,26 @@ namespace {
 
 using Vec3 = Atmosphere::Vec3;
 
-Vec3 lin(std::uint32_t colour) { return Atmosphere::lin(colour, 1); }
-
-Vec3 scaled(const Vec3& v, double k) {
-  const auto f = static_cast<float>(k);
-  return {v[0] * f, v[1] * f, v[2] * f};
+Vec3 lin(std::uint32_t colour) {
+  return Atmosphere::lin(colour, 1);
 }
 
-float largest(const Vec3& v) { return std::max({v[0], v[1], v[2]}); }
+Vec3 scaled(const Vec3& v, double k) {
+  return v * static_cast<float>(k);
+}
+
+float largest(const Vec3& v) {
+  return std::max({v.x, v.y, v.z});
+}
 
 // A colour's hue at full strength: divided by its largest channel.
-Vec3 hueOf(const Vec3& v) { return scaled(v, 1.0 / std::max(largest(v), 0.0001f)); }
+Vec3 hueOf(const Vec3& v) {
+  return scaled(v, 1.0 / std::max(largest(v), 0.0001f));
+}
 
-float fogDensity(double distance) { return static_cast<float>(3.0 / std::max(10.0, distance)); }
+float fogDensity(double distance) {
+  return static_cast<float>(3.0 / std::max(10.0, distance));
+}
 
 void applySkyAndFog(const MapTheme& theme, Atmosphere& a) {
   if (theme.sky.zenith) a.zenith = lin(*theme.sky.zenith);
@@ -53,12 +60,14 @@ void applySun(const MapTheme::Sun& sun, Atmosphere& a) {
   }
   if (sun.height || sun.from) {
     const double e = sun.height ? *sun.height * std::numbers::pi / 180
-                                : std::asin(std::clamp(static_cast<double>(a.sunDir[1]), -1.0, 1.0));
-    const double az = sun.from ? *sun.from * std::numbers::pi / 180
-                               : std::atan2(static_cast<double>(a.sunDir[0]), -static_cast<double>(a.sunDir[2]));
+                                : std::asin(std::clamp(static_cast<double>(a.sunDir.y), -1.0, 1.0));
+    const double az = sun.from
+                          ? *sun.from * std::numbers::pi / 180
+                          : std::atan2(static_cast<double>(a.sunDir.x), -static_cast<double>(a.sunDir.z));
     const double x = std::sin(az) * std::cos(e), y = std::sin(e), z = -std::cos(az) * std::cos(e);
     const double length = std::sqrt(x * x + y * y + z * z);
-    a.sunDir = {static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length)};
+    a.sunDir = {static_cast<float>(x / length), static_cast<float>(y / length),
+                static_cast<float>(z / length)};
   }
 }
 

@@ -37,7 +37,13 @@ ThemeZones::Span::Span(const MapTheme::Zone& zone, double lap) : whole(zone.cove
   length = start <= end ? end - start : end + lap - start;
 }
 
-double ThemeZones::Span::ahead(double at) const { return remainder(at - start, lap); }
+double ThemeZones::Span::ahead(double at) const {
+  // A wrapped position is within a lap of the start: spare the division.
+  const double r = at - start;
+  if (r >= 0 && r < lap) return r;
+  if (r < 0 && r >= -lap) return r + lap;
+  return remainder(r, lap);
+}
 
 double ThemeZones::Span::weight(double at, double blend) const {
   if (!(lap > 0)) return 0;
@@ -60,9 +66,13 @@ bool ThemeZones::Span::holds(double at, double blend) const {
   return ahead(at) <= length;
 }
 
-double MapTheme::Zone::weight(double at, double lap) const { return ThemeZones::Span(*this, lap).weight(at, blend); }
+double MapTheme::Zone::weight(double at, double lap) const {
+  return ThemeZones::Span(*this, lap).weight(at, blend);
+}
 
-bool MapTheme::Zone::contains(double at, double lap) const { return ThemeZones::Span(*this, lap).contains(at); }
+bool MapTheme::Zone::contains(double at, double lap) const {
+  return ThemeZones::Span(*this, lap).contains(at);
+}
 
 std::optional<ThemeZones> ThemeZones::make(const std::optional<MapTheme>& theme, std::string_view route,
                                            double length) {
@@ -84,7 +94,9 @@ std::optional<ThemeZones> ThemeZones::make(const std::optional<MapTheme>& theme,
   return out;
 }
 
-double ThemeZones::wrap(double at) const { return remainder(at, length_); }
+double ThemeZones::wrap(double at) const {
+  return remainder(at, length_);
+}
 
 ThemeZones::Weights ThemeZones::weights(double at) const {
   Weights out;

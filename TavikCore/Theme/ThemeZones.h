@@ -44,9 +44,9 @@ class ThemeZones {
     double width = 14;
   };
   struct GateMark {
-    double s = 0;            // lap position in metres
-    std::size_t zone = 0;    // index into zones()
-    bool into = true;        // the gate at the zone's start (false: at its end)
+    double s = 0;          // lap position in metres
+    std::size_t zone = 0;  // index into zones()
+    bool into = true;      // the gate at the zone's start (false: at its end)
     friend bool operator==(const GateMark&, const GateMark&) = default;
   };
 

@@ -14,7 +14,9 @@ void expectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-6f) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], tolerance) << "component " << i;
 }
 
-Vec3 times(const Vec3& v, float k) { return {v[0] * k, v[1] * k, v[2] * k}; }
+Vec3 times(const Vec3& v, float k) {
+  return v * k;
+}
 
 // A bright day with something in every field, so changes show.
 Atmosphere day() {
@@ -69,7 +71,7 @@ TEST(AtmosphereTest, MixEndsAndMiddle) {
   EXPECT_EQ(Atmosphere::mix(a, b, 0.5f).disc2Dir, b.disc2Dir);
   // The sun's direction stays a unit vector.
   const Vec3 s = m.sunDir;
-  EXPECT_NEAR(std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]), 1, 1e-6);
+  EXPECT_NEAR(length(s), 1, 1e-6);
 }
 
 TEST(AtmosphereTest, MixOfOppositeSunsKeepsTheSecond) {
@@ -241,8 +243,8 @@ TEST(ThemeAtmosphereTest, AZoneAppliesItsIndoorsThenItsLook) {
   zone.look.sky.zenith = 0xFF0000;
   Atmosphere a = day();
   zone.apply(a);
-  expectNear(a.zenith, {1, 0, 0});                                  // the look over the indoors
-  expectNear(a.cloudLit, {0, 1, 0});                                // walls in the fog's colour
+  expectNear(a.zenith, {1, 0, 0});    // the look over the indoors
+  expectNear(a.cloudLit, {0, 1, 0});  // walls in the fog's colour
   expectNear(a.horizon, {0, 1, 0});
 }
 

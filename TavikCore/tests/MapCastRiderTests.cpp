@@ -17,7 +17,8 @@ C::ReadResult readCast(std::string_view text, const MapWadLimits& limits = MapWa
 
 // A rider object with the five required keys (the id given) and these further members.
 std::string riderText(const std::string& members = "", const std::string& id = "red-rocket") {
-  return R"({"id":")" + id + R"(","name":"Red Rocket","emoji":"\uD83D\uDE80","specialty":"climber","personality":"coach")" +
+  return R"({"id":")" + id +
+         R"(","name":"Red Rocket","emoji":"\uD83D\uDE80","specialty":"climber","personality":"coach")" +
          (members.empty() ? "" : "," + members) + "}";
 }
 
@@ -60,6 +61,8 @@ TEST(MapCastTest, TheLeastRiderAndAFullOne) {
   EXPECT_EQ(least.skin, std::nullopt);
   EXPECT_TRUE(least.lines.empty());
   const C& full = result.riders[1];
+  EXPECT_EQ(MapCastRiderHash()(full), MapCastRiderHash()(C(full)));
+  EXPECT_NE(MapCastRiderHash()(least), MapCastRiderHash()(full));
   EXPECT_EQ(full.skin, "red");
   EXPECT_EQ(full.strength, 0.8);
   EXPECT_EQ(full.chattiness, 1);
@@ -80,11 +83,14 @@ TEST(MapCastTest, WholeBookFaults) {
   EXPECT_EQ(broken.issues[0].path, "cast.json");
   EXPECT_TRUE(broken.issues[0].message.starts_with("isn't valid JSON (")) << broken.issues[0].message;
   const auto longString = readCast(R"({"riders":[],"x":")" + std::string(1025, 'a') + "\"}");
-  EXPECT_TRUE(longString.issues.back().message.starts_with("isn't valid JSON (")) << longString.issues.back().message;
+  EXPECT_TRUE(longString.issues.back().message.starts_with("isn't valid JSON ("))
+      << longString.issues.back().message;
   expectError(readCast("{}"), "cast.json riders", "is missing (it's required)");
   expectError(readCast(R"({"riders":null})"), "cast.json riders", "is missing (it's required)");
-  expectError(readCast(R"({"riders":{}})"), "cast.json riders", "expected a list [ \u2026 ], found an object { \u2026 }");
-  expectError(readCast(R"({"riders":[3]})"), "cast.json riders[0]", "expected an object { \u2026 }, found a number");
+  expectError(readCast(R"({"riders":{}})"), "cast.json riders",
+              "expected a list [ \u2026 ], found an object { \u2026 }");
+  expectError(readCast(R"({"riders":[3]})"), "cast.json riders[0]",
+              "expected an object { \u2026 }, found a number");
 }
 
 TEST(MapCastTest, RefusedRiders) {
@@ -92,12 +98,21 @@ TEST(MapCastTest, RefusedRiders) {
   const std::string q = "\u201C", e = "\u201D";
   const std::pair<std::string, std::pair<std::string, std::string>> cases[] = {
       {R"({"name":"Ann Lee"})", {p + "id", "is missing (it's required)"}},
-      {riderText("", "a"), {p + "id", q + "a" + e + " isn't allowed: 2\u201340 of a\u2013z, 0\u20139 and hyphens"}},
+      {R"({"id":"ab","name":null})", {p + "name", "is missing (it's required)"}},
+      {R"({"id":"ab","name":5})", {p + "name", "expected a string, found a number"}},
+      {riderText(R"("skin":["red"])"), {p + "skin", "expected a string, found a list [ \u2026 ]"}},
+      {riderText(R"("bio":true)"), {p + "bio", "expected a string, found true or false"}},
+      {riderText("", "a"),
+       {p + "id", q + "a" + e + " isn't allowed: 2\u201340 of a\u2013z, 0\u20139 and hyphens"}},
       {riderText("", std::string(41, 'a')),
-       {p + "id", q + std::string(41, 'a') + e + " isn't allowed: 2\u201340 of a\u2013z, 0\u20139 and hyphens"}},
-      {riderText("", "-ab"), {p + "id", q + "-ab" + e + " isn't allowed: 2\u201340 of a\u2013z, 0\u20139 and hyphens"}},
-      {riderText("", "Ab"), {p + "id", q + "Ab" + e + " isn't allowed: 2\u201340 of a\u2013z, 0\u20139 and hyphens"}},
-      {riderText("", "a_b"), {p + "id", q + "a_b" + e + " isn't allowed: 2\u201340 of a\u2013z, 0\u20139 and hyphens"}},
+       {p + "id",
+        q + std::string(41, 'a') + e + " isn't allowed: 2\u201340 of a\u2013z, 0\u20139 and hyphens"}},
+      {riderText("", "-ab"),
+       {p + "id", q + "-ab" + e + " isn't allowed: 2\u201340 of a\u2013z, 0\u20139 and hyphens"}},
+      {riderText("", "Ab"),
+       {p + "id", q + "Ab" + e + " isn't allowed: 2\u201340 of a\u2013z, 0\u20139 and hyphens"}},
+      {riderText("", "a_b"),
+       {p + "id", q + "a_b" + e + " isn't allowed: 2\u201340 of a\u2013z, 0\u20139 and hyphens"}},
       {R"({"id":"ab","name":"A","emoji":"x","specialty":"climber","personality":"coach"})",
        {p + "name", "At least 2 characters."}},
       {R"({"id":"ab","name":"Admin","emoji":"x","specialty":"climber","personality":"coach"})",
@@ -111,23 +126,30 @@ TEST(MapCastTest, RefusedRiders) {
       {R"({"id":"ab","name":"Ann","emoji":"\uD83D\uDD95\uD83C\uDFFD","specialty":"climber","personality":"coach"})",
        {p + "emoji", q + "\U0001F595\U0001F3FD" + e + " isn't an emoji a rider can have"}},
       {R"({"id":"ab","name":"Ann","emoji":"\uD83D\uDE80","specialty":"allRounder","personality":"coach"})",
-       {p + "specialty", q + "allRounder" + e +
-                             " isn't one of all-rounder, breakaway, climber, diesel, puncheur, rouleur, sprinter, "
-                             "time-trialist"}},
+       {p + "specialty",
+        q + "allRounder" + e +
+            " isn't one of all-rounder, breakaway, climber, diesel, puncheur, rouleur, sprinter, "
+            "time-trialist"}},
       {R"({"id":"ab","name":"Ann","emoji":"\uD83D\uDE80","specialty":"climber","personality":"Coach"})",
        {p + "personality",
-        q + "Coach" + e + " isn't one of roaster, friendly, hype, coach, deadpan, rival, chaotic, philosopher"}},
+        q + "Coach" + e +
+            " isn't one of roaster, friendly, hype, coach, deadpan, rival, chaotic, philosopher"}},
       {riderText(R"("skin":"blue")"), {p + "skin", q + "blue" + e + " isn't in skins/ (skins/blue.json)"}},
       {riderText(R"("strength":1.25)"), {p + "strength", "1.25 is outside 0.8\u20131.2"}},
       {riderText(R"("aggression":"high")"), {p + "aggression", "expected a number, found a string"}},
       {riderText(R"("chattiness":-0.1)"), {p + "chattiness", "-0.1 is outside 0\u20131"}},
       {riderText(R"("bio":"Two  spaces")"), {p + "bio", "has extra spaces (at the ends, or two in a row)"}},
-      {riderText(R"("bio":")" + std::string(201, 'a') + "\""), {p + "bio", "200 characters at most (this is 201)"}},
-      {riderText(R"("bio":")" + std::string(700, 'a') + "\""), {p + "bio", "600 characters at most (this is 700)"}},
+      {riderText(R"("bio":")" + std::string(201, 'a') + "\""),
+       {p + "bio", "200 characters at most (this is 201)"}},
+      {riderText(R"("bio":")" + std::string(700, 'a') + "\""),
+       {p + "bio", "600 characters at most (this is 700)"}},
       {riderText(R"("lines":[])"), {p + "lines", "expected an object of events, each a list of lines"}},
-      {riderText(R"("lines":{"start":"hi"})"), {p + "lines.start", "expected a list [ \u2026 ], found a string"}},
-      {riderText(R"("lines":{"start":["hi",2]})"), {p + "lines.start[1]", "expected a string, found a number"}},
-      {riderText(R"("lines":{"whistle":[2]})"), {p + "lines.whistle[0]", "expected a string, found a number"}},
+      {riderText(R"("lines":{"start":"hi"})"),
+       {p + "lines.start", "expected a list [ \u2026 ], found a string"}},
+      {riderText(R"("lines":{"start":["hi",2]})"),
+       {p + "lines.start[1]", "expected a string, found a number"}},
+      {riderText(R"("lines":{"whistle":[2]})"),
+       {p + "lines.whistle[0]", "expected a string, found a number"}},
       {riderText(R"("lines":{"start":["Fine","Gap {km}"]})"),
        {p + "lines.start[1]", "{km} isn't something a line can fill in " + placeholderList}},
   };
@@ -162,7 +184,8 @@ TEST(MapCastTest, Lines) {
               "at most 20 lines an event");
 
   std::string unknown = R"("lines":{)";
-  for (int i = 0; i < 64; ++i) unknown += std::string(i ? "," : "") + "\"e" + std::to_string(100 + i) + "\":[]";
+  for (int i = 0; i < 64; ++i)
+    unknown += std::string(i ? "," : "") + "\"e" + std::to_string(100 + i) + "\":[]";
   const auto ignored = readCast(castText({riderText(unknown + "}")}));
   ASSERT_EQ(ignored.riders.size(), 1u);
   EXPECT_TRUE(ignored.riders[0].lines.empty());
@@ -186,10 +209,13 @@ TEST(MapCastTest, TooManyRiders) {
 }
 
 TEST(MapCastTest, WarningsStayBeforeTheError) {
-  const auto result = readCast(castText({riderText(R"("voice":"low")", "aa"), riderText(R"("strength":2)", "bb")}));
+  const auto result =
+      readCast(castText({riderText(R"("voice":"low")", "aa"), riderText(R"("strength":2)", "bb")}));
   EXPECT_TRUE(result.riders.empty());
-  EXPECT_EQ(result.issues, (std::vector<MapIssue>{MapIssue::warning("cast.json riders[0].voice", unknownKeyMessage),
-                                                  MapIssue::error("cast.json riders[1].strength", "2 is outside 0.8\u20131.2")}));
+  EXPECT_EQ(
+      result.issues,
+      (std::vector<MapIssue>{MapIssue::warning("cast.json riders[0].voice", unknownKeyMessage),
+                             MapIssue::error("cast.json riders[1].strength", "2 is outside 0.8\u20131.2")}));
   const auto top = readCast(R"({"riders":[],"extra":1})");
   EXPECT_EQ(top.issues, (std::vector<MapIssue>{MapIssue::warning("cast.json extra", unknownKeyMessage)}));
 }
@@ -199,8 +225,8 @@ TEST(MapCastTest, Emoji) {
                            "\U0001F1EC\U0001F1E7", "\U0001F44D\U0001F3FD", "\u2764\uFE0F",
                            "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"})
     EXPECT_TRUE(C::isEmoji(text)) << text;
-  for (const char* text : {"", "A", "1\uFE0F\u20E3", "#\uFE0F\u20E3", "\U0001F680\U0001F680", "\U0001F680A", "\u00E9",
-                           "\u263A\u0301"})
+  for (const char* text : {"", "A", "1\uFE0F\u20E3", "#\uFE0F\u20E3", "\U0001F680\U0001F680", "\U0001F680A",
+                           "\u00E9", "\u263A\u0301"})
     EXPECT_FALSE(C::isEmoji(text)) << text;
   EXPECT_TRUE(C::isRude("\U0001F51E"));
   EXPECT_FALSE(C::isRude("\U0001F680"));
@@ -216,8 +242,9 @@ TEST(MapCastTest, LineRule) {
       {"Open { and never closed", "a \u201C{\u201D with no \u201C}\u201D"},
       {"Closed } without opening", "a \u201C}\u201D with no \u201C{\u201D"},
       {"Two  spaces", "has extra spaces (at the ends, or two in a row)"},
-      {"Go \U0001F680", "\u201C\U0001F680\u201D isn't allowed: Latin letters, digits, spaces and "
-                        ".,;:!?'\u2019\"\u201C\u201D()-\u2013\u2014/&%+\u00B0 only"},
+      {"Go \U0001F680",
+       "\u201C\U0001F680\u201D isn't allowed: Latin letters, digits, spaces and "
+       ".,;:!?'\u2019\"\u201C\u201D()-\u2013\u2014/&%+\u00B0 only"},
       {"Visit example.com", "no links, addresses or handles"},
       {"You sh1t", "has a word Tavik doesn't allow"},
       {"sh{user}it", "has a word Tavik doesn't allow"},  // the letters join once the placeholder is gone

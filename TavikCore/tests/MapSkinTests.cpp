@@ -15,7 +15,8 @@ const std::string parts =
     "helmet, torso, shoulder-left, shoulder-right, forearm-left, forearm-right, thigh-left, thigh-right, "
     "shin-left, shin-right";
 
-MapSkin::ReadResult readSkin(std::string_view text, const std::vector<JerseyPattern>& patterns = MapSkin::patterns()) {
+MapSkin::ReadResult readSkin(std::string_view text,
+                             const std::vector<JerseyPattern>& patterns = MapSkin::patterns()) {
   return MapSkin::read(asBytes(text), "red", skinTextures, MapWadLimits::standard, patterns);
 }
 
@@ -54,13 +55,19 @@ TEST(MapSkinTest, EveryField) {
   EXPECT_EQ(s.skin, 6u);
   EXPECT_EQ(s.jerseyTexture, "crest");
   EXPECT_EQ(s.jerseyTint, "tint");
-  EXPECT_EQ(s.attach, (std::map<Part, std::string>{{Part::helmet, "space-helmet"}, {Part::shinRight, "greave_2"}}));
+  EXPECT_EQ(s.attach,
+            (std::map<Part, std::string>{{Part::helmet, "space-helmet"}, {Part::shinRight, "greave_2"}}));
   EXPECT_EQ(s.hides, MapSkin::Hides::rider);
   EXPECT_EQ(s.kit(), (Kit{JerseyPattern::stripes(), 0xFF0000, 0xFFFFFF, 1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(MapSkinHash()(s), MapSkinHash()(*readSkin(skinText(
-      R"("pattern":"stripes","accent":"#ffffff","helmet":"#000001","shorts":"#000002","socks":"#000003",
+  EXPECT_EQ(
+      MapSkinHash()(s),
+      MapSkinHash()(
+          *readSkin(
+               skinText(
+                   R"("pattern":"stripes","accent":"#ffffff","helmet":"#000001","shorts":"#000002","socks":"#000003",
       "shoes":"#000004","bike":"#000005","skin":"#000006","jerseyTexture":"crest","jerseyTint":"tint",
-      "attach":{"helmet":"space-helmet","shin-right":"greave_2"},"hides":"rider")")).skin));
+      "attach":{"helmet":"space-helmet","shin-right":"greave_2"},"hides":"rider")"))
+               .skin));
 }
 
 TEST(MapSkinTest, SizeCap) {
@@ -76,7 +83,8 @@ TEST(MapSkinTest, WholeBookFaults) {
   EXPECT_FALSE(broken.skin);
   ASSERT_EQ(broken.issues.size(), 1u);
   EXPECT_EQ(broken.issues[0].path, file);
-  EXPECT_TRUE(broken.issues[0].message.starts_with("isn't valid JSON (line 1, column ")) << broken.issues[0].message;
+  EXPECT_TRUE(broken.issues[0].message.starts_with("isn't valid JSON (line 1, column "))
+      << broken.issues[0].message;
   const auto deep = readSkin(skinText(R"("attach":{"helmet":[[["x"]]]})"));
   EXPECT_TRUE(deep.issues.back().message.starts_with("isn't valid JSON (")) << deep.issues.back().message;
   expectError(readSkin("[]"), file, "expected an object { \u2026 }, found a list [ \u2026 ]");
@@ -91,18 +99,23 @@ TEST(MapSkinTest, RefusedFields) {
       {R"({"name":"R","color":"#ff0000"})", {r + "name", "at least 2 characters"}},
       {R"({"name":"Red#1","color":"#ff0000"})",
        {r + "name", "\u201C#\u201D isn't allowed: Latin letters, digits, spaces and -'\u2019.&,()! only"}},
-      {R"({"name":"Red","color":"red"})", {r + "color", "\u201Cred\u201D isn't a colour: write it as \"#rrggbb\""}},
-      {skinText(R"("bike":"#12345")"), {r + "bike", "\u201C#12345\u201D isn't a colour: write it as \"#rrggbb\""}},
+      {R"({"name":"Red","color":"red"})",
+       {r + "color", "\u201Cred\u201D isn't a colour: write it as \"#rrggbb\""}},
+      {skinText(R"("bike":"#12345")"),
+       {r + "bike", "\u201C#12345\u201D isn't a colour: write it as \"#rrggbb\""}},
       {skinText(R"("pattern":"zebra")"),
        {r + "pattern",
-        "\u201Czebra\u201D isn't one of solid, stripes, chevrons, checker, flames, lightning, rainbow, polka, green"}},
+        "\u201Czebra\u201D isn't one of solid, stripes, chevrons, checker, flames, lightning, rainbow, "
+        "polka, green"}},
       {skinText(R"("jerseyTexture":"nope")"), {r + "jerseyTexture", "\u201Cnope\u201D isn't in textures/"}},
-      {skinText(R"("jerseyTint":"crest.png")"), {r + "jerseyTint", "\u201Ccrest.png\u201D isn't in textures/"}},
+      {skinText(R"("jerseyTint":"crest.png")"),
+       {r + "jerseyTint", "\u201Ccrest.png\u201D isn't in textures/"}},
       {skinText(R"("attach":[])"), {r + "attach", "expected an object { \u2026 }, found a list [ \u2026 ]"}},
       {skinText(R"("attach":{"helmet":3})"), {r + "attach.helmet", "expected a string, found a number"}},
       {skinText(R"("attach":{"helmet":"Helmet"})"),
        {r + "attach.helmet", "\u201CHelmet\u201D isn't a model's name in models/"}},
-      {skinText(R"("attach":{"helmet":"visor","tail":"x","Tail":"y"})"), {r + "attach.Tail", "isn't a part: " + parts}},
+      {skinText(R"("attach":{"helmet":"visor","tail":"x","Tail":"y"})"),
+       {r + "attach.Tail", "isn't a part: " + parts}},
       {skinText(R"("hides":"body")"), {r + "hides", "\u201Cbody\u201D isn't one of rider"}},
   };
   for (const auto& [text, issue] : cases) {
@@ -114,8 +127,8 @@ TEST(MapSkinTest, RefusedFields) {
 TEST(MapSkinTest, ArmourModelNames) {
   for (const std::string& name : {std::string(64, 'a'), std::string("a"), std::string("visor_2-b")})
     EXPECT_TRUE(readSkin(skinText(R"("attach":{"torso":")" + name + "\"}")).skin) << name;
-  for (const std::string& name : {std::string(65, 'a'), std::string("_a"), std::string("-a"), std::string(""),
-                                  std::string("a.obj")})
+  for (const std::string& name :
+       {std::string(65, 'a'), std::string("_a"), std::string("-a"), std::string(""), std::string("a.obj")})
     expectError(readSkin(skinText(R"("attach":{"torso":")" + name + "\"}")), file + " attach.torso",
                 "\u201C" + name + "\u201D isn't a model's name in models/");
 }
@@ -125,9 +138,10 @@ TEST(MapSkinTest, RetiredPatterns) {
   const auto retired = readSkin(skinText(R"("pattern":"polka")"), catalogue);
   ASSERT_TRUE(retired.skin);
   EXPECT_EQ(retired.skin->pattern, JerseyPattern::solid());
-  EXPECT_EQ(retired.issues, (std::vector<MapIssue>{MapIssue::warning(
-                                file + " pattern",
-                                "\u201Cpolka\u201D is no longer one of Tavik's jerseys; the skin wears the plain one")}));
+  EXPECT_EQ(retired.issues,
+            (std::vector<MapIssue>{MapIssue::warning(
+                file + " pattern",
+                "\u201Cpolka\u201D is no longer one of Tavik's jerseys; the skin wears the plain one")}));
   expectError(readSkin(skinText(R"("pattern":"Polka")"), catalogue), file + " pattern",
               "\u201CPolka\u201D isn't one of solid, stripes");
   // The warning stays when a later key ends the reading.
@@ -178,11 +192,10 @@ TEST(MapSkinTest, NameColour) {
     std::uint32_t name;
   };
   const Case cases[] = {
-      {0x000000, 0xFFFFFF, 0xFFFFFF},  // dark jersey, brighter accent
-      {0xFFFFFF, 0x000000, 0xFFFFFF},
-      {0x6E6E6E, 0xFFFFFF, 0x6E6E6E},  // luminance exactly 110
-      {0x6D6D6D, 0xFFFFFF, 0xFFFFFF},  // just below
-      {0x202020, 0x101010, 0x202020},  // a darker accent
+      {0x000000, 0xFFFFFF, 0xFFFFFF},                                      // dark jersey, brighter accent
+      {0xFFFFFF, 0x000000, 0xFFFFFF},     {0x6E6E6E, 0xFFFFFF, 0x6E6E6E},  // luminance exactly 110
+      {0x6D6D6D, 0xFFFFFF, 0xFFFFFF},                                      // just below
+      {0x202020, 0x101010, 0x202020},                                      // a darker accent
       {0x202020, std::nullopt, 0x202020},
   };
   for (const auto& c : cases) {

@@ -70,17 +70,22 @@ TEST(NameRulesTest, GraphemesCountAsOneCharacter) {
 }
 
 TEST(NameRulesTest, Normalise) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Fuuun 4 Ever!!", "funaeveri"}, {"12 26", "i"},       {"", ""},
-      {"2 6 9", ""},                   {"s-s", "s"},         {"\u00C9l\u00E8ve", "eleve"},
-      {"\uFF21\uFF22", "ab"},          {"\u20AC$|7", "esit"}, {"Stra\u00DFe", "strase"}};
+  const std::pair<const char*, const char*> cases[] = {{"Fuuun 4 Ever!!", "funaeveri"},
+                                                       {"12 26", "i"},
+                                                       {"", ""},
+                                                       {"2 6 9", ""},
+                                                       {"s-s", "s"},
+                                                       {"\u00C9l\u00E8ve", "eleve"},
+                                                       {"\uFF21\uFF22", "ab"},
+                                                       {"\u20AC$|7", "esit"},
+                                                       {"Stra\u00DFe", "strase"}};
   for (const auto& [text, skeleton] : cases) EXPECT_EQ(NameRules::normalise(text), skeleton) << text;
 }
 
 TEST(NameRulesTest, OffensiveWords) {
   // Fragments are found anywhere, through look-alikes, doubled letters and accents.
-  for (const char* text : {"fuck", "FUUUCK", "f.u.c.k", "ph fuck", "5h1t", "\u0161hit", "bigshitface", "xxx",
-                           "XXXX"})
+  for (const char* text :
+       {"fuck", "FUUUCK", "f.u.c.k", "ph fuck", "5h1t", "\u0161hit", "bigshitface", "xxx", "XXXX"})
     EXPECT_TRUE(NameRules::isOffensive(text)) << text;
   // Allowed words blank out their fragments; short words count only whole,
   // and only with the letters of the word at full length.
@@ -94,7 +99,8 @@ TEST(NameRulesTest, OffensiveWords) {
 TEST(NameRulesTest, Messages) {
   EXPECT_EQ(NameRules::message(P::tooShort), "At least 2 characters.");
   EXPECT_EQ(NameRules::message(P::tooLong), "16 characters at most.");
-  EXPECT_EQ(NameRules::message(P::characters), "Letters, numbers, spaces, hyphens, apostrophes and full stops only.");
+  EXPECT_EQ(NameRules::message(P::characters),
+            "Letters, numbers, spaces, hyphens, apostrophes and full stops only.");
   EXPECT_EQ(NameRules::message(P::looksLikeLink), "No links or handles.");
   EXPECT_EQ(NameRules::message(P::tooManyDigits), "No more than four digits.");
   EXPECT_EQ(NameRules::message(P::reserved), "That name is reserved.");

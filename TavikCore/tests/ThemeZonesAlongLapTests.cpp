@@ -19,7 +19,8 @@ MapTheme themeWith(std::vector<Zone> zones) {
   return theme;
 }
 
-ThemeZones zonesOf(std::vector<Zone> zones, double length = 1000, std::optional<std::string> sky = std::nullopt) {
+ThemeZones zonesOf(std::vector<Zone> zones, double length = 1000,
+                   std::optional<std::string> sky = std::nullopt) {
   MapTheme theme = themeWith(std::move(zones));
   theme.sky.texture = std::move(sky);
   auto made = ThemeZones::make(theme, "r", length);
@@ -192,8 +193,9 @@ TEST(ThemeZonesLapTest, RoadSlotsAndEdges) {
   const auto z = zonesOf(zones);
   EXPECT_EQ(z.roadSlots(), (std::vector<int>{1, 2, 1, 3, 0, 0}));
   EXPECT_EQ(z.roads().size(), 3u);
-  const std::pair<double, int> slots[] = {{50, 1}, {200, 2}, {300, 1}, {400, 3}, {550, 0}, {800, 0},
-                                          {125, 2}};  // the start belongs to the zone, the end doesn't
+  const std::pair<double, int> slots[] = {
+      {50, 1},  {200, 2}, {300, 1}, {400, 3},
+      {550, 0}, {800, 0}, {125, 2}};  // the start belongs to the zone, the end doesn't
   for (const auto& [at, slot] : slots) EXPECT_EQ(z.roadSlot(at), slot) << at;
   EXPECT_EQ(z.roadEdges(), (std::vector<double>{0, 125, 125, 250, 250, 375, 375, 500}));
 }
