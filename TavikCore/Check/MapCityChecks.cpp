@@ -35,12 +35,25 @@ class CityTexts {
 
   explicit CityTexts(std::vector<MapIssue>& issues) : issues_(issues) {}
 
-  void scan(const JSONValue& value, const std::string& path) {
-    if (const std::string* text = value.asString()) return judge(*text, path);
-    if (const JSONArray* list = value.asArray()) {
-      for (std::size_t i = 0; i < list->size(); ++i) scan((*list)[i], path + "[" + std::to_string(i) + "]");
+  // `path` is one buffer grown and cut back around each member, so that no
+  // path is built for the numbers and texts that pass.
+  void scan(const JSONValue& value, std::string& path) {
+    const std::size_t mark = path.size();
+    if (const std::string* text = value.asString()) {
+      judge(*text, path);
+    } else if (const JSONArray* list = value.asArray()) {
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        if ((*list)[i].asNumber()) continue;
+        path.append("[").append(std::to_string(i)).append("]");
+        scan((*list)[i], path);
+        path.resize(mark);
+      }
     } else if (const JSONObject* object = value.asObject()) {
-      for (const auto& member : object->members()) scan(member.value, path + "." + member.key);
+      for (const auto& member : object->members()) {
+        path.append(".").append(member.key);
+        scan(member.value, path);
+        path.resize(mark);
+      }
     }
   }
 
@@ -93,7 +106,8 @@ std::vector<MapIssue> MapValidation::cityIssues(ByteView bytes, const std::strin
   if (stations && !stations->asArray()) issues.push_back(MapIssue::error(member("stations"), "isn't a list"));
   for (const char* key : featureLists) over(key, limits.cityFeatures, "");
   over("trees", limits.cityTrees, " trees");
-  CityTexts(issues).scan(root, path);
+  std::string at = path;
+  CityTexts(issues).scan(root, at);
   return issues;
 }
 
