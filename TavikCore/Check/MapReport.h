@@ -13,6 +13,7 @@
 #include "TavikCore/Courses/MapLap.h"
 #include "TavikCore/Model/MapFile.h"
 #include "TavikCore/Model/MapIssue.h"
+#include "TavikCore/Theme/MapCastRider.h"
 #include "TavikCore/Theme/MapSkin.h"
 #include "TavikCore/Theme/MapTheme.h"
 #include "TavikNet/Bytes/Bytes.h"
@@ -56,6 +57,7 @@ struct MapReport {
   std::optional<MapWad> wad;
   std::optional<MapTheme> theme;
   std::map<std::string, MapSkin> skins;
+  std::vector<MapCastRider> cast;
   std::vector<std::string> models;
   std::map<std::string, std::int64_t> textures;
   std::map<std::string, std::int64_t> triangles;
