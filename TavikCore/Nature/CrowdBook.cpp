@@ -73,7 +73,8 @@ CrowdBook::Crowd crowd(const JSONValue& value, const std::string& path) {
 CrowdBook::Gather CrowdBook::Gather::read(const JSONValue& value, const std::string& path) {
   JSONFields f(value, path);
   Gather g;
-  g.at = names(f, "at", 1, 8, loose::isName, "1\u20138 kinds of the map's set pieces (landmarks.json's sites)");
+  g.at =
+      names(f, "at", 1, 8, loose::isName, "1\u20138 kinds of the map's set pieces (landmarks.json's sites)");
   const double within = book::number(f, "within", 600, 50, 5000, "50\u20135,000 metres");
   g.within = static_cast<float>(within);
   g.watch = static_cast<float>(book::number(f, "watch", within / 3, 0, within, "0 to within's metres"));

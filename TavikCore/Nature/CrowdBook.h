@@ -25,7 +25,7 @@ struct CrowdBook {
     // Vehicle model references, one a spot in turn. Like `models`, resolved
     // only through the model library, never as a file path.
     std::vector<std::string> parked;
-    std::int64_t groups = 2;  // on each climb
+    std::int64_t groups = 2;                          // on each climb
     std::vector<std::map<std::string, Vec3f>> tints;  // one set a spot in turn
     friend bool operator==(const Gather&, const Gather&) = default;
 

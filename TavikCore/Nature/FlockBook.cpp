@@ -1,7 +1,7 @@
 #include "TavikCore/Nature/FlockBook.h"
 
-#include "TavikCore/Nature/KeyedBook.h"
 #include <cmath>
+#include "TavikCore/Nature/KeyedBook.h"
 
 #include "TavikCore/Models/MapProps.h"
 
@@ -32,8 +32,8 @@ FlockBook::Ring ring(const JSONValue& value, const std::string& path) {
 }
 
 // A [least, most] pair within [low, high]; `bounds` is how the message writes them.
-ModelVary::Range range(JSONFields& f, std::string_view key, ModelVary::Range fallback, double low, double high,
-                       std::string_view bounds) {
+ModelVary::Range range(JSONFields& f, std::string_view key, ModelVary::Range fallback, double low,
+                       double high, std::string_view bounds) {
   const JSONValue* v = f.find(key);
   if (!v) return fallback;
   const JSONArray* list = v->asArray();
@@ -48,7 +48,8 @@ FlockBook::Flock flock(const JSONValue& value, const std::string& path) {
   JSONFields f(value, path);
   FlockBook::Flock fl;
   const std::string* model = f.need("model").asString();
-  if (!model || !MapProps::validRef(*model)) fail(f.at("model"), "a model is its name (\"gull\") or \"base:<name>\"");
+  if (!model || !MapProps::validRef(*model))
+    fail(f.at("model"), "a model is its name (\"gull\") or \"base:<name>\"");
   fl.model = *model;
   fl.rings = f.list("rings", ring);
   if (fl.rings.empty() || fl.rings.size() > 8) fail(f.at("rings"), "1\u20138 rings");

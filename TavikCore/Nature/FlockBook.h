@@ -23,10 +23,10 @@ struct FlockBook {
 
   struct Flock {
     std::string model;
-    std::vector<Ring> rings;            // 1 to 8
-    ModelVary::Range spread{1, 1};      // share of the ring's radius, per bird
-    ModelVary::Range height{0, 0};      // metres, per bird
-    ModelVary::Range size{1, 1};        // scale, per bird
+    std::vector<Ring> rings;        // 1 to 8
+    ModelVary::Range spread{1, 1};  // share of the ring's radius, per bird
+    ModelVary::Range height{0, 0};  // metres, per bird
+    ModelVary::Range size{1, 1};    // scale, per bird
     float bank = 0;
     float bob = 0;  // metres
     friend bool operator==(const Flock&, const Flock&) = default;

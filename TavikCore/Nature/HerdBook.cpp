@@ -1,7 +1,7 @@
 #include "TavikCore/Nature/HerdBook.h"
 
-#include "TavikCore/Nature/KeyedBook.h"
 #include <cmath>
+#include "TavikCore/Nature/KeyedBook.h"
 
 #include "TavikCore/Nature/LooseNames.h"
 
@@ -17,7 +17,8 @@ HerdBook::Herd herd(const JSONValue& value, const std::string& path) {
   JSONFields f(value, path);
   HerdBook::Herd h;
   const std::string* model = f.need("model").asString();
-  if (!model || !loose::isModelRef(*model)) fail(f.at("model"), "a model is its name (\"deer\") or \"base:<name>\"");
+  if (!model || !loose::isModelRef(*model))
+    fail(f.at("model"), "a model is its name (\"deer\") or \"base:<name>\"");
   h.model = *model;
   const double count = f.number("count");
   const double spread = f.number("spread");

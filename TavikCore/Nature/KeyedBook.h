@@ -20,9 +20,10 @@ std::map<std::string, Entry> read(const BookFile& file, ByteView data, std::stri
   const JSONObject* entries = book::keyed(top, key, notObject, {}, true);
   refuseUnknownKeys(top, "isn't a field of " + std::string(file.name));
   std::map<std::string, Entry> out;
-  book::eachEntry(*entries, std::string(key), [&](const std::string& name, const JSONValue& v, const std::string& path) {
-    out.emplace(name, entry(v, path));
-  });
+  book::eachEntry(*entries, std::string(key),
+                  [&](const std::string& name, const JSONValue& v, const std::string& path) {
+                    out.emplace(name, entry(v, path));
+                  });
   return out;
 }
 

@@ -35,8 +35,8 @@ Point2 LifeBook::point(Point2 point, const std::string& path) {
   return point;
 }
 
-LifeBook::Triple LifeBook::triple(JSONFields& fields, std::string_view key, const std::optional<Triple>& fallback,
-                                  double low, double high) {
+LifeBook::Triple LifeBook::triple(JSONFields& fields, std::string_view key,
+                                  const std::optional<Triple>& fallback, double low, double high) {
   const JSONValue* v = fields.find(key);
   if (!v) {
     if (fallback) return *fallback;
@@ -63,7 +63,8 @@ LifeBook::Tints LifeBook::tints(const JSONValue& value, const std::string& path)
   for (const auto& m : object->members()) {
     const std::string entryPath = path + "." + m.key;
     if (!ModelMaterials::isTint(m.key))
-      fail(entryPath, "only tint materials (paint, accent, clothes\u2026 and those with a -word) take a colour");
+      fail(entryPath,
+           "only tint materials (paint, accent, clothes\u2026 and those with a -word) take a colour");
     const std::string* text = m.value.asString();
     out.emplace(m.key, book::colour(text ? std::string_view(*text) : std::string_view(), entryPath));
   }
@@ -107,12 +108,13 @@ struct Findings {
 
   void model(const std::string& ref, const std::string& path) {
     if (ref.find(':') != std::string::npos || models.contains(ref)) return;
-    issues.push_back(MapIssue::error(
-        path, quotedName(ref) + " isn't in models/ (or a base model, \"base:<name>\")"));
+    issues.push_back(
+        MapIssue::error(path, quotedName(ref) + " isn't in models/ (or a base model, \"base:<name>\")"));
   }
   void route(const std::vector<std::string>& ids, const std::string& path) {
     for (const auto& id : ids)
-      if (!routes.contains(id)) issues.push_back(MapIssue::error(path, quotedName(id) + " isn't one of the map's routes"));
+      if (!routes.contains(id))
+        issues.push_back(MapIssue::error(path, quotedName(id) + " isn't one of the map's routes"));
   }
 };
 
@@ -132,11 +134,14 @@ BookCheck<LifeBook> LifeBook::check(ByteView data, const Names& models, const Na
     find.model(b.movers[i].model, entryPath("movers", i, "model"));
     find.route(b.movers[i].routes, entryPath("movers", i, "routes"));
   }
-  for (std::size_t i = 0; i < b.flocks.size(); ++i) find.route(b.flocks[i].routes, entryPath("flocks", i, "routes"));
-  for (std::size_t i = 0; i < b.moving.size(); ++i) find.model(b.moving[i].model, entryPath("moving", i, "model"));
+  for (std::size_t i = 0; i < b.flocks.size(); ++i)
+    find.route(b.flocks[i].routes, entryPath("flocks", i, "routes"));
+  for (std::size_t i = 0; i < b.moving.size(); ++i)
+    find.model(b.moving[i].model, entryPath("moving", i, "model"));
   for (std::size_t i = 0; i < b.timelines.size(); ++i) {
     find.model(b.timelines[i].model, entryPath("timelines", i, "model"));
-    for (const auto& place : b.timelines[i].places) find.route(place.routes, entryPath("timelines", i, "places"));
+    for (const auto& place : b.timelines[i].places)
+      find.route(place.routes, entryPath("timelines", i, "places"));
   }
   return checked;
 }

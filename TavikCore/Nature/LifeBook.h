@@ -23,7 +23,7 @@ namespace tavik {
 
 struct LifeBook {
   static constexpr std::int64_t maxBytes = 4'194'304;
-  static constexpr std::size_t maxMovers = 512;  // movers, flocks and timelines together
+  static constexpr std::size_t maxMovers = 512;   // movers, flocks and timelines together
   static constexpr std::size_t maxPoints = 4000;  // in one mover's path
   static const BookFile file;
 
@@ -167,7 +167,7 @@ struct LifeBook {
   };
 
   struct Way {
-    struct Pop {  // no member initializers, as Motion::Drift
+    struct Pop {      // no member initializers, as Motion::Drift
       double depth;   // metres
       double period;  // seconds
       double hidden;  // fraction of a period
@@ -230,7 +230,7 @@ struct LifeBook {
       friend bool operator==(const Stretch&, const Stretch&) = default;
     };
     struct Part {
-      std::string part;                // the "o" name in the model
+      std::string part;                 // the "o" name in the model
       std::optional<std::string> with;  // an earlier part it rides with
       std::vector<Key> keys;
       std::vector<Span> shown;  // empty: always

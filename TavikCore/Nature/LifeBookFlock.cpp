@@ -14,7 +14,8 @@ using life::ranged;
 LifeBook::Flock LifeBook::readFlock(const JSONValue& value, const std::string& path) {
   JSONFields f(value, path);
   Flock fl;
-  fl.flock = book::needText(f, "flock", book::isName, "a flock is its name in Tavik's flocks.json (\"gulls\")");
+  fl.flock =
+      book::needText(f, "flock", book::isName, "a flock is its name in Tavik's flocks.json (\"gulls\")");
   fl.at = point(JSONValue::point(f.need("at"), f.at("at")), f.at("at"));
   fl.height = height(f.need("height"), f.at("height"));
   fl.radius = needRanged(f, "radius", 1, 2000);
@@ -23,7 +24,8 @@ LifeBook::Flock LifeBook::readFlock(const JSONValue& value, const std::string& p
   fl.seed = static_cast<std::uint64_t>(ranged(f, "seed", 0, 0, 1'000'000));
   fl.routes = routes(f);
   fl.name = book::optText(f, "name", book::isName, life::nameMessage);
-  refuseUnknownKeys(f, "isn't a field of a flock (flock, at, height, radius, slower, phase, seed, routes, name)");
+  refuseUnknownKeys(
+      f, "isn't a field of a flock (flock, at, height, radius, slower, phase, seed, routes, name)");
   return fl;
 }
 
@@ -75,7 +77,8 @@ LifeBook::Moving LifeBook::readMoving(const JSONValue& value, const std::string&
   Moving m;
   m.model = ref(f, "model");
   constexpr std::array<std::string_view, 3> ways{"pop", "roll", "graze"};
-  const std::size_t chosen = life::oneOf(f, ways, "moving copies \"pop\", \"roll\" or \"graze\" (one of them)");
+  const std::size_t chosen =
+      life::oneOf(f, ways, "moving copies \"pop\", \"roll\" or \"graze\" (one of them)");
   JSONFields w(*f.find(ways[chosen]), f.at(ways[chosen]));
   if (chosen == 0) m.way.way = pop(w);
   if (chosen == 1) m.way.way = roll(w);

@@ -86,8 +86,16 @@ Graze::Pose Graze::pose(double t, std::uint64_t seed) const {
   // below 2^63 is at least 1024 away from either end.
   if (!(std::abs(q) < 0x1p63)) return {};
   auto g = static_cast<std::int64_t>(q);
-  double begin = start(seed, g);
-  if (t < begin) begin = start(seed, --g);
+  double begin = start(seed, g), next = 0;
+  if (t < begin) {
+    next = begin;
+    begin = start(seed, --g);
+  } else if (next = start(seed, g + 1); t >= next) {
+    // t / T rounded down across a step's start: a time at a start belongs
+    // to the step that begins there.
+    begin = next;
+    next = start(seed, ++g + 1);
+  }
 
   const Spot a = spot(seed, g - 1), b = spot(seed, g), c = spot(seed, g - 2);
   const double wx = b.x - a.x, wz = b.z - a.z, mx = a.x - c.x, mz = a.z - c.z;
@@ -104,7 +112,7 @@ Graze::Pose Graze::pose(double t, std::uint64_t seed) const {
     const double f = smooth(clamp01((x - tau) / walk));
     return {a.x + wx * f, a.z + wz * f, h1, 0, true};
   }
-  const double P = start(seed, g + 1) - begin - tau - walk;
+  const double P = next - begin - tau - walk;
   const double down = headDown(x - tau - walk, P, seed, g);
   return {b.x, b.z, h1, down * dip * std::numbers::pi / 180, false};
 }

@@ -26,7 +26,8 @@ Point2 centre(JSONFields& f) {
 
 LifeBook::Motion::Drift drift(JSONFields& f) {
   LifeBook::Motion::Drift d;
-  d.reach = pair(f, "reach", [](double v) { return book::inRange(v, 0, 50'000); }, "reach is 0\u201350,000 m");
+  d.reach = pair(
+      f, "reach", [](double v) { return book::inRange(v, 0, 50'000); }, "reach is 0\u201350,000 m");
   d.centre = centre(f);
   d.rise = ranged(f, "rise", 0, 0, 5000);
   d.periods = LifeBook::triple(f, "periods", std::nullopt, 1, 100'000);
@@ -36,8 +37,8 @@ LifeBook::Motion::Drift drift(JSONFields& f) {
 
 LifeBook::Motion::Circuit circuit(JSONFields& f) {
   LifeBook::Motion::Circuit c;
-  c.radii = pair(f, "radii", [](double v) { return book::inRange(v, 0, 50'000) && v > 0; },
-                 "radii are 0\u201350,000 m");
+  c.radii = pair(
+      f, "radii", [](double v) { return book::inRange(v, 0, 50'000) && v > 0; }, "radii are 0\u201350,000 m");
   c.centre = centre(f);
   c.period = needRanged(f, "period", 1, 100'000);
   c.phase = book::anyNumber(f, "phase").value_or(0);
@@ -78,7 +79,8 @@ LifeBook::Motion::Path path(JSONFields& f, const std::string& moverPath) {
                              " points (or follows a set piece's paths)");
   p.speed = optRanged(f, "speed", 0.01, 500);
   p.period = optRanged(f, "period", 1, 1'000'000);
-  if (!p.speed && !p.period) fail(moverPath + ".path", "a path has a speed (m/s) or a period (seconds a lap)");
+  if (!p.speed && !p.period)
+    fail(moverPath + ".path", "a path has a speed (m/s) or a period (seconds a lap)");
   if (!p.speed && !p.follow.empty())
     fail(moverPath + ".path", "a path that follows a set piece's lines goes at a speed");
   p.closed = f.boolean("closed", true);
@@ -88,7 +90,8 @@ LifeBook::Motion::Path path(JSONFields& f, const std::string& moverPath) {
 
 LifeBook::Motion motion(JSONFields& mover) {
   constexpr std::array<std::string_view, 3> keys{"drift", "circuit", "path"};
-  const std::size_t chosen = life::oneOf(mover, keys, "a mover has one of \"drift\", \"circuit\" or \"path\"");
+  const std::size_t chosen =
+      life::oneOf(mover, keys, "a mover has one of \"drift\", \"circuit\" or \"path\"");
   JSONFields f(*mover.find(keys[chosen]), mover.at(keys[chosen]));
   LifeBook::Motion m;
   if (chosen == 0) m.way = drift(f);
@@ -150,9 +153,10 @@ LifeBook::Mover LifeBook::readMover(const JSONValue& value, const std::string& p
   m.facing = optRanged(f, "facing", -3600, 3600);
   m.bob = bob(f);
   m.lean = lean(f);
-  refuseUnknownKeys(f,
-                    "isn't a field of a mover (name, model, tint, tints, scale, routes, count, drift, circuit, "
-                    "path, height, spin, facing, bob, lean)");
+  refuseUnknownKeys(
+      f,
+      "isn't a field of a mover (name, model, tint, tints, scale, routes, count, drift, circuit, "
+      "path, height, spin, facing, bob, lean)");
   return m;
 }
 

@@ -71,23 +71,29 @@ Timeline::Part part(const JSONValue& value, const std::string& path, double peri
     if (p.keys[i].at < p.keys[i - 1].at) fail(f.at("keys"), "keys go in order of time");
   p.shown = LifeBook::spans(f, "shown", period);
   p.hideAbove = life::optRanged(f, "hideAbove", 0, 1'000'000);
-  if (auto fl = optPair(f, "flicker", [](double size, double by) { return size > 0 && size <= 10 && by >= 0 && by <= size; },
-                        "flicker is [size, by]: by up to size"))
+  if (auto fl = optPair(
+          f, "flicker",
+          [](double size, double by) { return size > 0 && size <= 10 && by >= 0 && by <= size; },
+          "flicker is [size, by]: by up to size"))
     p.flicker = Timeline::Flicker{fl->x, fl->y};
-  if (auto st = optPair(f, "stretch", [](double, double by) { return by > 0 && by <= 100; },
-                        "stretch is [above metres, times as long]"))
+  if (auto st = optPair(
+          f, "stretch", [](double, double by) { return by > 0 && by <= 100; },
+          "stretch is [above metres, times as long]"))
     p.stretch = Timeline::Stretch{st->x, st->y};
   p.additive = f.boolean("additive", false);
-  refuseUnknownKeys(f,
-                    "isn't a field of a timeline's part (part, with, keys, shown, hideAbove, flicker, stretch, "
-                    "additive)");
+  refuseUnknownKeys(
+      f,
+      "isn't a field of a timeline's part (part, with, keys, shown, hideAbove, flicker, stretch, "
+      "additive)");
   return p;
 }
 
-Timeline::Effect effect(const JSONValue& value, const std::string& path, const std::vector<Timeline::Part>& parts) {
+Timeline::Effect effect(const JSONValue& value, const std::string& path,
+                        const std::vector<Timeline::Part>& parts) {
   JSONFields f(value, path);
   Timeline::Effect e;
-  e.kind = book::needText(f, "kind", [](std::string_view k) { return k == "dust"; }, "the effects are: dust");
+  e.kind = book::needText(
+      f, "kind", [](std::string_view k) { return k == "dust"; }, "the effects are: dust");
   const JSONValue* colour = f.find("color");
   const std::string* text = colour ? colour->asString() : nullptr;
   e.colour = book::colour(text ? std::string_view(*text) : std::string_view(), f.at("color"));
@@ -101,9 +107,10 @@ Timeline::Effect effect(const JSONValue& value, const std::string& path, const s
   e.speed = needRanged(f, "speed", 0, 500);
   if (e.with && std::none_of(parts.begin(), parts.end(), [&](const auto& p) { return p.part == *e.with; }))
     fail(f.at("with"), quotedName(*e.with) + " isn't one of the timeline's parts");
-  refuseUnknownKeys(f,
-                    "isn't a field of an effect (kind, with, below, color, opacity, radius, rate, size, life, "
-                    "speed)");
+  refuseUnknownKeys(
+      f,
+      "isn't a field of an effect (kind, with, below, color, opacity, radius, rate, size, life, "
+      "speed)");
   return e;
 }
 
@@ -131,7 +138,8 @@ void parts(JSONFields& f, Timeline& t) {
     const auto& with = t.parts[i].with;
     if (with && std::none_of(t.parts.begin(), t.parts.begin() + static_cast<std::ptrdiff_t>(i),
                              [&](const auto& p) { return p.part == *with; }))
-      fail(JSONValue::elementPath(f.at("parts"), i) + ".with", quotedName(*with) + " isn't one of the parts before it");
+      fail(JSONValue::elementPath(f.at("parts"), i) + ".with",
+           quotedName(*with) + " isn't one of the parts before it");
   }
 }
 
@@ -181,11 +189,13 @@ Timeline LifeBook::readTimeline(const JSONValue& value, const std::string& path)
   t.name = book::optText(f, "name", book::isName, life::nameMessage);
   moments(f, t);
   t.start = start(f);
-  t.effects = f.optList("effects", [&](const JSONValue& v, const std::string& at) { return effect(v, at, t.parts); });
+  t.effects =
+      f.optList("effects", [&](const JSONValue& v, const std::string& at) { return effect(v, at, t.parts); });
   if (t.effects.size() > Timeline::maxEffects) fail(f.at("effects"), "at most 8 effects");
-  refuseUnknownKeys(f,
-                    "isn't a field of a timeline (name, model, at, places, yaw, period, start, parts, effects, "
-                    "moments)");
+  refuseUnknownKeys(
+      f,
+      "isn't a field of a timeline (name, model, at, places, yaw, period, start, parts, effects, "
+      "moments)");
   return t;
 }
 

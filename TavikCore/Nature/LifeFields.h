@@ -24,7 +24,8 @@ inline std::optional<double> optRanged(JSONFields& f, std::string_view key, doub
 
 // Which one of three keys is present (not null); none or more than one fail
 // with `message` at the object's own path. All three are marked used.
-inline std::size_t oneOf(JSONFields& f, const std::array<std::string_view, 3>& keys, std::string_view message) {
+inline std::size_t oneOf(JSONFields& f, const std::array<std::string_view, 3>& keys,
+                         std::string_view message) {
   std::size_t chosen = keys.size();
   int present = 0;
   for (std::size_t i = 0; i < keys.size(); ++i)
