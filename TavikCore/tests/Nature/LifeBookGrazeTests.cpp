@@ -65,10 +65,13 @@ void expectStepShape(const Graze& g, std::uint64_t seed, std::int64_t k) {
     grazed = true;
     EXPECT_EQ(p.x, to.x);
     EXPECT_EQ(p.z, to.z);
-    if (t - arrived < 0.3) EXPECT_EQ(p.dip, 0) << "head down too soon at " << t;
+    // Samples fall up to 0.05 s after the arrival itself.
+    if (t - arrived < 0.25) EXPECT_EQ(p.dip, 0) << "head down too soon at " << t;
   }
   EXPECT_TRUE(grazed);
-  EXPECT_GT(g.pose(begin + (end - begin) / 2, seed).dip, 0);
+  // A second before leaving, the head is all the way down (any head lift
+  // ends earlier in a pause).
+  EXPECT_DOUBLE_EQ(g.pose(end - 1, seed).dip, g.dip * pi / 180);
 }
 
 TEST(LifeBookGraze, TurnsWalksThenGrazes) {

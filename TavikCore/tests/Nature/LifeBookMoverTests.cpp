@@ -54,12 +54,12 @@ TEST(LifeBookMover, ReadsEachMotionWithItsDefaults) {
   EXPECT_EQ(path.speed, 3);
   EXPECT_FALSE(path.period);
 
-  const auto& high =
-      std::get<Motion::Path>(mover(withPath(R"({"points": [[0, 0], [1, 2, 7]], "period": 9})")).motion.way);
+  const Mover highMover = mover(withPath(R"({"points": [[0, 0], [1, 2, 7]], "period": 9})"));
+  const auto& high = std::get<Motion::Path>(highMover.motion.way);
   EXPECT_TRUE(high.heights);
   EXPECT_EQ(high.points[1].height, 7);
-  const auto& follows =
-      std::get<Motion::Path>(mover(withPath(R"({"follow": ["rail"], "speed": 4})")).motion.way);
+  const Mover follower = mover(withPath(R"({"follow": ["rail"], "speed": 4})"));
+  const auto& follows = std::get<Motion::Path>(follower.motion.way);
   EXPECT_TRUE(follows.points.empty());
   EXPECT_EQ(follows.follow, (std::vector<std::string>{"rail"}));
 }

@@ -144,7 +144,7 @@ TEST(LifeBook, ReadsPointsTriplesAndRoutes) {
   EXPECT_EQ(triple(R"({"periods": [1, 2, 100000]})", std::nullopt), (LifeBook::Triple{1, 2, 100'000}));
   EXPECT_EQ(triple(R"({"periods": null})", LifeBook::Triple{4, 5, 6}), (LifeBook::Triple{4, 5, 6}));
   const std::string tripleMessage = "periods is three numbers, each 1\u2013100000";
-  expectRefusals([&](ByteView d) { triple(asText(d), std::nullopt); },
+  expectRefusals([&](ByteView d) { triple(std::string(asText(d)), std::nullopt); },
                  {
                      {"{}", "movers[0].drift.periods", "is missing"},
                      {R"({"periods": [1, 2]})", "movers[0].drift.periods", tripleMessage},
@@ -159,7 +159,7 @@ TEST(LifeBook, ReadsPointsTriplesAndRoutes) {
   };
   EXPECT_TRUE(routes(R"({"routes": []})").empty());
   EXPECT_EQ(routes(R"({"routes": ["a-1", "b_2"]})"), (std::vector<std::string>{"a-1", "b_2"}));
-  expectRefusals([&](ByteView d) { routes(asText(d)); },
+  expectRefusals([&](ByteView d) { routes(std::string(asText(d))); },
                  {
                      {R"({"routes": ["Loop"]})", "flocks[0].routes", "\u201cLoop\u201d isn't a route's id"},
                      {R"({"routes": ["ok", "-x"]})", "flocks[0].routes", "\u201c-x\u201d isn't a route's id"},
