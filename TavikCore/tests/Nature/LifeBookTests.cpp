@@ -70,7 +70,7 @@ TEST(LifeBook, CountsMoversFlocksAndTimelinesButNotMovingCopies) {
 TEST(LifeBook, RefusesUnknownKeysOnlyAfterTheLists) {
   const std::string unknown = "isn't a field of life.json (movers, flocks, moving, timelines)";
   expectLifeRefusals({
-      {R"({"zebra": 1, "format": 2, "movers": [])", "format", unknown},
+      {R"({"zebra": 1, "format": 2, "movers": []})", "format", unknown},
       {R"({"format": 2, "movers": [{}]})", "movers[0].model", "is missing (it's required)"},
       {R"({"format": 2, "timelines": [{"model": "x"}]})", "timelines[0].period",
        "is missing (it's required)"},
