@@ -128,15 +128,10 @@ const JSONObject* keyed(JSONFields& fields, std::string_view key, std::string_vi
   return object;
 }
 
-const std::string_view biomeMessage =
-    "a country is one of coast, village, forest, desert, alpine, snow, city, grid, mars";
-
 Biome biome(std::string_view name, const std::string& path, std::string_view message) {
   if (auto b = biomeNamed(name)) return *b;
   fail(path, std::string(message));
 }
-
-const std::string_view colourMessage = "a colour is \"#rrggbb\"";
 
 void nearOrigin(Point2 point, const std::string& path) {
   constexpr double farthest = 1'000'000;
@@ -154,6 +149,18 @@ std::vector<std::string> routes(JSONFields& fields, std::string_view key) {
 Vec3f colour(std::string_view text, const std::string& path, std::string_view message) {
   if (auto c = ModelMaterials::colour(text)) return *c;
   fail(path, std::string(message));
+}
+
+std::vector<Biome> biomes(JSONFields& fields, std::string_view key, std::string_view message) {
+  const auto names = fields.strings(key);
+  std::vector<Biome> out;
+  out.reserve(names.size());
+  for (std::size_t j = 0; j < names.size(); ++j) {
+    auto b = biomeNamed(names[j]);
+    if (!b) fail(JSONValue::elementPath(fields.at(key), j), std::string(message));
+    out.push_back(*b);
+  }
+  return out;
 }
 
 bool isName(std::string_view text) {
