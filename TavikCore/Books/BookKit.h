@@ -18,16 +18,19 @@
 //
 //   const BookFile RoadsideBook::file{"roadside.json", 1'048'576, {10, 100'000, 256}, "1 MB"};
 //   RoadsideBook RoadsideBook::read(ByteView data) {
-//     return file.read<RoadsideBook>(data, "isn't a field of roadside.json (...)", [](JSONFields& top, auto&
-//     b) {
+//     constexpr std::string_view unknown = "isn't a field of roadside.json (...)";
+//     return file.read<RoadsideBook>(data, unknown, [](JSONFields& top, RoadsideBook& b) {
 //       b.scenes = ...;
 //       b.farDetail = book::number(top, "farDetail", 25, 0, 10'000, "farDetail is 0–10,000 m");
 //     });
 //   }
 //   RoadsideBook::Checked RoadsideBook::check(ByteView data, ...) {
 //     auto checked = file.check([&] { return read(data); });
-//     ...
+//     ... then the book's own findings, at file.issuePath(path)
 //   }
+//
+// Entries of an object keyed by name are visited in ascending key order
+// (eachEntry), so which of several bad entries is reported never varies.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -57,11 +60,11 @@ struct BookCheck {
 
 // One book file: its name, byte cap, how the cap is worded and its parse limits.
 struct BookFile {
-  // "<name> is over <label>" (1 MB, 64 KB ...), or, without a label,
-  // "<name> is <size> bytes; it may be <cap>".
-  std::string_view name;
-  std::int64_t maxBytes = 0;
+  std::string_view name;      // "roadside.json": the start of every issue path
+  std::int64_t maxBytes = 0;  // a file of exactly this size is read
   JSONValue::ParseLimits limits;
+  // A file over the cap is refused with "<name> is over <capLabel>" ("1 MB",
+  // "64 KB"), or, when the label is empty, "<name> is <size> bytes; it may be <maxBytes>".
   std::string_view capLabel;
 
   // Steps 1 and 2 above. Throws MapDecodeError at the empty path.
