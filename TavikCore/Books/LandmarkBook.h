@@ -32,8 +32,9 @@ struct LandmarkBook {
     double direction = 1;         // 1 or -1
     double facing = 0;            // degrees
     friend bool operator==(const Turn&, const Turn&) = default;
-    // The period and phase of copy `i`, cycling through the lists.
-    double period(std::size_t i) const { return periods[i % periods.size()]; }
+    // The period and phase of copy `i`, cycling through the lists. A turn made
+    // in code without periods stands still (0) rather than dividing by zero.
+    double period(std::size_t i) const { return periods.empty() ? 0 : periods[i % periods.size()]; }
     double phase(std::size_t i) const { return phases.empty() ? 0 : phases[i % phases.size()]; }
   };
 

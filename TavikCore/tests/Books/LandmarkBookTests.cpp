@@ -90,6 +90,7 @@ TEST(LandmarkBook, PlacingsAndTurnQueries) {
   EXPECT_EQ(turn.period(5), 3);
   EXPECT_EQ(turn.period(4), 2);
   EXPECT_EQ(turn.phase(7), 0);
+  EXPECT_EQ((LandmarkBook::Turn{{}, {}, false, 1, 0}.period(3)), 0);
   EXPECT_EQ((LandmarkBook::Turn{{1}, {0.1, 0.2, 0.3}, false, 1, 0}.phase(7)), 0.2);
 }
 

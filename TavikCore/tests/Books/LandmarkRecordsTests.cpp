@@ -184,7 +184,7 @@ TEST(LandmarkBookRecords, BoardsAndTheirSlides) {
       {board(two + R"("program": [true])"), at + ".program[0]", "a picture's number, or go, standing, here or billboard"},
       {board(two + R"("program": [])"), at + ".program", "1\u201364 slides"},
       {board(two + R"("program": [)" + repeated("0", 65) + "]"), at + ".program", "1\u201364 slides"},
-      {board(two), at + ".program", "is missing (it's required)"},
+      {board(R"("frames": 3)"), at + ".program", "is missing (it's required)"},
       {board(R"("textures": ["a.PNG"], "program": ["go"])"), at + ".textures", texturesRule},
       {board(R"("textures": ["a"], "program": ["go"])"), at + ".textures", texturesRule},
       {board(R"("textures": ["a.b.png"], "program": ["go"])"), at + ".textures", texturesRule},
