@@ -73,7 +73,8 @@ const std::string& landmarks() {
              "board": {"textures": ["a.png", "b.png"], "frames": 4, "program": [0, 7, "go"], "centre": [0, 5, 0]}})";
     out += R"(}, "placed": [)";
     for (int p = 0; p < 4'096; ++p)
-      out += std::string(p ? ", " : "") + R"({"model": "lamp", "at": [)" + std::to_string(p) + R"(, 3.5], "y": 2})";
+      out += std::string(p ? ", " : "") + R"({"model": "lamp", "at": [)" + std::to_string(p) +
+             R"(, 3.5], "y": 2})";
     out += R"(], "sites": [)";
     for (int s = 0; s < 1'024; ++s)
       out += std::string(s ? ", " : "") + R"({"kind": "k)" + std::to_string(s % 64) +
@@ -91,8 +92,8 @@ const Bytes& jpeg() {
       out.insert(out.end(), {0xFF, 0xE1, 0xFF, 0xFF});
       out.resize(out.size() + 65'533, 0);
     }
-    out.insert(out.end(), {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x10, 0x00, 0x10, 0x00, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11,
-                           1, 0xFF, 0xDA});
+    out.insert(out.end(), {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x10, 0x00, 0x10, 0x00, 3,   1,
+                           0x22, 0,    2,    0x11, 1,    3,    0x11, 1,    0xFF, 0xDA});
     return out;
   }();
   return data;

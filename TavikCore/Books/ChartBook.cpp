@@ -33,8 +33,8 @@ std::string marksList() {
 // 1 to 64 bytes of ASCII letters of either case, digits, ".", "_" and "-".
 bool isPartName(std::string_view text) {
   return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-           c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
   });
 }
 
@@ -51,7 +51,8 @@ void readTitles(JSONFields& top, ChartBook& b) {
   if (const auto n = book::characters(b.title); n > 24)
     fail("title", "24 characters at most (this is " + std::to_string(n) + ")");
   b.subtitle = top.optString("subtitle");
-  if (b.subtitle) needLabel(replacedAll(replacedAll(*b.subtitle, "{route}", "Route"), " \u00b7 ", " - "), "subtitle");
+  if (b.subtitle)
+    needLabel(replacedAll(replacedAll(*b.subtitle, "{route}", "Route"), " \u00b7 ", " - "), "subtitle");
 }
 
 void readPicture(JSONFields& top, ChartBook& b) {
@@ -60,7 +61,8 @@ void readPicture(JSONFields& top, ChartBook& b) {
     fail("picture", "is chart.png or chart.jpg, beside chart.json");
   b.painted = top.boolean("painted", false);
   if (!b.picture && !b.painted)
-    fail("picture", "a chart has a picture (chart.png or chart.jpg), or is painted (\"painted\": true), or both");
+    fail("picture",
+         "a chart has a picture (chart.png or chart.jpg), or is painted (\"painted\": true), or both");
 }
 
 void readTones(JSONFields& top, ChartBook& b) {
@@ -100,13 +102,13 @@ std::map<std::string, std::string> turning(JSONFields& f) {
   if (!v) return out;
   const JSONObject* parts = v->asObject();
   if (!parts) fail(f.at("turning"), "expected an object: a mark for each turning part, by name");
-  book::eachEntry(*parts, f.at("turning"), [&](const std::string& part, const JSONValue& value,
-                                               const std::string& path) {
-    std::string mark = JSONValue::string(value, path);
-    if (!isPartName(part)) fail(f.at("turning"), quotedName(part) + " isn't a part's name");
-    if (!ChartBook::isMark(mark)) fail(path, quotedName(mark) + " isn't a mark");
-    out.emplace(part, std::move(mark));
-  });
+  book::eachEntry(*parts, f.at("turning"),
+                  [&](const std::string& part, const JSONValue& value, const std::string& path) {
+                    std::string mark = JSONValue::string(value, path);
+                    if (!isPartName(part)) fail(f.at("turning"), quotedName(part) + " isn't a part's name");
+                    if (!ChartBook::isMark(mark)) fail(path, quotedName(mark) + " isn't a mark");
+                    out.emplace(part, std::move(mark));
+                  });
   return out;
 }
 
@@ -120,7 +122,9 @@ ChartBook::Landmark landmark(const JSONValue& value, const std::string& path) {
   if (l.badge.size() > 4) fail(f.at("badge"), "1\u20134 symbols' names, the first the system has");
   for (const auto& name : l.badge)
     if (!ChartBook::isSymbol(name))
-      fail(f.at("badge"), quotedName(name) + " isn't a symbol's name (a\u2013z, 0\u20139 and dots, as SF Symbols names them)");
+      fail(f.at("badge"),
+           quotedName(name) +
+               " isn't a symbol's name (a\u2013z, 0\u20139 and dots, as SF Symbols names them)");
   l.mark = f.optString("mark").value_or(l.mark);
   if (!ChartBook::isMark(l.mark)) fail(f.at("mark"), quotedName(l.mark) + " isn't a mark: " + marksList());
   l.rope = f.optString("rope");
@@ -135,10 +139,12 @@ void readLandmarks(JSONFields& top, ChartBook& b) {
   const JSONObject* kinds =
       book::keyed(top, "landmarks", "expected an object of landmarks by kind", {0, 256, "at most 256 kinds"});
   if (!kinds) return;
-  book::eachEntry(*kinds, "landmarks", [&](const std::string& kind, const JSONValue& value, const std::string& path) {
-    if (!book::isName(kind)) fail(path, quotedName(kind) + " isn't a landmark's kind (a\u2013z, 0\u20139, - and _)");
-    b.landmarks.emplace(kind, landmark(value, path));
-  });
+  book::eachEntry(*kinds, "landmarks",
+                  [&](const std::string& kind, const JSONValue& value, const std::string& path) {
+                    if (!book::isName(kind))
+                      fail(path, quotedName(kind) + " isn't a landmark's kind (a\u2013z, 0\u20139, - and _)");
+                    b.landmarks.emplace(kind, landmark(value, path));
+                  });
 }
 
 }  // namespace

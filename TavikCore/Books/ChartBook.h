@@ -31,7 +31,7 @@ struct ChartBook {
     std::uint32_t color = 0xFFFFFF;
     std::vector<std::string> badge;  // 0 to 4 symbol names; the first the system has is drawn
     std::string mark = "dot";
-    std::optional<std::string> rope;           // a path's name
+    std::optional<std::string> rope;             // a path's name
     std::map<std::string, std::string> turning;  // turning part to its mark
     friend bool operator==(const Landmark&, const Landmark&) = default;
   };
@@ -53,8 +53,8 @@ struct ChartBook {
   static constexpr Sides pictureSides{256, 4096};
   // In ascending text order, as the mark message lists them.
   static constexpr std::array<std::string_view, 14> marks = {
-      "arch", "castle", "chapel", "dishes", "domes",   "dot",     "lighthouse",
-      "none", "observatory", "quay", "tower", "turbine", "waterfall", "windmill"};
+      "arch", "castle",      "chapel", "dishes", "domes",   "dot",       "lighthouse",
+      "none", "observatory", "quay",   "tower",  "turbine", "waterfall", "windmill"};
   static const BookFile file;
 
   std::string title;

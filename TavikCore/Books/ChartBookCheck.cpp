@@ -28,14 +28,16 @@ void checkPictures(const ChartBook& b, const ChartBook::Files& files, std::vecto
   }
   for (std::string_view name : ChartBook::pictures)
     if (files.contains(name) && b.picture != name)
-      issues.push_back(MapIssue::warning(std::string(name), "isn't used: chart.json's picture doesn't name it"));
+      issues.push_back(
+          MapIssue::warning(std::string(name), "isn't used: chart.json's picture doesn't name it"));
 }
 
 void checkPainter(const ChartBook& b, bool network, std::vector<MapIssue>& issues) {
   if (!b.painted || network) return;
   issues.push_back(MapIssue::warning(
-      "chart.json painted", std::string("the painter needs a road network (world.network), which this map hasn't got: ") +
-                                (b.picture ? "the picture is drawn instead" : "the map has no drawn map")));
+      "chart.json painted",
+      std::string("the painter needs a road network (world.network), which this map hasn't got: ") +
+          (b.picture ? "the picture is drawn instead" : "the map has no drawn map")));
 }
 
 void checkKinds(const ChartBook& b, const std::optional<ChartBook::Kinds>& landmarkKinds,
@@ -46,12 +48,14 @@ void checkKinds(const ChartBook& b, const std::optional<ChartBook::Kinds>& landm
         issues.push_back(MapIssue::warning("chart.json landmarks." + kind,
                                            "isn't a kind of landmark in landmarks.json: it's never drawn"));
   } else if (!b.landmarks.empty()) {
-    issues.push_back(MapIssue::warning("chart.json landmarks", "the map has no landmarks.json, so these are never drawn"));
+    issues.push_back(
+        MapIssue::warning("chart.json landmarks", "the map has no landmarks.json, so these are never drawn"));
   }
   if (!b.squares) return;
   for (const auto& name : *b.squares)
     if (!villageKinds || !villageKinds->contains(name))
-      issues.push_back(MapIssue::warning("chart.json squares", quotedName(name) + " isn't a kind of village in villages.json"));
+      issues.push_back(MapIssue::warning("chart.json squares",
+                                         quotedName(name) + " isn't a kind of village in villages.json"));
 }
 
 }  // namespace

@@ -26,8 +26,9 @@ bool isKitName(std::string_view text) {
 }
 
 bool isHexColour(std::string_view text) {
-  return text.size() == 7 && text[0] == '#' &&
-         std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+  return text.size() == 7 && text[0] == '#' && std::all_of(text.begin() + 1, text.end(), [](char c) {
+           return std::isxdigit(static_cast<unsigned char>(c));
+         });
 }
 
 // Visits the entries of the named object, each name checked by the kit's
@@ -36,10 +37,11 @@ template <class Visit>
 void eachNamed(JSONFields& top, std::string_view key, std::string_view notObject, Visit&& visit) {
   const JSONObject* object = book::keyed(top, key, notObject, {});
   if (!object) return;
-  book::eachEntry(*object, top.at(key), [&](const std::string& name, const JSONValue& value, const std::string& path) {
-    if (!isKitName(name)) fail(path, "a name is 1\u201364 letters, digits, dots and hyphens");
-    visit(name, value, path);
-  });
+  book::eachEntry(*object, top.at(key),
+                  [&](const std::string& name, const JSONValue& value, const std::string& path) {
+                    if (!isKitName(name)) fail(path, "a name is 1\u201364 letters, digits, dots and hyphens");
+                    visit(name, value, path);
+                  });
 }
 
 std::optional<Vec3f> optColour(JSONFields& f, std::string_view key) {
@@ -79,15 +81,17 @@ void readMeasures(JSONFields& top, CityKit& k) {
 }
 
 template <std::size_t N>
-void needNumbers(const CityKit& k, bool (*builds)(const CityKit::Style&), const std::array<std::string_view, N>& names,
-                 std::string_view what) {
+void needNumbers(const CityKit& k, bool (*builds)(const CityKit::Style&),
+                 const std::array<std::string_view, N>& names, std::string_view what) {
   if (std::ranges::none_of(k.styles, builds)) return;
   for (std::string_view name : names)
     if (!k.numbers.contains(name))
-      fail("numbers", "a kit with " + std::string(what) + " gives their measures: " + std::string(name) + " is missing");
+      fail("numbers",
+           "a kit with " + std::string(what) + " gives their measures: " + std::string(name) + " is missing");
 }
 
-void readModels(JSONFields& top, std::string_view key, std::map<std::string, std::string, std::less<>>& into) {
+void readModels(JSONFields& top, std::string_view key,
+                std::map<std::string, std::string, std::less<>>& into) {
   eachNamed(top, key, "expected { \"name\": \"model\" }",
             [&](const std::string& name, const JSONValue& v, const std::string& path) {
               std::string reference = JSONValue::string(v, path);
@@ -102,8 +106,8 @@ CityKit::Tree tree(const JSONValue& value, const std::string& path) {
   t.model = f.string("model");
   if (!book::isName(t.model)) fail(f.at("model"), "one of the base's trees, by name");
   if (const JSONValue* v = f.find("tint")) {
-    const auto tint =
-        JSONValue::list(*v, f.at("tint"), [](const JSONValue& x, const std::string& p) { return JSONValue::number(x, p); });
+    const auto tint = JSONValue::list(
+        *v, f.at("tint"), [](const JSONValue& x, const std::string& p) { return JSONValue::number(x, p); });
     if (tint.size() != 3 || !std::ranges::all_of(tint, [](double x) { return book::inRange(x, 0, 4); }))
       fail(f.at("tint"), "three numbers, 0\u20134");
     std::ranges::transform(tint, t.tint.begin(), [](double x) { return static_cast<float>(x); });
@@ -123,7 +127,8 @@ CityKit::Bridge bridge(const JSONValue& value, const std::string& path) {
 
 CityKit::Palette palette(const JSONValue& value, const std::string& path) {
   auto entries = JSONValue::list(value, path, [](const JSONValue& v, const std::string& p) {
-    return JSONValue::list(v, p, [](const JSONValue& x, const std::string& q) { return JSONValue::string(x, q); });
+    return JSONValue::list(v, p,
+                           [](const JSONValue& x, const std::string& q) { return JSONValue::string(x, q); });
   });
   const auto shortText = [](const std::string& s) { return !s.empty() && s.size() <= 64; };
   const auto fits = [&](const std::vector<std::string>& e) {
@@ -140,8 +145,10 @@ CityKit::Palette palette(const JSONValue& value, const std::string& path) {
 void readKit(JSONFields& top, CityKit& k) {
   k.styles = book::countedList(top, "styles", {1, 64, "1\u201364 styles"}, style, true);
   readMeasures(top, k);
-  needNumbers(k, [](const CityKit::Style& s) { return s.parades; }, CityKit::paradeNumbers, "parades");
-  needNumbers(k, [](const CityKit::Style& s) { return s.period; }, CityKit::periodNumbers, "period blocks");
+  needNumbers(
+      k, [](const CityKit::Style& s) { return s.parades; }, CityKit::paradeNumbers, "parades");
+  needNumbers(
+      k, [](const CityKit::Style& s) { return s.period; }, CityKit::periodNumbers, "period blocks");
   readModels(top, "parts", k.parts);
   readModels(top, "traffic", k.traffic);
   k.trees = top.optList("trees", tree);
@@ -156,7 +163,8 @@ void readKit(JSONFields& top, CityKit& k) {
 
 CityKit CityKit::read(ByteView data) {
   return file.read<CityKit>(
-      data, "isn't a field of city-kit.json (styles, colours, numbers, parts, trees, traffic, bridges, palettes)",
+      data,
+      "isn't a field of city-kit.json (styles, colours, numbers, parts, trees, traffic, bridges, palettes)",
       readKit);
 }
 
@@ -182,9 +190,9 @@ CityKit::Checked CityKit::check(ByteView data, const Names& models) {
     for (const auto& [name, reference] : entries) {
       if (reference.find(':') != std::string::npos || models.contains(reference)) continue;
       if (plantsAllowed && std::ranges::count(plantParts, name)) continue;
-      checked.issues.push_back(MapIssue::error("city-kit.json " + std::string(key) + "." + name,
-                                               quotedName(reference) +
-                                                   " isn't in models/ (or a library's, \"library:name\")"));
+      checked.issues.push_back(
+          MapIssue::error("city-kit.json " + std::string(key) + "." + name,
+                          quotedName(reference) + " isn't in models/ (or a library's, \"library:name\")"));
     }
   };
   look("parts", checked.book->parts, true);

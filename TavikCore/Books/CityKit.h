@@ -51,11 +51,11 @@ struct CityKit {
   static constexpr std::array<std::string_view, 9> paradeNumbers = {
       "parade.height", "parade.pavement", "parade.depth.min",   "parade.depth.max",   "parade.unit",
       "parade.join",   "parade.run",      "parade.terrace.low", "parade.terrace.high"};
-  static constexpr std::array<std::string_view, 4> periodNumbers = {"period.low", "period.high", "period.depth",
-                                                                    "period.length"};
+  static constexpr std::array<std::string_view, 4> periodNumbers = {"period.low", "period.high",
+                                                                    "period.depth", "period.length"};
   // Parts that name plants, not models of the map.
-  static constexpr std::array<std::string_view, 5> plantParts = {"island.reeds", "island.shrub", "island.willow",
-                                                                 "island.birch", "island.tree"};
+  static constexpr std::array<std::string_view, 5> plantParts = {
+      "island.reeds", "island.shrub", "island.willow", "island.birch", "island.tree"};
   static const BookFile file;
 
   std::vector<Style> styles;

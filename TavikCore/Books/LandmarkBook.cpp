@@ -42,7 +42,8 @@ std::optional<std::vector<double>> numberOrList(JSONFields& f, std::string_view 
   const JSONValue* v = f.find(key);
   if (!v) return std::nullopt;
   if (const double* n = v->asNumber()) return std::vector<double>{*n};
-  auto list = JSONValue::list(*v, f.at(key), [](const JSONValue& e, const std::string& p) { return JSONValue::number(e, p); });
+  auto list = JSONValue::list(
+      *v, f.at(key), [](const JSONValue& e, const std::string& p) { return JSONValue::number(e, p); });
   if (list.empty() || list.size() > 64) fail(f.at(key), "1\u201364 numbers");
   return list;
 }
@@ -55,7 +56,8 @@ LandmarkBook::Turn turn(const JSONValue& value, const std::string& path) {
     fail(f.at("period"), "period is seconds a turn, 0.5\u201386,400 (or a list of them)");
   t.periods = *periods;
   t.phases = numberOrList(f, "phase").value_or(std::vector<double>{0});
-  if (!std::ranges::all_of(t.phases, [](double p) { return book::inRange(p, 0, 1); })) fail(f.at("phase"), "phase is 0\u20131");
+  if (!std::ranges::all_of(t.phases, [](double p) { return book::inRange(p, 0, 1); }))
+    fail(f.at("phase"), "phase is 0\u20131");
   const auto axis = f.optString("axis").value_or("z");
   if (axis != "z" && axis != "y") fail(f.at("axis"), "axis is z (the way it faces) or y (upright)");
   t.vertical = axis == "y";
@@ -78,21 +80,24 @@ void readModels(JSONFields& f, LandmarkBook::Landmark& l) {
 void readTurns(JSONFields& f, LandmarkBook::Landmark& l) {
   const JSONObject* parts = book::keyed(f, "turn", "turn is { \"part\": { \"period\": seconds } }", {});
   if (!parts) return;
-  book::eachEntry(*parts, f.at("turn"), [&](const std::string& part, const JSONValue& v, const std::string& path) {
-    l.turn.emplace(part, turn(v, path));
-  });
+  book::eachEntry(*parts, f.at("turn"),
+                  [&](const std::string& part, const JSONValue& v, const std::string& path) {
+                    l.turn.emplace(part, turn(v, path));
+                  });
 }
 
 void readFitted(JSONFields& f, LandmarkBook::Landmark& l) {
   const JSONObject* routes = book::keyed(f, "fitted", "fitted is { \"route\": [\"model\", \u2026] }", {});
   if (!routes) return;
-  book::eachEntry(*routes, f.at("fitted"), [&](const std::string& route, const JSONValue& v, const std::string& path) {
-    auto models =
-        JSONValue::list(v, path, [](const JSONValue& e, const std::string& p) { return JSONValue::string(e, p); });
-    if (!book::isName(route) || models.empty() || models.size() > 64 || !std::ranges::all_of(models, isRef))
-      fail(path, "a route's id and 1\u201364 models");
-    l.fitted.emplace(route, std::move(models));
-  });
+  book::eachEntry(
+      *routes, f.at("fitted"), [&](const std::string& route, const JSONValue& v, const std::string& path) {
+        auto models = JSONValue::list(
+            v, path, [](const JSONValue& e, const std::string& p) { return JSONValue::string(e, p); });
+        if (!book::isName(route) || models.empty() || models.size() > 64 ||
+            !std::ranges::all_of(models, isRef))
+          fail(path, "a route's id and 1\u201364 models");
+        l.fitted.emplace(route, std::move(models));
+      });
 }
 
 LandmarkBook::Quad footprintBox(const JSONValue& value, const std::string& path) {
@@ -116,7 +121,8 @@ void readPlacing(JSONFields& f, LandmarkBook::Landmark& l) {
   l.building = f.optString("building");
   l.margin = fixed(f, "margin", l.margin);
   l.shift = f.number("shift", 4);
-  if (l.place == LandmarkBook::Placing::faceAway && !l.from) fail(f.at("from"), "faceAway needs the kind it turns from");
+  if (l.place == LandmarkBook::Placing::faceAway && !l.from)
+    fail(f.at("from"), "faceAway needs the kind it turns from");
   if (l.place == LandmarkBook::Placing::building && !l.building)
     fail(f.at("building"), "building needs the map's building's name");
 }
@@ -139,10 +145,11 @@ LandmarkBook::Landmark landmark(const JSONValue& value, const std::string& path)
   l.cluster = f.boolean("cluster", false);
   l.signs = f.optList("signs", LandmarkRecords::sign);
   if (const JSONValue* board = f.find("board")) l.board = LandmarkRecords::board(*board, f.at("board"));
-  refuseUnknownKeys(f,
-                    "isn't a field of a landmark (model, turn, fitted, table, herd, footprint, place, from, gap, "
-                    "side, building, margin, shift, river, footings, sight, clearTrees, skyscraper, cluster, "
-                    "signs, board)");
+  refuseUnknownKeys(
+      f,
+      "isn't a field of a landmark (model, turn, fitted, table, herd, footprint, place, from, gap, "
+      "side, building, margin, shift, river, footings, sight, clearTrees, skyscraper, cluster, "
+      "signs, board)");
   return l;
 }
 
@@ -172,7 +179,8 @@ void readTop(JSONFields& top, LandmarkBook& b) {
     fail("boats", "up to 64 models, each its name or \"library:name\"");
   if (const JSONValue* v = top.find("avenue")) b.avenue = avenue(*v);
   if (const JSONValue* v = top.find("heights")) b.heights = heights(*v);
-  b.placed = book::countedList(top, "placed", {0, 4'096, "up to 4,096 placed models"}, LandmarkRecords::placed);
+  b.placed =
+      book::countedList(top, "placed", {0, 4'096, "up to 4,096 placed models"}, LandmarkRecords::placed);
   b.sites = book::countedList(top, "sites", {0, 1'024, "up to 1,024 sites"}, LandmarkRecords::site);
 }
 
@@ -204,12 +212,14 @@ LandmarkBook LandmarkBook::read(ByteView data) {
   const JSONObject* kinds = top.need("landmarks").asObject();
   if (!kinds) fail("landmarks", "expected { \"kind\": { \u2026 } }");
   readTop(top, b);
-  refuseUnknownKeys(top, "isn't a field of landmarks.json (landmarks, boats, avenue, heights, placed, sites)");
+  refuseUnknownKeys(top,
+                    "isn't a field of landmarks.json (landmarks, boats, avenue, heights, placed, sites)");
   // The landmarks are read after the top level's own keys are known good.
-  book::eachEntry(*kinds, "landmarks", [&](const std::string& kind, const JSONValue& v, const std::string& path) {
-    if (!isKind(kind)) fail(path, "a kind is 1\u201364 letters, digits and hyphens");
-    b.landmarks.emplace(kind, landmark(v, path));
-  });
+  book::eachEntry(*kinds, "landmarks",
+                  [&](const std::string& kind, const JSONValue& v, const std::string& path) {
+                    if (!isKind(kind)) fail(path, "a kind is 1\u201364 letters, digits and hyphens");
+                    b.landmarks.emplace(kind, landmark(v, path));
+                  });
   testSiteKinds(b);
   return b;
 }

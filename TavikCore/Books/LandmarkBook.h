@@ -39,9 +39,9 @@ struct LandmarkBook {
   };
 
   enum class Placing { spot, faceRoad, faceAway, riverFront, facesRiver, ship, onRoad, building };
-  static constexpr std::array<Placing, 8> allPlacings = {Placing::spot,       Placing::faceRoad, Placing::faceAway,
-                                                         Placing::riverFront, Placing::facesRiver, Placing::ship,
-                                                         Placing::onRoad,     Placing::building};
+  static constexpr std::array<Placing, 8> allPlacings = {
+      Placing::spot,       Placing::faceRoad, Placing::faceAway, Placing::riverFront,
+      Placing::facesRiver, Placing::ship,     Placing::onRoad,   Placing::building};
   static std::string_view rawValue(Placing placing);
   static std::optional<Placing> placing(std::string_view rawValue);
 
@@ -76,10 +76,10 @@ struct LandmarkBook {
 
   struct Landmark {
     std::optional<std::string> model;
-    std::map<std::string, Turn> turn;                             // by part name
-    std::map<std::string, std::vector<std::string>> fitted;       // route id to models for its copies
-    std::optional<std::string> table;                             // model for the table-top map
-    std::optional<std::string> herd;                              // a base herd standing in for a model
+    std::map<std::string, Turn> turn;                        // by part name
+    std::map<std::string, std::vector<std::string>> fitted;  // route id to models for its copies
+    std::optional<std::string> table;                        // model for the table-top map
+    std::optional<std::string> herd;                         // a base herd standing in for a model
     std::vector<Quad> footprint;
     Placing place = Placing::spot;
     std::optional<std::string> from;  // the kind a faceAway landmark turns from

@@ -53,18 +53,21 @@ struct Checker {
     signs(at, l.signs);
     if (l.board)
       for (const auto& texture : l.board->textures)
-        if (!textures.contains(texture)) error(at + ".board.textures", quotedName(texture) + " isn't in textures/");
+        if (!textures.contains(texture))
+          error(at + ".board.textures", quotedName(texture) + " isn't in textures/");
   }
 
   void avenueEnd(const std::string& path, const std::string& kind) {
     if (!book.landmarks.contains(kind))
-      issues.push_back(MapIssue::warning(LandmarkBook::file.issuePath(path),
-                                         quotedName(kind) + " isn't one of the book's landmarks, so the avenue is never ridden"));
+      issues.push_back(MapIssue::warning(
+          LandmarkBook::file.issuePath(path),
+          quotedName(kind) + " isn't one of the book's landmarks, so the avenue is never ridden"));
   }
 
   void run() {
     for (const auto& [kind, l] : book.landmarks) landmark(kind, l);
-    for (std::size_t i = 0; i < book.boats.size(); ++i) model(JSONValue::elementPath("boats", i), book.boats[i]);
+    for (std::size_t i = 0; i < book.boats.size(); ++i)
+      model(JSONValue::elementPath("boats", i), book.boats[i]);
     if (book.avenue) {
       avenueEnd("avenue.from", book.avenue->from);
       avenueEnd("avenue.to", book.avenue->to);

@@ -23,7 +23,8 @@ std::array<double, N> fixed(JSONFields& f, std::string_view key) {
 }
 
 std::vector<Point3> pathPoints(const JSONValue& value, const std::string& path) {
-  return JSONValue::list(value, path, [](const JSONValue& v, const std::string& p) { return JSONValue::point3(v, p); });
+  return JSONValue::list(value, path,
+                         [](const JSONValue& v, const std::string& p) { return JSONValue::point3(v, p); });
 }
 
 bool withinPathReach(const Point3& p) {
@@ -32,17 +33,17 @@ bool withinPathReach(const Point3& p) {
 
 std::map<std::string, std::vector<Point3>> sitePaths(JSONFields& f) {
   std::map<std::string, std::vector<Point3>> out;
-  const JSONObject* paths =
-      book::keyed(f, "paths", "paths is { \"name\": [[x, y, z], \u2026] }, up to 16",
-                  {0, 16, "paths is { \"name\": [[x, y, z], \u2026] }, up to 16"});
+  const JSONObject* paths = book::keyed(f, "paths", "paths is { \"name\": [[x, y, z], \u2026] }, up to 16",
+                                        {0, 16, "paths is { \"name\": [[x, y, z], \u2026] }, up to 16"});
   if (!paths) return out;
-  book::eachEntry(*paths, f.at("paths"), [&](const std::string& name, const JSONValue& v, const std::string& path) {
-    auto points = pathPoints(v, path);
-    if (!book::isName(name) || points.size() < 2 || points.size() > 4096 ||
-        !std::ranges::all_of(points, withinPathReach))
-      fail(path, "a path is a name and 2\u20134,096 points within 100 km");
-    out.emplace(name, std::move(points));
-  });
+  book::eachEntry(*paths, f.at("paths"),
+                  [&](const std::string& name, const JSONValue& v, const std::string& path) {
+                    auto points = pathPoints(v, path);
+                    if (!book::isName(name) || points.size() < 2 || points.size() > 4096 ||
+                        !std::ranges::all_of(points, withinPathReach))
+                      fail(path, "a path is a name and 2\u20134,096 points within 100 km");
+                    out.emplace(name, std::move(points));
+                  });
   return out;
 }
 
@@ -54,7 +55,9 @@ LandmarkBook::Board::Slide slide(const JSONValue& v, const std::string& path, st
     return {Slide::Kind::picture, n};
   }
   static constexpr std::array<std::pair<std::string_view, Slide::Kind>, 4> live = {
-      {{"go", Slide::Kind::go}, {"standing", Slide::Kind::standing}, {"here", Slide::Kind::here},
+      {{"go", Slide::Kind::go},
+       {"standing", Slide::Kind::standing},
+       {"here", Slide::Kind::here},
        {"billboard", Slide::Kind::billboard}}};
   if (const std::string* text = v.asString())
     for (const auto& [name, kind] : live)
@@ -68,9 +71,12 @@ bool isTextureName(std::string_view text) {
 
 }  // namespace
 
-std::vector<double> LandmarkBook::numbers(const JSONValue& value, const std::string& path, std::size_t count) {
-  auto list = JSONValue::list(value, path, [](const JSONValue& v, const std::string& p) { return JSONValue::number(v, p); });
-  if (list.size() != count || !std::ranges::all_of(list, [](double x) { return book::inRange(x, -100'000, 100'000); }))
+std::vector<double> LandmarkBook::numbers(const JSONValue& value, const std::string& path,
+                                          std::size_t count) {
+  auto list = JSONValue::list(
+      value, path, [](const JSONValue& v, const std::string& p) { return JSONValue::number(v, p); });
+  if (list.size() != count ||
+      !std::ranges::all_of(list, [](double x) { return book::inRange(x, -100'000, 100'000); }))
     fail(path, "expected " + std::to_string(count) + " numbers");
   return list;
 }
@@ -96,7 +102,8 @@ LandmarkBook::Site LandmarkRecords::site(const JSONValue& value, const std::stri
   LandmarkBook::Site s;
   s.kind = f.string("kind");
   s.at = f.point("at");
-  if (!book::inRange(s.at.x, -farthestPoint, farthestPoint) || !book::inRange(s.at.y, -farthestPoint, farthestPoint))
+  if (!book::inRange(s.at.x, -farthestPoint, farthestPoint) ||
+      !book::inRange(s.at.y, -farthestPoint, farthestPoint))
     fail(f.at("at"), "a point is within 1,000 km of the map's origin");
   s.y = book::anyNumber(f, "y");
   s.lift = f.number("lift", 0);
@@ -136,8 +143,9 @@ LandmarkBook::Board LandmarkRecords::board(const JSONValue& value, const std::st
     fail(f.at("textures"), "up to 16 pictures in textures/ (name.png)");
   b.frames = book::integer(f, "frames", 1, 1, 8, "1\u20138 pictures to a texture");
   const std::int64_t pictures = b.pictures();
-  b.program = JSONValue::list(f.need("program"), f.at("program"),
-                              [&](const JSONValue& v, const std::string& p) { return slide(v, p, pictures); });
+  b.program =
+      JSONValue::list(f.need("program"), f.at("program"),
+                      [&](const JSONValue& v, const std::string& p) { return slide(v, p, pictures); });
   if (b.program.empty() || b.program.size() > 64) fail(f.at("program"), "1\u201364 slides");
   b.centre = fixed<3>(f, "centre");
   b.dwell = f.number("dwell", 4);

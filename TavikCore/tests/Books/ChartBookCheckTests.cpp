@@ -106,15 +106,17 @@ TEST(ChartBookCheck, TestsThePictureAndTheKindsItNames) {
   ASSERT_TRUE(fine.book);
   EXPECT_TRUE(fine.issues.empty());
 
-  auto bad = ChartBook::check(asBytes(R"({"title": "Isle", "picture": "chart.jpg"})"), {{"chart.jpg", wide}}, true,
-                              none, none);
-  EXPECT_EQ(bad.issues, (std::vector<MapIssue>{MapIssue::error(
-                            "chart.jpg", "is 300\u00d7200 px: a chart's picture is square, 256\u20134096 px a side")}));
+  auto bad = ChartBook::check(asBytes(R"({"title": "Isle", "picture": "chart.jpg"})"), {{"chart.jpg", wide}},
+                              true, none, none);
+  EXPECT_EQ(bad.issues,
+            (std::vector<MapIssue>{MapIssue::error(
+                "chart.jpg", "is 300\u00d7200 px: a chart's picture is square, 256\u20134096 px a side")}));
 
   auto missing = ChartBook::check(asBytes(pictured), {{"chart.jpg", wide}}, true, none, none);
   EXPECT_EQ(missing.issues,
-            (std::vector<MapIssue>{MapIssue::error("chart.json picture", "chart.png isn't in the map"),
-                                   MapIssue::warning("chart.jpg", "isn't used: chart.json's picture doesn't name it")}));
+            (std::vector<MapIssue>{
+                MapIssue::error("chart.json picture", "chart.png isn't in the map"),
+                MapIssue::warning("chart.jpg", "isn't used: chart.json's picture doesn't name it")}));
 
   // An unnamed picture only draws the warning, whatever its bytes.
   const Bytes junk = {1, 2, 3};
@@ -124,30 +126,37 @@ TEST(ChartBookCheck, TestsThePictureAndTheKindsItNames) {
             (std::vector<MapIssue>{
                 MapIssue::warning("chart.png", "isn't used: chart.json's picture doesn't name it"),
                 MapIssue::warning("chart.jpg", "isn't used: chart.json's picture doesn't name it"),
-                MapIssue::warning("chart.json painted", "the painter needs a road network (world.network), which this "
-                                                        "map hasn't got: the map has no drawn map")}));
+                MapIssue::warning("chart.json painted",
+                                  "the painter needs a road network (world.network), which this "
+                                  "map hasn't got: the map has no drawn map")}));
 
   auto both = ChartBook::check(asBytes(R"({"title": "Isle", "painted": true, "picture": "chart.png"})"),
                                {{"chart.png", square}}, false, none, none);
   EXPECT_EQ(both.issues, (std::vector<MapIssue>{MapIssue::warning(
-                             "chart.json painted", "the painter needs a road network (world.network), which this map "
-                                                   "hasn't got: the picture is drawn instead")}));
-  EXPECT_TRUE(ChartBook::check(asBytes(R"({"title": "Isle", "painted": true})"), {}, true, none, none).issues.empty());
+                             "chart.json painted",
+                             "the painter needs a road network (world.network), which this map "
+                             "hasn't got: the picture is drawn instead")}));
+  EXPECT_TRUE(ChartBook::check(asBytes(R"({"title": "Isle", "painted": true})"), {}, true, none, none)
+                  .issues.empty());
 }
 
 TEST(ChartBookCheck, WarnsAboutKindsTheMapDoesNotDefine) {
   const std::string json = R"({"title": "Isle", "painted": true, "landmarks": {"mill": {}, "castle": {}},
                                "squares": ["town", "hamlet", "city"]})";
-  auto known = ChartBook::check(asBytes(json), {}, true, ChartBook::Kinds{"castle"}, ChartBook::Kinds{"hamlet"});
+  auto known =
+      ChartBook::check(asBytes(json), {}, true, ChartBook::Kinds{"castle"}, ChartBook::Kinds{"hamlet"});
   EXPECT_EQ(known.issues,
             (std::vector<MapIssue>{
-                MapIssue::warning("chart.json landmarks.mill", "isn't a kind of landmark in landmarks.json: it's never drawn"),
-                MapIssue::warning("chart.json squares", "\u201ctown\u201d isn't a kind of village in villages.json"),
-                MapIssue::warning("chart.json squares", "\u201ccity\u201d isn't a kind of village in villages.json")}));
+                MapIssue::warning("chart.json landmarks.mill",
+                                  "isn't a kind of landmark in landmarks.json: it's never drawn"),
+                MapIssue::warning("chart.json squares",
+                                  "\u201ctown\u201d isn't a kind of village in villages.json"),
+                MapIssue::warning("chart.json squares",
+                                  "\u201ccity\u201d isn't a kind of village in villages.json")}));
   auto without = ChartBook::check(asBytes(json), {}, true, std::nullopt, std::nullopt);
   ASSERT_EQ(without.issues.size(), 4u);
-  EXPECT_EQ(without.issues[0],
-            MapIssue::warning("chart.json landmarks", "the map has no landmarks.json, so these are never drawn"));
+  EXPECT_EQ(without.issues[0], MapIssue::warning("chart.json landmarks",
+                                                 "the map has no landmarks.json, so these are never drawn"));
   EXPECT_EQ(without.issues[2].message, "\u201chamlet\u201d isn't a kind of village in villages.json");
 }
 
@@ -157,8 +166,8 @@ TEST(ChartBookCheck, ABookThatDoesNotReadIsOneError) {
   EXPECT_EQ(untitled.issues,
             std::vector<MapIssue>{MapIssue::error("chart.json title", "is missing (it's required)")});
   auto big = ChartBook::check(asBytes(paddedTo("{}", 262'145)), {}, true, std::nullopt, std::nullopt);
-  EXPECT_EQ(big.issues,
-            std::vector<MapIssue>{MapIssue::error("chart.json", "chart.json is 262145 bytes; it may be 262144")});
+  EXPECT_EQ(big.issues, std::vector<MapIssue>{
+                            MapIssue::error("chart.json", "chart.json is 262145 bytes; it may be 262144")});
 }
 
 }  // namespace

@@ -8,25 +8,13 @@
 namespace tavik {
 namespace {
 
-ChartBook read(const std::string& json) {
-  return ChartBook::read(asBytes(json));
-}
-
-void expectChartRefusals(const std::vector<Refusal>& cases) {
-  expectRefusals([](ByteView data) { ChartBook::read(data); }, cases);
-}
+const auto read = readBook<ChartBook>;
+const auto expectChartRefusals = expectBookRefusals<ChartBook>;
 
 const std::string painted = R"({"title": "Isle", "painted": true})";
 
 std::string withLandmark(const std::string& members) {
   return withMembers(painted, R"("landmarks": {"castle": {)" + members + "}}");
-}
-
-// `n` copies of `element`, comma separated.
-std::string repeated(const std::string& element, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += (i ? ", " : "") + element;
-  return out;
 }
 
 TEST(ChartBook, ReadsEveryFieldWithItsDefaults) {
@@ -35,7 +23,8 @@ TEST(ChartBook, ReadsEveryFieldWithItsDefaults) {
   EXPECT_EQ(read(painted), plain);
   EXPECT_EQ(read(painted).card, (ChartBook::Tone{1, 1, false}));
 
-  const auto b = read(R"({"title": "Isle of Tavik", "subtitle": "{route} \u00b7 North", "picture": "chart.jpg",
+  const auto b =
+      read(R"({"title": "Isle of Tavik", "subtitle": "{route} \u00b7 North", "picture": "chart.jpg",
       "brightness": 1.5, "saturation": 0, "shade": null, "card": {"shade": true},
       "labels": {"regions": "#A0b0c0", "hide": ["Old Town", "Quay"]},
       "squares": ["hamlet", "market-town"],
@@ -53,32 +42,37 @@ TEST(ChartBook, ReadsEveryFieldWithItsDefaults) {
   EXPECT_EQ(b.hide, (std::vector<std::string>{"Old Town", "Quay"}));
   EXPECT_EQ(b.squares, (std::vector<std::string>{"hamlet", "market-town"}));
   ASSERT_EQ(b.landmarks.size(), 2u);
-  EXPECT_EQ(b.landmarks.at("castle"), (ChartBook::Landmark{"Keep", 0x102030, {"building.columns", "star"}, "tower",
-                                                           "wall_walk", {{"Sail.1", "windmill"}}}));
+  EXPECT_EQ(
+      b.landmarks.at("castle"),
+      (ChartBook::Landmark{
+          "Keep", 0x102030, {"building.columns", "star"}, "tower", "wall_walk", {{"Sail.1", "windmill"}}}));
   EXPECT_EQ(b.landmarks.at("mill"), ChartBook::Landmark());
   EXPECT_EQ(b.subtitleFor("Loop a"), "LOOP A \u00b7 North");
   EXPECT_EQ(read(painted).subtitleFor("Loop"), std::nullopt);
   // Nulls count as absent everywhere.
-  EXPECT_EQ(read(withMembers(painted, R"("card": null, "labels": null, "squares": null, "landmarks": null)")), plain);
+  EXPECT_EQ(read(withMembers(painted, R"("card": null, "labels": null, "squares": null, "landmarks": null)")),
+            plain);
   EXPECT_EQ(read(withMembers(painted, R"("squares": [])")).squares, std::vector<std::string>{});
 }
 
 TEST(ChartBook, CountsCharactersBytesAndNames) {
   EXPECT_NO_THROW(read(paddedTo(painted, ChartBook::maxBytes)));
   EXPECT_EQ(read(R"({"title": "abcdefghijklmnopqrstuvwx", "painted": true})").title.size(), 24u);
-  EXPECT_EQ(read(withMembers(painted, R"("squares": [)" + repeated(R"("k")", 64) + "]")).squares->size(), 64u);
-  EXPECT_EQ(read(withMembers(painted, R"("labels": {"hide": [)" + repeated(R"("A")", 256) + "]}")).hide.size(), 256u);
+  EXPECT_EQ(read(withMembers(painted, R"("squares": [)" + repeated(R"("k")", 64) + "]")).squares->size(),
+            64u);
+  EXPECT_EQ(
+      read(withMembers(painted, R"("labels": {"hide": [)" + repeated(R"("A")", 256) + "]}")).hide.size(),
+      256u);
   const std::string sixtyFive(65, 'a');
   const auto kinds = [](int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": {}";
-    return withMembers(painted, R"("landmarks": {)" + out + "}");
+    return withMembers(painted, R"("landmarks": {)" + numberedMembers("k", n, "{}") + "}");
   };
   EXPECT_EQ(read(kinds(256)).landmarks.size(), 256u);
   expectChartRefusals({
       {kinds(257), "landmarks", "at most 256 kinds"},
       {paddedTo(painted, ChartBook::maxBytes + 1), "", "chart.json is 262145 bytes; it may be 262144"},
-      {R"({"title": "abcdefghijklmnopqrstuvwxy", "painted": true})", "title", "24 characters at most (this is 25)"},
+      {R"({"title": "abcdefghijklmnopqrstuvwxy", "painted": true})", "title",
+       "24 characters at most (this is 25)"},
       {withMembers(painted, R"("squares": [)" + repeated(R"("k")", 65) + "]"), "squares", "at most 64 kinds"},
       // Every name is tested before the count.
       {withMembers(painted, R"("squares": ["a", "b", "Kc", )" + repeated(R"("k")", 62) + "]"), "squares",
@@ -108,16 +102,20 @@ TEST(ChartBook, RefusesFaultsAtTheirPaths) {
        "a chart has a picture (chart.png or chart.jpg), or is painted (\"painted\": true), or both"},
       {R"({"title": "Isle", "painted": false})", "picture",
        "a chart has a picture (chart.png or chart.jpg), or is painted (\"painted\": true), or both"},
-      {R"({"title": "Isle", "picture": "chart.gif"})", "picture", "is chart.png or chart.jpg, beside chart.json"},
-      {R"({"title": "Isle", "picture": "Chart.png"})", "picture", "is chart.png or chart.jpg, beside chart.json"},
+      {R"({"title": "Isle", "picture": "chart.gif"})", "picture",
+       "is chart.png or chart.jpg, beside chart.json"},
+      {R"({"title": "Isle", "picture": "Chart.png"})", "picture",
+       "is chart.png or chart.jpg, beside chart.json"},
       {withMembers(painted, R"("subtitle": "{route}  North")"), "subtitle",
        "has extra spaces (at the ends, or two in a row)"},
       {withMembers(painted, R"("subtitle": "{Route}")"), "subtitle",
        "\u201c{\u201d isn't allowed: Latin letters, digits, spaces and -'\u2019.&,()/ only"},
       {withMembers(painted, R"("brightness": 0.2)"), "brightness", "0.2 is outside 0.25\u20132"},
       {withMembers(painted, R"("saturation": 3.5)"), "saturation", "3.5 is outside 0\u20133"},
-      {withMembers(painted, R"("card": {"brightness": 2.5})"), "card.brightness", "2.5 is outside 0.25\u20132"},
-      {withMembers(painted, R"("card": [])"), "card", "expected an object { \u2026 }, found a list [ \u2026 ]"},
+      {withMembers(painted, R"("card": {"brightness": 2.5})"), "card.brightness",
+       "2.5 is outside 0.25\u20132"},
+      {withMembers(painted, R"("card": [])"), "card",
+       "expected an object { \u2026 }, found a list [ \u2026 ]"},
       {withMembers(painted, R"("card": {"tone": 1})"), "card.tone",
        "isn't a field of card (brightness, saturation, shade)"},
       {withMembers(painted, R"("labels": 1)"), "labels", "expected an object { \u2026 }, found a number"},
@@ -127,11 +125,13 @@ TEST(ChartBook, RefusesFaultsAtTheirPaths) {
        "\u201cOld  Town\u201d: has extra spaces (at the ends, or two in a row)"},
       {withMembers(painted, R"("labels": {"colour": "#000000"})"), "labels.colour",
        "isn't a field of labels (regions, villages, hide)"},
-      {withMembers(painted, R"("squares": "hamlet")"), "squares", "expected a list [ \u2026 ], found a string"},
+      {withMembers(painted, R"("squares": "hamlet")"), "squares",
+       "expected a list [ \u2026 ], found a string"},
       {withMembers(painted, R"("landmarks": [])"), "landmarks", "expected an object of landmarks by kind"},
       {withMembers(painted, R"("landmarks": {"castle": 1})"), "landmarks.castle",
        "expected an object { \u2026 }, found a number"},
-      {withLandmark(R"("name": " Keep")"), "landmarks.castle.name", "has extra spaces (at the ends, or two in a row)"},
+      {withLandmark(R"("name": " Keep")"), "landmarks.castle.name",
+       "has extra spaces (at the ends, or two in a row)"},
       {withLandmark(R"("color": "#fff")"), "landmarks.castle.color",
        "\u201c#fff\u201d isn't a colour: write it as \"#rrggbb\""},
       {withLandmark(R"("badge": ["Star"])"), "landmarks.castle.badge",
@@ -141,14 +141,17 @@ TEST(ChartBook, RefusesFaultsAtTheirPaths) {
        "\u201cWall\u201d isn't a path's name (a\u2013z, 0\u20139, - and _)"},
       {withLandmark(R"("turning": ["sail"])"), "landmarks.castle.turning",
        "expected an object: a mark for each turning part, by name"},
-      {withLandmark(R"("turning": {"sail": 3})"), "landmarks.castle.turning.sail", "expected a string, found a number"},
+      {withLandmark(R"("turning": {"sail": 3})"), "landmarks.castle.turning.sail",
+       "expected a string, found a number"},
       {withLandmark(R"("turning": {"sail arm": "dot"})"), "landmarks.castle.turning",
        "\u201csail arm\u201d isn't a part's name"},
-      {withLandmark(R"("turning": {"sail": "Dot"})"), "landmarks.castle.turning.sail", "\u201cDot\u201d isn't a mark"},
+      {withLandmark(R"("turning": {"sail": "Dot"})"), "landmarks.castle.turning.sail",
+       "\u201cDot\u201d isn't a mark"},
       {withLandmark(R"("label": "x")"), "landmarks.castle.label",
        "isn't a field of a landmark (name, color, badge, mark, rope, turning)"},
       {withMembers(painted, R"("tone": 1, "colour": 2)"), "colour",
-       "isn't a field of chart.json (title, subtitle, picture, painted, brightness, saturation, shade, card, labels, "
+       "isn't a field of chart.json (title, subtitle, picture, painted, brightness, saturation, shade, card, "
+       "labels, "
        "squares, landmarks)"},
   });
 }

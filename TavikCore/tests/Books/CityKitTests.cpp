@@ -8,25 +8,13 @@
 namespace tavik {
 namespace {
 
-CityKit read(const std::string& json) {
-  return CityKit::read(asBytes(json));
-}
-
-void expectKitRefusals(const std::vector<Refusal>& cases) {
-  expectRefusals([](ByteView data) { CityKit::read(data); }, cases);
-}
+const auto read = readBook<CityKit>;
+const auto expectKitRefusals = expectBookRefusals<CityKit>;
 
 const std::string oneStyle = R"({"styles": [{"name": "brick", "colors": ["#808080"]}]})";
 
 std::string withKit(const std::string& members) {
   return withMembers(oneStyle, members);
-}
-
-// `n` copies of `element`, comma separated.
-std::string repeated(const std::string& element, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += (i ? ", " : "") + element;
-  return out;
 }
 
 Vec3f linear(const char* hex) {
@@ -49,9 +37,16 @@ TEST(CityKit, ReadsEveryPart) {
     "bridges": [{"name": "Tower Bridge", "half": 100}],
     "palettes": {"market": [["#ff0000", "stripes"], ["#ABCDEF"]], "empty": []}})");
   ASSERT_EQ(k.styles.size(), 2u);
-  EXPECT_EQ(k.styles[0], (CityKit::Style{"Brick", {linear("#aa0000"), linear("#00ff00")}, true, std::nullopt,
-                                         linear("#101010"), false, false}));
-  EXPECT_EQ(k.styles[1], (CityKit::Style{"glass", {linear("#ffffff")}, false, linear("#202020"), std::nullopt, true, true}));
+  EXPECT_EQ(k.styles[0], (CityKit::Style{"Brick",
+                                         {linear("#aa0000"), linear("#00ff00")},
+                                         true,
+                                         std::nullopt,
+                                         linear("#101010"),
+                                         false,
+                                         false}));
+  EXPECT_EQ(
+      k.styles[1],
+      (CityKit::Style{"glass", {linear("#ffffff")}, false, linear("#202020"), std::nullopt, true, true}));
   EXPECT_EQ(k.c("wall"), CityKit().c("wall"));
   EXPECT_EQ(k.c("Shop.Paint-2"), linear("#123456"));
   EXPECT_EQ(k.n("bridge.half", 6.4f), 10000.0f);
@@ -72,7 +67,8 @@ TEST(CityKit, LookupsFallBack) {
   EXPECT_EQ(empty.c("anything", 2), grey * 2);
   EXPECT_EQ(empty.n("shade.per", 2.5f), 2.5f);
   EXPECT_EQ(empty.style(0), std::nullopt);
-  const auto two = read(R"({"styles": [{"name": "a", "colors": ["#000000"]}, {"name": "b", "colors": ["#000000"]}]})");
+  const auto two =
+      read(R"({"styles": [{"name": "a", "colors": ["#000000"]}, {"name": "b", "colors": ["#000000"]}]})");
   for (const auto& [index, name] : std::vector<std::pair<std::int64_t, std::string>>{
            {-3, "a"}, {0, "a"}, {1, "b"}, {7, "b"}, {INT64_MIN, "a"}, {INT64_MAX, "b"}})
     EXPECT_EQ(two.style(index)->name, name) << index;
@@ -81,10 +77,14 @@ TEST(CityKit, LookupsFallBack) {
 TEST(CityKit, CountsAndRanges) {
   const std::string style = R"({"name": "s", "colors": ["#000000"]})";
   EXPECT_EQ(read(R"({"styles": [)" + repeated(style, 64) + "]}").styles.size(), 64u);
-  EXPECT_EQ(read(R"({"styles": [{"name": "s", "colors": [)" + repeated(R"("#000000")", 16) + "]}]}").styles[0].colors.size(), 16u);
+  EXPECT_EQ(read(R"({"styles": [{"name": "s", "colors": [)" + repeated(R"("#000000")", 16) + "]}]}")
+                .styles[0]
+                .colors.size(),
+            16u);
   EXPECT_NO_THROW(read(paddedTo(oneStyle, 1'048'576)));
   const std::string entry = R"(["a"])";
-  EXPECT_EQ(read(withKit(R"("palettes": {"p": [)" + repeated(entry, 256) + "]}")).palettes.at("p").size(), 256u);
+  EXPECT_EQ(read(withKit(R"("palettes": {"p": [)" + repeated(entry, 256) + "]}")).palettes.at("p").size(),
+            256u);
   const std::string twoUp = "up to 256 entries of 1\u20138 short strings";
   expectKitRefusals({
       {paddedTo(oneStyle, 1'048'577), "", "city-kit.json is over 1 MB"},
@@ -103,13 +103,17 @@ TEST(CityKit, CountsAndRanges) {
       {withKit(R"("palettes": {"p": [[")" + std::string(65, 'a') + R"("]]})"), "palettes.p", twoUp},
       {withKit(R"("palettes": {"p": [["#abc"]]})"), "palettes.p", "#abc isn't a colour"},
       {withKit(R"("palettes": {"p": [["red", "#12345g"]]})"), "palettes.p", "#12345g isn't a colour"},
-      {withKit(R"("bridges": [{"name": "", "half": 5}])"), "bridges[0]", "a name, and a half width of 0\u2013100 m"},
-      {withKit(R"("bridges": [{"name": "b", "half": 100.5}])"), "bridges[0]", "a name, and a half width of 0\u2013100 m"},
-      {withKit(R"("bridges": [{"name": "b", "half": -1}])"), "bridges[0]", "a name, and a half width of 0\u2013100 m"},
+      {withKit(R"("bridges": [{"name": "", "half": 5}])"), "bridges[0]",
+       "a name, and a half width of 0\u2013100 m"},
+      {withKit(R"("bridges": [{"name": "b", "half": 100.5}])"), "bridges[0]",
+       "a name, and a half width of 0\u2013100 m"},
+      {withKit(R"("bridges": [{"name": "b", "half": -1}])"), "bridges[0]",
+       "a name, and a half width of 0\u2013100 m"},
       {withKit(R"("bridges": [{"name": ")" + std::string(65, 'b') + R"(", "half": 1}])"), "bridges[0]",
        "a name, and a half width of 0\u2013100 m"},
       {withKit(R"("trees": [{"model": "oak", "tint": [1, 1]}])"), "trees[0].tint", "three numbers, 0\u20134"},
-      {withKit(R"("trees": [{"model": "oak", "tint": [1, 5, 1]}])"), "trees[0].tint", "three numbers, 0\u20134"},
+      {withKit(R"("trees": [{"model": "oak", "tint": [1, 5, 1]}])"), "trees[0].tint",
+       "three numbers, 0\u20134"},
       {withKit(R"("trees": [{"model": "oak", "tint": [1, "1", 1]}])"), "trees[0].tint[1]",
        "expected a number, found a string"},
   });
@@ -123,7 +127,8 @@ TEST(CityKit, RefusesNamesModelsAndShapes) {
       {"[]", "", "expected an object { \u2026 }, found a list [ \u2026 ]"},
       {R"({"styles": [{"colors": ["#000000"]}]})", "styles[0].name", "is missing (it's required)"},
       {R"({"styles": [{"name": "s", "colors": ["red"]}]})", "styles[0].colors[0]", "a colour is \"#rrggbb\""},
-      {R"({"styles": [{"name": "s", "colors": [1]}]})", "styles[0].colors[0]", "expected a string, found a number"},
+      {R"({"styles": [{"name": "s", "colors": [1]}]})", "styles[0].colors[0]",
+       "expected a string, found a number"},
       {R"({"styles": [{"name": "s", "colors": ["#000000"], "roof": "#00000"}]})", "styles[0].roof",
        "a colour is \"#rrggbb\""},
       {R"({"styles": [{"name": "s", "colors": ["#000000"], "tall": true}]})", "styles[0].tall",
@@ -142,12 +147,15 @@ TEST(CityKit, RefusesNamesModelsAndShapes) {
       {withKit(R"("parts": {"lamp": ":lamp"})"), "parts.lamp", modelRule},
       {withKit(R"("traffic": {"bus": ""})"), "traffic.bus", modelRule},
       {withKit(R"("trees": [{"model": "Oak"}])"), "trees[0].model", "one of the base's trees, by name"},
-      {withKit(R"("trees": [{"model": "oak", "colour": 1}])"), "trees[0].colour", "isn't a field of a tree (model, tint)"},
+      {withKit(R"("trees": [{"model": "oak", "colour": 1}])"), "trees[0].colour",
+       "isn't a field of a tree (model, tint)"},
       {withKit(R"("bridges": [{"name": "b"}])"), "bridges[0].half", "is missing (it's required)"},
       {withKit(R"("bridges": [{"name": "b", "half": 1, "long": 1}])"), "bridges[0].long",
        "isn't a field of a bridge (name, half)"},
-      {withKit(R"("palettes": {"p": {}})"), "palettes.p", "expected a list [ \u2026 ], found an object { \u2026 }"},
-      {withKit(R"("palettes": {"p": ["#000000"]})"), "palettes.p[0]", "expected a list [ \u2026 ], found a string"},
+      {withKit(R"("palettes": {"p": {}})"), "palettes.p",
+       "expected a list [ \u2026 ], found an object { \u2026 }"},
+      {withKit(R"("palettes": {"p": ["#000000"]})"), "palettes.p[0]",
+       "expected a list [ \u2026 ], found a string"},
       {withKit(R"("palettes": {"p": [[1]]})"), "palettes.p[0][0]", "expected a string, found a number"},
       {withKit(R"("palettes": {"p_1": []})"), "palettes.p_1", nameRule},
       {withKit(R"("palettes": 1)"), "palettes", "expected { \"name\": [[\"#rrggbb\", \u2026], \u2026] }"},
@@ -160,7 +168,8 @@ TEST(CityKit, StylesThatBuildParadesOrPeriodBlocksNeedTheirMeasures) {
   const std::string parades = R"({"styles": [{"name": "s", "colors": ["#000000"], "parades": true}]})";
   const std::string period = R"({"styles": [{"name": "s", "colors": ["#000000"], "period": true}]})";
   std::string paradeNumbers;
-  for (auto name : CityKit::paradeNumbers) paradeNumbers += (paradeNumbers.empty() ? "\"" : ", \"") + std::string(name) + "\": 1";
+  for (auto name : CityKit::paradeNumbers)
+    paradeNumbers += (paradeNumbers.empty() ? "\"" : ", \"") + std::string(name) + "\": 1";
   EXPECT_NO_THROW(read(withMembers(parades, R"("numbers": {)" + paradeNumbers + "}")));
   expectKitRefusals({
       {parades, "numbers", "a kit with parades gives their measures: parade.height is missing"},
@@ -196,9 +205,11 @@ TEST(CityKitCheck, LooksUpPartsThenTrafficByName) {
 
   auto unread = CityKit::check(asBytes(R"({"parts": {}})"), models);
   EXPECT_FALSE(unread.book);
-  EXPECT_EQ(unread.issues, std::vector<MapIssue>{MapIssue::error("city-kit.json styles", "is missing (it's required)")});
+  EXPECT_EQ(unread.issues,
+            std::vector<MapIssue>{MapIssue::error("city-kit.json styles", "is missing (it's required)")});
   auto big = CityKit::check(asBytes(paddedTo(oneStyle, 1'048'577)), models);
-  EXPECT_EQ(big.issues, std::vector<MapIssue>{MapIssue::error("city-kit.json", "city-kit.json is over 1 MB")});
+  EXPECT_EQ(big.issues,
+            std::vector<MapIssue>{MapIssue::error("city-kit.json", "city-kit.json is over 1 MB")});
 }
 
 }  // namespace

@@ -33,14 +33,16 @@ TEST(LandmarkBookCheck, ABookThatDoesNotReadIsOneError) {
 }
 
 TEST(LandmarkBookCheck, FindsEveryNameTheBookPointsAtOutsideIt) {
-  const auto fine = check(R"({"landmarks": {"mill": {"model": "base:mill", "place": "faceAway", "from": "tower"},
+  const auto fine =
+      check(R"({"landmarks": {"mill": {"model": "base:mill", "place": "faceAway", "from": "tower"},
                                             "tower": {"model": "tower"}},
                               "avenue": {"from": "mill", "to": "tower"}})",
-                          {"tower"});
+            {"tower"});
   ASSERT_TRUE(fine.book);
   EXPECT_TRUE(fine.issues.empty());
   // A library's model is never looked up, even when the map has no models.
-  EXPECT_TRUE(check(R"({"landmarks": {"tower": {"model": "lib:tower"}}, "boats": ["lib:barge"]})").issues.empty());
+  EXPECT_TRUE(
+      check(R"({"landmarks": {"tower": {"model": "lib:tower"}}, "boats": ["lib:barge"]})").issues.empty());
 
   const auto all = check(R"({
     "landmarks": {
@@ -55,26 +57,30 @@ TEST(LandmarkBookCheck, FindsEveryNameTheBookPointsAtOutsideIt) {
     "sites": [{"kind": "a", "at": [0, 0], "routes": ["spur", "loop"]}]})",
                          {"w3", "ferry"}, {"have.png"}, {"loop", "west"}, Names{"blue"});
   ASSERT_TRUE(all.book);
-  EXPECT_EQ(all.issues,
-            (std::vector<MapIssue>{
-                notInModels("landmarks.a.model", "a-model"),
-                notInModels("landmarks.a.table", "a-table"),
-                notARoute("landmarks.a.fitted", "east"),
-                notInModels("landmarks.a.fitted.east", "e1"),
-                notInModels("landmarks.a.fitted.west", "w1"),
-                MapIssue::error("landmarks.json landmarks.a.from", "\u201cnowhere\u201d isn't one of the book's landmarks"),
-                notARoute("landmarks.a.signs[0].routes", "gone"),
-                MapIssue::error("landmarks.json landmarks.a.signs[0].style", "\u201cred\u201d isn't one of signs.json's styles"),
-                MapIssue::error("landmarks.json landmarks.a.board.textures", "\u201clack.png\u201d isn't in textures/"),
-                notInModels("landmarks.b.model", "b-model"),
-                notInModels("boats[0]", "barge"),
-                MapIssue::warning("landmarks.json avenue.to",
-                                  "\u201cc\u201d isn't one of the book's landmarks, so the avenue is never ridden"),
-                notInModels("placed[0].model", "lamp"),
-                notInModels("placed[0].far", "lamp-far"),
-                notARoute("placed[0].routes", "spur"),
-                notARoute("sites[0].routes", "spur"),
-            }));
+  EXPECT_EQ(
+      all.issues,
+      (std::vector<MapIssue>{
+          notInModels("landmarks.a.model", "a-model"),
+          notInModels("landmarks.a.table", "a-table"),
+          notARoute("landmarks.a.fitted", "east"),
+          notInModels("landmarks.a.fitted.east", "e1"),
+          notInModels("landmarks.a.fitted.west", "w1"),
+          MapIssue::error("landmarks.json landmarks.a.from",
+                          "\u201cnowhere\u201d isn't one of the book's landmarks"),
+          notARoute("landmarks.a.signs[0].routes", "gone"),
+          MapIssue::error("landmarks.json landmarks.a.signs[0].style",
+                          "\u201cred\u201d isn't one of signs.json's styles"),
+          MapIssue::error("landmarks.json landmarks.a.board.textures",
+                          "\u201clack.png\u201d isn't in textures/"),
+          notInModels("landmarks.b.model", "b-model"),
+          notInModels("boats[0]", "barge"),
+          MapIssue::warning("landmarks.json avenue.to",
+                            "\u201cc\u201d isn't one of the book's landmarks, so the avenue is never ridden"),
+          notInModels("placed[0].model", "lamp"),
+          notInModels("placed[0].far", "lamp-far"),
+          notARoute("placed[0].routes", "spur"),
+          notARoute("sites[0].routes", "spur"),
+      }));
 }
 
 TEST(LandmarkBookCheck, SignsNeedTheMapsSignKit) {

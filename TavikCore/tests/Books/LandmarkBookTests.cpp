@@ -7,13 +7,8 @@
 namespace tavik {
 namespace {
 
-LandmarkBook read(const std::string& json) {
-  return LandmarkBook::read(asBytes(json));
-}
-
-void expectLandmarkRefusals(const std::vector<Refusal>& cases) {
-  expectRefusals([](ByteView data) { LandmarkBook::read(data); }, cases);
-}
+const auto read = readBook<LandmarkBook>;
+const auto expectLandmarkRefusals = expectBookRefusals<LandmarkBook>;
 
 // A book with one landmark "tower" whose object holds `members` beside its model.
 std::string tower(const std::string& members) {
@@ -22,13 +17,6 @@ std::string tower(const std::string& members) {
 
 std::string withBook(const std::string& members) {
   return withMembers(tower(""), members);
-}
-
-// `n` copies of `element`, comma separated.
-std::string repeated(const std::string& element, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += (i ? ", " : "") + element;
-  return out;
 }
 
 TEST(LandmarkBook, ReadsTheTopLevelAndLandmarks) {
@@ -134,12 +122,12 @@ TEST(LandmarkBook, KindsModelsAndCounts) {
        "isn't a field of the avenue (from, to, start, end)"},
       {withBook(R"("heights": {"skyscraper": [1, 2], "cap": 1, "share": 1})"), "heights.cluster",
        "is missing (it's required)"},
-      {withBook(R"("heights": {"cluster": [1], "skyscraper": [1, 2], "cap": 1, "share": 1})"), "heights.cluster",
-       "expected 2 numbers"},
+      {withBook(R"("heights": {"cluster": [1], "skyscraper": [1, 2], "cap": 1, "share": 1})"),
+       "heights.cluster", "expected 2 numbers"},
       {withBook(R"("heights": {"cluster": [1, 2], "skyscraper": [1, 2], "share": 1})"), "heights.cap",
        "is missing (it's required)"},
-      {withBook(R"("heights": {"cluster": [1, 2], "skyscraper": [1, 2], "cap": "1", "share": 1})"), "heights.cap",
-       "expected a number, found a string"},
+      {withBook(R"("heights": {"cluster": [1, 2], "skyscraper": [1, 2], "cap": "1", "share": 1})"),
+       "heights.cap", "expected a number, found a string"},
       {withBook(R"("heights": {"cluster": [1, 2], "skyscraper": [1, 2], "cap": 1, "share": 1, "max": 1})"),
        "heights.max", "isn't a field of the heights (cap, share, cluster, skyscraper)"},
       // Unknown top-level keys are refused before any landmark is read.
@@ -151,8 +139,9 @@ TEST(LandmarkBook, KindsModelsAndCounts) {
 TEST(LandmarkBook, TurningPartsAndFittedModels) {
   const auto turn = [](const std::string& part) { return tower(R"("turn": {"sails": )" + part + "}"); };
   const std::string periodRule = "period is seconds a turn, 0.5\u201386,400 (or a list of them)";
-  EXPECT_EQ(read(turn(R"({"period": [0.5, 86400], "phase": 1})")).landmarks.at("tower").turn.at("sails").phases,
-            std::vector<double>{1});
+  EXPECT_EQ(
+      read(turn(R"({"period": [0.5, 86400], "phase": 1})")).landmarks.at("tower").turn.at("sails").phases,
+      std::vector<double>{1});
   const std::string fittedRule = "a route's id and 1\u201364 models";
   expectLandmarkRefusals({
       {tower(R"("turn": [])"), "landmarks.tower.turn", "turn is { \"part\": { \"period\": seconds } }"},
@@ -160,47 +149,61 @@ TEST(LandmarkBook, TurningPartsAndFittedModels) {
       {turn(R"({"period": [4, 0.4]})"), "landmarks.tower.turn.sails.period", periodRule},
       {turn(R"({"period": 86400.5})"), "landmarks.tower.turn.sails.period", periodRule},
       {turn(R"({"period": []})"), "landmarks.tower.turn.sails.period", "1\u201364 numbers"},
-      {turn(R"({"period": [)" + repeated("1", 65) + "]}"), "landmarks.tower.turn.sails.period", "1\u201364 numbers"},
-      {turn(R"({"period": "12"})"), "landmarks.tower.turn.sails.period", "expected a list [ \u2026 ], found a string"},
-      {turn(R"({"period": [12, "1"]})"), "landmarks.tower.turn.sails.period[1]", "expected a number, found a string"},
+      {turn(R"({"period": [)" + repeated("1", 65) + "]}"), "landmarks.tower.turn.sails.period",
+       "1\u201364 numbers"},
+      {turn(R"({"period": "12"})"), "landmarks.tower.turn.sails.period",
+       "expected a list [ \u2026 ], found a string"},
+      {turn(R"({"period": [12, "1"]})"), "landmarks.tower.turn.sails.period[1]",
+       "expected a number, found a string"},
       {turn(R"({"period": 12, "phase": 1.01})"), "landmarks.tower.turn.sails.phase", "phase is 0\u20131"},
-      {turn(R"({"period": 12, "phase": [0, -0.1]})"), "landmarks.tower.turn.sails.phase", "phase is 0\u20131"},
+      {turn(R"({"period": 12, "phase": [0, -0.1]})"), "landmarks.tower.turn.sails.phase",
+       "phase is 0\u20131"},
       {turn(R"({"period": 12, "axis": "x"})"), "landmarks.tower.turn.sails.axis",
        "axis is z (the way it faces) or y (upright)"},
-      {turn(R"({"period": 12, "direction": 0})"), "landmarks.tower.turn.sails.direction", "direction is 1 or -1"},
+      {turn(R"({"period": 12, "direction": 0})"), "landmarks.tower.turn.sails.direction",
+       "direction is 1 or -1"},
       {turn(R"({"period": 12, "facing": 360.5})"), "landmarks.tower.turn.sails.facing",
        "facing is degrees, -360\u2013360"},
       {turn(R"({"period": 12, "speed": 1})"), "landmarks.tower.turn.sails.speed",
        "isn't a field of a turn (period, phase, axis, direction, facing)"},
       {tower(R"("fitted": ["a"])"), "landmarks.tower.fitted", "fitted is { \"route\": [\"model\", \u2026] }"},
-      {tower(R"("fitted": {"loop": "a"})"), "landmarks.tower.fitted.loop", "expected a list [ \u2026 ], found a string"},
-      {tower(R"("fitted": {"Loop": [1]})"), "landmarks.tower.fitted.Loop[0]", "expected a string, found a number"},
+      {tower(R"("fitted": {"loop": "a"})"), "landmarks.tower.fitted.loop",
+       "expected a list [ \u2026 ], found a string"},
+      {tower(R"("fitted": {"Loop": [1]})"), "landmarks.tower.fitted.Loop[0]",
+       "expected a string, found a number"},
       {tower(R"("fitted": {"Loop": ["a"]})"), "landmarks.tower.fitted.Loop", fittedRule},
       {tower(R"("fitted": {"loop": []})"), "landmarks.tower.fitted.loop", fittedRule},
-      {tower(R"("fitted": {"loop": [)" + repeated(R"("a")", 65) + "]}"), "landmarks.tower.fitted.loop", fittedRule},
+      {tower(R"("fitted": {"loop": [)" + repeated(R"("a")", 65) + "]}"), "landmarks.tower.fitted.loop",
+       fittedRule},
       {tower(R"("fitted": {"loop": ["a", "B"]})"), "landmarks.tower.fitted.loop", fittedRule},
   });
 }
 
 TEST(LandmarkBook, PlacingAndTheRestOfALandmark) {
-  const std::string places = "place is one of spot, faceRoad, faceAway, riverFront, facesRiver, ship, onRoad, building";
+  const std::string places =
+      "place is one of spot, faceRoad, faceAway, riverFront, facesRiver, ship, onRoad, building";
   EXPECT_EQ(read(tower(R"("place": "faceAway", "from": "church")")).landmarks.at("tower").place,
             LandmarkBook::Placing::faceAway);
   expectLandmarkRefusals({
-      {tower(R"("footprint": [[0, 0, -1, 2]])"), "landmarks.tower.footprint[0]", "half extents are 0 or more"},
-      {tower(R"("footprint": [[0, 0, 1, 2], [0, 0, 1]])"), "landmarks.tower.footprint[1]", "expected 4 numbers"},
+      {tower(R"("footprint": [[0, 0, -1, 2]])"), "landmarks.tower.footprint[0]",
+       "half extents are 0 or more"},
+      {tower(R"("footprint": [[0, 0, 1, 2], [0, 0, 1]])"), "landmarks.tower.footprint[1]",
+       "expected 4 numbers"},
       {tower(R"("place": "FaceRoad")"), "landmarks.tower.place", places},
       {tower(R"("place": "faceAway")"), "landmarks.tower.from", "faceAway needs the kind it turns from"},
       // The rest of the placing keys are read before the missing `from` is noticed.
-      {tower(R"("place": "faceAway", "shift": "far")"), "landmarks.tower.shift", "expected a number, found a string"},
-      {tower(R"("place": "building")"), "landmarks.tower.building", "building needs the map's building's name"},
+      {tower(R"("place": "faceAway", "shift": "far")"), "landmarks.tower.shift",
+       "expected a number, found a string"},
+      {tower(R"("place": "building")"), "landmarks.tower.building",
+       "building needs the map's building's name"},
       {tower(R"("side": [1, 100001])"), "landmarks.tower.side", "expected 2 numbers"},
       {tower(R"("margin": 3)"), "landmarks.tower.margin", "expected a list [ \u2026 ], found a number"},
       {tower(R"("river": 1)"), "landmarks.tower.river", "expected true or false, found a number"},
       {tower(R"("clearTrees": 2000.5)"), "landmarks.tower.clearTrees", "0\u20132,000 metres"},
       {tower(R"("clearTrees": -1)"), "landmarks.tower.clearTrees", "0\u20132,000 metres"},
       {tower(R"("colour": 1, "bells": 2)"), "landmarks.tower.bells",
-       "isn't a field of a landmark (model, turn, fitted, table, herd, footprint, place, from, gap, side, building, "
+       "isn't a field of a landmark (model, turn, fitted, table, herd, footprint, place, from, gap, side, "
+       "building, "
        "margin, shift, river, footings, sight, clearTrees, skyscraper, cluster, signs, board)"},
   });
 }
