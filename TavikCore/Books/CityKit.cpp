@@ -15,7 +15,6 @@ namespace {
 
 using book::fail;
 
-constexpr std::string_view colourMessage = "a colour is \"#rrggbb\"";
 constexpr std::string_view modelMessage = "a model is its name, or \"library:name\"";
 
 // 1 to 64 bytes of ASCII letters of either case, digits, "." and "-".
@@ -47,7 +46,7 @@ void eachNamed(JSONFields& top, std::string_view key, std::string_view notObject
 std::optional<Vec3f> optColour(JSONFields& f, std::string_view key) {
   const auto text = f.optString(key);
   if (!text) return std::nullopt;
-  return book::colour(*text, f.at(key), colourMessage);
+  return book::colour(*text, f.at(key));
 }
 
 CityKit::Style style(const JSONValue& value, const std::string& path) {
@@ -55,7 +54,7 @@ CityKit::Style style(const JSONValue& value, const std::string& path) {
   CityKit::Style s;
   s.name = f.string("name");
   s.colors = f.list("colors", [](const JSONValue& v, const std::string& p) {
-    return book::colour(JSONValue::string(v, p), p, colourMessage);
+    return book::colour(JSONValue::string(v, p), p);
   });
   s.windows = f.boolean("windows", true);
   s.roof = optColour(f, "roof");
@@ -70,7 +69,7 @@ CityKit::Style style(const JSONValue& value, const std::string& path) {
 void readMeasures(JSONFields& top, CityKit& k) {
   eachNamed(top, "colours", "expected { \"name\": \"#rrggbb\" }",
             [&](const std::string& name, const JSONValue& v, const std::string& path) {
-              k.colours.emplace(name, book::colour(JSONValue::string(v, path), path, colourMessage));
+              k.colours.emplace(name, book::colour(JSONValue::string(v, path), path));
             });
   eachNamed(top, "numbers", "expected { \"name\": number }",
             [&](const std::string& name, const JSONValue& v, const std::string& path) {
@@ -119,7 +118,7 @@ CityKit::Tree tree(const JSONValue& value, const std::string& path) {
 CityKit::Bridge bridge(const JSONValue& value, const std::string& path) {
   JSONFields f(value, path);
   CityKit::Bridge b{f.string("name"), static_cast<float>(f.number("half"))};
-  if (b.name.empty() || book::characters(b.name) > 64 || !book::inRange(b.half, 0, 100))
+  if (!book::charactersWithin(b.name, 1, 64) || !book::inRange(b.half, 0, 100))
     fail(path, "a name, and a half width of 0\u2013100 m");
   refuseUnknownKeys(f, "isn't a field of a bridge (name, half)");
   return b;

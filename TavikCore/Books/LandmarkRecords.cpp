@@ -11,7 +11,6 @@ namespace {
 
 using book::fail;
 
-constexpr double farthestPoint = 1'000'000;
 constexpr double farthestPathPoint = 100'000;
 
 template <std::size_t N>
@@ -102,9 +101,7 @@ LandmarkBook::Site LandmarkRecords::site(const JSONValue& value, const std::stri
   LandmarkBook::Site s;
   s.kind = f.string("kind");
   s.at = f.point("at");
-  if (!book::inRange(s.at.x, -farthestPoint, farthestPoint) ||
-      !book::inRange(s.at.y, -farthestPoint, farthestPoint))
-    fail(f.at("at"), "a point is within 1,000 km of the map's origin");
+  book::nearOrigin(s.at, f.at("at"));
   s.y = book::anyNumber(f, "y");
   s.lift = f.number("lift", 0);
   s.yaw = f.number("yaw", 0);
@@ -128,8 +125,7 @@ LandmarkBook::Sign LandmarkRecords::sign(const JSONValue& value, const std::stri
   s.text = f.string("text");
   s.yaw = f.number("yaw", 0);
   s.routes = f.strings("routes");
-  const std::size_t characters = book::characters(s.text);
-  if (!book::isName(s.style) || characters < 1 || characters > 80 || s.routes.size() > 32)
+  if (!book::isName(s.style) || !book::charactersWithin(s.text, 1, 80) || s.routes.size() > 32)
     fail(path, "a sign's style is a name, its text 1\u201380 characters, up to 32 routes");
   refuseUnknownKeys(f, "isn't a field of a sign (style, text, at, yaw, size, routes)");
   return s;
@@ -152,7 +148,7 @@ LandmarkBook::Board LandmarkRecords::board(const JSONValue& value, const std::st
   b.here = f.optString("here").value_or("");
   b.range = f.number("range", 900);
   // Both faults are reported at .dwell: stored maps and the validator rely on that path.
-  if (!book::inRange(b.dwell, 0.5, 600) || book::characters(b.here) > 40)
+  if (!book::inRange(b.dwell, 0.5, 600) || !book::charactersWithin(b.here, 0, 40))
     fail(f.at("dwell"), "dwell is 0.5\u2013600 seconds, here up to 40 characters");
   refuseUnknownKeys(f, "isn't a field of a board (textures, frames, program, dwell, here, centre, range)");
   return b;
