@@ -41,6 +41,8 @@ TEST(FormatTests, NumbersArePlainASCIIUntilALanguageIsChosen) {
   EXPECT_EQ(Format::number(1234.56, 1, *german), "1234,6");
   EXPECT_EQ(Format::integer(1234567, *german), "1234567");
   EXPECT_EQ(Format::clock(3723, *german), "1:02:03");
+  EXPECT_EQ(Format::number(0.1, 5000, *german).size(), 1001u);
+  EXPECT_EQ(Format::number(nan, 1, *german), "0,0");
   auto arabic = germanDevice("ar");
   EXPECT_EQ(Format::integer(42, *arabic), "٤٢");
 }

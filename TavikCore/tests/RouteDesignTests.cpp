@@ -133,7 +133,9 @@ TEST(RouteDesign, DerivedValues) {
   RouteDesign d;
   EXPECT_TRUE(d.allowedTimes().empty());
   EXPECT_FALSE(d.keepsTime());
-  d.theme = MapTheme{{TimeOfDay::night}, {Weather::rain}};
+  d.theme = MapTheme{};
+  d.theme->timesOfDay = {TimeOfDay::night};
+  d.theme->weathers = {Weather::rain};
   EXPECT_EQ(d.allowedTimes(), std::vector<TimeOfDay>{TimeOfDay::night});
   EXPECT_EQ(d.allowedWeather(), std::vector<Weather>{Weather::rain});
   d.routeTimes = {TimeOfDay::day};
