@@ -17,6 +17,7 @@ PACKAGES=(
   libpng-dev libjpeg-dev            # benchmark peers and Qt-free pictures
   # benchmark peers only
   rapidjson-dev libzip-dev
+  libtinyobjloader-dev              # OBJ reader peer in bench/OBJBench
 )
 
 missing=()
