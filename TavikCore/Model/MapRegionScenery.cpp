@@ -25,7 +25,8 @@ std::vector<std::string> MapFile::regionScenery(const World& world, const Route&
     if (!biomeNamed(region.biome)) continue;
     auto named = std::find(names.begin(), names.end(), region.biome);
     if (named == names.end()) named = names.insert(names.end(), region.biome);
-    regions.push_back({region.centre, std::max(1.0, region.radius), static_cast<std::size_t>(named - names.begin())});
+    regions.push_back(
+        {region.centre, std::max(1.0, region.radius), static_cast<std::size_t>(named - names.begin())});
   }
   // Regions with the same biome add into one weight.
   std::vector<double> weights(names.size(), 0);

@@ -30,12 +30,9 @@ double lapLength(const MapFile& file) {
 }
 
 std::vector<MapFile::Leg> legs(double lap) {
-  return {{600, 0, std::nullopt, "road"},
-          {500, 5, "The Climb", "road"},
-          {200, 0, std::nullopt, "road"},
-          {500, -5, std::nullopt, "road"},
-          {250, 0, "The Sprint", "sprint"},
-          {lap - 2050, 0, std::nullopt, "road"}};
+  return {{600, 0, std::nullopt, "road"},   {500, 5, "The Climb", "road"},
+          {200, 0, std::nullopt, "road"},   {500, -5, std::nullopt, "road"},
+          {250, 0, "The Sprint", "sprint"}, {lap - 2050, 0, std::nullopt, "road"}};
 }
 
 Bytes themeJSON() {

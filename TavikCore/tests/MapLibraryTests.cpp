@@ -69,7 +69,8 @@ TEST_F(MapLibraryTest, AutomaticPickFallsBackStepByStep) {
       EXPECT_EQ(picked.id, c.candidates[seed % c.candidates.size()]) << rawValue(c.type) << " " << seed;
     }
   }
-  const std::vector<RouteDesign> allLocked = {design("a", 1, {}, {Biome::snow}), design("b", 2, {}, {Biome::city})};
+  const std::vector<RouteDesign> allLocked = {design("a", 1, {}, {Biome::snow}),
+                                              design("b", 2, {}, {Biome::city})};
   EXPECT_EQ(MapLibrary::automatic(allLocked, CourseType::flat, WorldChoice::auto_, 3).id, "b");
   EXPECT_EQ(MapLibrary::automatic(library, CourseType::flat, WorldChoice::coast, ~std::uint64_t{0}).id,
             MapLibrary::automatic(library, CourseType::flat, WorldChoice::coast, ~std::uint64_t{0}).id);
@@ -77,9 +78,9 @@ TEST_F(MapLibraryTest, AutomaticPickFallsBackStepByStep) {
 
 TEST_F(MapLibraryTest, DownloadsNeitherReplaceNorShadowBuiltIns) {
   const RouteDesign& builtIn = MapLibrary::all().front();
-  MapLibrary::addDownloaded({design(builtIn.id, 200), design("same-index", builtIn.index), design("race", 130),
-                             design("solo", 0)},
-                            "key", fs::path("/data/key"));
+  MapLibrary::addDownloaded(
+      {design(builtIn.id, 200), design("same-index", builtIn.index), design("race", 130), design("solo", 0)},
+      "key", fs::path("/data/key"));
   EXPECT_EQ(ids(MapLibrary::downloaded()), (std::vector<std::string>{"race", "solo"}));
   EXPECT_EQ(MapLibrary::find(builtIn.id)->index, builtIn.index);
   EXPECT_EQ(MapLibrary::find(std::int64_t{130})->id, "race");
