@@ -1,6 +1,8 @@
 // The map library: built-in, downloaded and custom designs.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "TavikCore/Courses/MapLibrary.h"
 
 namespace tavik {
@@ -180,6 +182,32 @@ TEST_F(MapLibraryTest, RequestsRideTheirMapOrTheAutomaticPick) {
   request.mapID = "auto";
   request.seed = 11;
   EXPECT_EQ(request.design(), MapLibrary::automatic(CourseType::recovery, WorldChoice::auto_, 11));
+}
+
+TEST_F(MapLibraryTest, ChangesAndLookupsFromManyThreads) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t] {
+      const std::string map = std::string(63, 'a') + static_cast<char>('0' + t);
+      for (int i = 0; i < 100; ++i) {
+        const std::string id = "r" + std::to_string(t) + "@x";
+        MapLibrary::addCustom({design(id, 0)}, map);
+        MapLibrary::addDownloaded({design("d" + std::to_string(t), 200 + t)}, "k" + std::to_string(t),
+                                  "/data");
+        MapLibrary::removeCustom({id});
+      }
+    });
+    threads.emplace_back([] {
+      for (int i = 0; i < 100; ++i) {
+        for (const RouteDesign& d : MapLibrary::everything()) MapLibrary::wireName(d);
+        MapLibrary::rideWithOthers();
+        MapLibrary::custom();
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_TRUE(MapLibrary::custom().empty());
+  EXPECT_EQ(MapLibrary::downloaded().size(), 4u);
 }
 
 }  // namespace
