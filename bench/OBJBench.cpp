@@ -27,47 +27,52 @@ struct Lcg {
 
 // 250,000 positions, 120,000 texture coordinates and normals and 50,000
 // triangles: every count at or near the model preset, just under 16 MiB.
-const std::string& nearLimitText() {
-  static const std::string text = [] {
-    constexpr int positions = 250'000, extras = 120'000, triangles = 50'000;
-    Lcg random;
-    std::string out;
-    out.reserve(16'777'216);
-    char line[128];
-    for (int i = 0; i < positions; ++i) {
-      std::snprintf(line, sizeof line, "v %.4f %.4f %.4f\n", random.next() * 2000 - 1000, random.next() * 300,
-                    random.next() * 2000 - 1000);
+// Faces pick their corners at random, or, as exporters write them, from
+// neighbouring lines.
+std::string nearLimitText(bool coherent) {
+  constexpr int positions = 250'000, extras = 120'000, triangles = 50'000;
+  Lcg random;
+  std::string out;
+  out.reserve(16'777'216);
+  char line[128];
+  for (int i = 0; i < positions; ++i) {
+    std::snprintf(line, sizeof line, "v %.4f %.4f %.4f\n", random.next() * 2000 - 1000, random.next() * 300,
+                  random.next() * 2000 - 1000);
+    out += line;
+  }
+  for (int i = 0; i < extras; ++i) {
+    std::snprintf(line, sizeof line, "vt %.6f %.6f\n", random.next(), random.next());
+    out += line;
+  }
+  for (int i = 0; i < extras; ++i) {
+    std::snprintf(line, sizeof line, "vn %.6f %.6f %.6f\n", random.next() - 0.5, random.next() - 0.5,
+                  random.next() - 0.5);
+    out += line;
+  }
+  for (int t = 0; t < triangles; ++t) {
+    out += 'f';
+    for (int k = 0; k < 3; ++k) {
+      int v = coherent ? (t * 5 + k) % positions + 1 : static_cast<int>(random.next() * positions) + 1;
+      int e = coherent ? (t * 2 + k) % extras + 1 : static_cast<int>(random.next() * extras) + 1;
+      std::snprintf(line, sizeof line, " %d/%d/%d", v, e, e);
       out += line;
     }
-    for (int i = 0; i < extras; ++i) {
-      std::snprintf(line, sizeof line, "vt %.6f %.6f\n", random.next(), random.next());
-      out += line;
-    }
-    for (int i = 0; i < extras; ++i) {
-      std::snprintf(line, sizeof line, "vn %.6f %.6f %.6f\n", random.next() - 0.5, random.next() - 0.5,
-                    random.next() - 0.5);
-      out += line;
-    }
-    for (int t = 0; t < triangles; ++t) {
-      out += 'f';
-      for (int k = 0; k < 3; ++k) {
-        int v = static_cast<int>(random.next() * positions) + 1;
-        int e = static_cast<int>(random.next() * extras) + 1;
-        std::snprintf(line, sizeof line, " %d/%d/%d", v, e, e);
-        out += line;
-      }
-      out += '\n';
-    }
-    // Comment lines fill the rest, so the file sits right at the byte limit.
-    while (out.size() + 64 <= static_cast<std::size_t>(OBJLimits::model.bytes))
-      out += "# " + std::string(61, 'x') + "\n";
-    return out;
-  }();
-  return text;
+    out += '\n';
+  }
+  // Comment lines fill the rest, so the file sits right at the byte limit.
+  while (out.size() + 64 <= static_cast<std::size_t>(OBJLimits::model.bytes))
+    out += "# " + std::string(61, 'x') + "\n";
+  return out;
 }
 
-void BM_OBJRead_Tavik(benchmark::State& state) {
-  const std::string& text = nearLimitText();
+const std::string& sampleText(bool coherent) {
+  static const std::string randomText = nearLimitText(false);
+  static const std::string coherentText = nearLimitText(true);
+  return coherent ? coherentText : randomText;
+}
+
+void BM_OBJRead_Tavik(benchmark::State& state, bool coherent) {
+  const std::string& text = sampleText(coherent);
   for (auto _ : state) {
     OBJModel model = OBJModel::read(asBytes(text), OBJLimits::model);
     benchmark::DoNotOptimize(model);
@@ -76,10 +81,11 @@ void BM_OBJRead_Tavik(benchmark::State& state) {
                           static_cast<std::int64_t>(text.size()));
   state.counters["MiB"] = static_cast<double>(text.size()) / (1 << 20);
 }
-BENCHMARK(BM_OBJRead_Tavik)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OBJRead_Tavik, random, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OBJRead_Tavik, coherent, true)->Unit(benchmark::kMillisecond);
 
-void BM_OBJRead_TinyObjLoader(benchmark::State& state) {
-  const std::string& text = nearLimitText();
+void BM_OBJRead_TinyObjLoader(benchmark::State& state, bool coherent) {
+  const std::string& text = sampleText(coherent);
   tinyobj::ObjReaderConfig config;
   config.triangulate = false;
   config.vertex_color = false;
@@ -91,10 +97,11 @@ void BM_OBJRead_TinyObjLoader(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_OBJRead_TinyObjLoader)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OBJRead_TinyObjLoader, random, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OBJRead_TinyObjLoader, coherent, true)->Unit(benchmark::kMillisecond);
 
 void BM_OBJWrite(benchmark::State& state, OBJWriter::Precision precision) {
-  OBJModel model = OBJModel::read(asBytes(nearLimitText()), OBJLimits::model);
+  OBJModel model = OBJModel::read(asBytes(sampleText(false)), OBJLimits::model);
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string text = OBJWriter::write(model, {"bench"}, precision);

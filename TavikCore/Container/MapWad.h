@@ -15,6 +15,7 @@
 #include "TavikCore/Container/MapWadError.h"
 #include "TavikCore/Container/MapWadLimits.h"
 #include "TavikCore/Container/MapZip.h"
+#include "TavikCore/Models/ModelLevel.h"
 #include "TavikNet/Bytes/Bytes.h"
 
 namespace tavik {
@@ -23,10 +24,9 @@ class Identity;
 
 struct MapWad {
   // A model file's level of detail; its raw value is the suffix before ".obj".
-  enum class ModelLevel { near, far, mid, distant, hi };
-  static constexpr std::array<ModelLevel, 5> allModelLevels = {
-      ModelLevel::near, ModelLevel::far, ModelLevel::mid, ModelLevel::distant, ModelLevel::hi};
-  static std::string_view rawValue(ModelLevel level);
+  using ModelLevel = tavik::ModelLevel;
+  static constexpr std::array<ModelLevel, 5> allModelLevels = tavik::allModelLevels;
+  static std::string_view rawValue(ModelLevel level) { return suffix(level); }
   static std::optional<ModelLevel> modelLevel(std::string_view raw);
 
   // What a file of a map folder is. The last five carry the name the path

@@ -91,6 +91,7 @@ class OBJReader {
   }
 
   void read(ByteView data) {
+    reserve(data.size());
     std::string_view text = asText(data);
     std::size_t start = 0;
     while (start < text.size()) {
@@ -119,6 +120,18 @@ class OBJReader {
   };
 
   [[noreturn]] void fail(std::string message) const { throw OBJError(line_, std::move(message)); }
+
+  // Room for as many items as the file could hold within the limits, so the
+  // lists never move while growing; pages that stay unused are never touched.
+  void reserve(std::size_t bytes) {
+    constexpr std::size_t shortestLine = 6;  // "v 0 0 0" or "vt 0 0" with its line feed
+    auto most = static_cast<std::size_t>(
+        std::min<std::int64_t>(maxItems_, static_cast<std::int64_t>(bytes / shortestLine)));
+    positions_.reserve(most);
+    uvs_.reserve(most);
+    uvw_.reserve(most);
+    normals_.reserve(most);
+  }
 
   void statement(std::string_view text);
   void vertex(const Words& w);

@@ -2,6 +2,7 @@
 // seeded generator in a fixed order, so the same book gives the same copies on
 // every machine; the float steps are written out for the same reason.
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "TavikCore/Models/PropCopy.h"
@@ -50,7 +51,8 @@ void scatter(const Expansion& e, const MapProps::Scatter& s, const MapProps::Wor
   float radius = static_cast<float>(s.radius) * e.unit;
   float baseScale = static_cast<float>(e.placement.scale);
   std::int64_t accepted = 0;
-  for (std::int64_t tries = 0; tries < 8 * s.count && accepted < s.count; ++tries) {
+  std::int64_t most = s.count > INT64_MAX / 8 ? INT64_MAX : 8 * s.count;
+  for (std::int64_t tries = 0; tries < most && accepted < s.count; ++tries) {
     float a = rng.uniform(0.0f, twoPiF);
     float u = rng.uniformClosed(0.0f, 1.0f);
     float yaw = rng.uniform(0.0f, twoPiF);

@@ -35,9 +35,41 @@ bool underflows(std::string_view body) {
   return magnitude + exponent < 0;
 }
 
+// Plain decimals of at most 7 significant digits and 10 decimals, read with
+// one float division of two exact floats, which rounds correctly. Every other
+// word, valid or not, is left to the full reader.
+std::optional<float> quickFloat(std::string_view word) {
+  static constexpr float powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const char* p = word.data();
+  const char* end = p + word.size();
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::uint32_t mantissa = 0;
+  int significant = 0, scale = 0, digits = 0;
+  bool point = false;
+  for (; p < end; ++p) {
+    auto d = static_cast<unsigned>(*p - '0');
+    if (d < 10) {
+      if (significant == 7) return std::nullopt;
+      mantissa = mantissa * 10 + d;
+      significant += mantissa != 0;
+      scale -= point;
+      ++digits;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0 || scale < -10) return std::nullopt;
+  float value = static_cast<float>(mantissa) / powers[-scale];
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 std::optional<float> parseFloat32(std::string_view word) {
+  if (auto quick = quickFloat(word)) return quick;
   std::string_view body = word;
   // One sign; from_chars takes no "+", so it is dropped.
   std::size_t first = 0;
