@@ -9,6 +9,8 @@
 #include "TavikCore/Books/RoadsideBook.h"
 #include "TavikCore/Books/SignKit.h"
 #include "TavikCore/Books/StructureBook.h"
+#include "TavikCore/Nature/ForestBook.h"
+#include "TavikCore/Scenery/VillageBook.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tavik;
   if (size == 0) return 0;
   const ByteView bytes(data + 1, size - 1);
-  switch (data[0] % 4) {
+  switch (data[0] % 6) {
     case 0: {
       auto checked = RoadsideBook::check(bytes, {"hut", "pier"});
       expectSound(checked);
@@ -39,8 +41,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2:
       expectSound(SignKit::check(bytes, {{"wood.png", 256}}));
       break;
-    default:
+    case 3:
       expectSound(StructureBook::check(bytes));
+      break;
+    case 4: {
+      auto checked = VillageBook::check(bytes, {"market"});
+      expectSound(checked);
+      if (checked.book) checked.book->style("upton", "north");
+      break;
+    }
+    default:
+      // The base library's book has no check; its reader must only throw MapDecodeError.
+      try {
+        ForestBook::read(bytes);
+      } catch (const MapDecodeError&) {
+      }
       break;
   }
   return 0;
