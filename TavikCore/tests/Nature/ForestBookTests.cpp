@@ -138,14 +138,16 @@ TEST(ForestBook, RefusesTheTopLevelAndPlants) {
   auto onePlant = [&](const std::string& name, const std::string& body) {
     return withPlants(withMembers(plants, "\"" + name + "\": " + body));
   };
-  std::string many = "{";
-  for (int i = 0; i < 129; ++i) many += (i ? ", " : "") + ("\"p" + std::to_string(i) + R"(": {"model": "m"})");
-  many += "}";
+  // The three plants the forest names and `n` more.
+  auto plantsAnd = [](int n) {
+    std::string out = plants.substr(0, plants.rfind('}'));
+    for (int i = 0; i < n; ++i) out += ", \"p" + std::to_string(i) + R"(": {"model": "m"})";
+    return out + "}";
+  };
   const std::string exact = bookWith(forest);
   EXPECT_EQ(read(paddedTo(exact, 1'048'576)), read(exact));
   EXPECT_EQ(read(onePlant("p", R"({"model": "m"})")).plants.size(), 4u);
-  std::string most = many.substr(0, many.rfind(", \"p128\"")) + "}";
-  EXPECT_EQ(read(withPlants(most)).plants.size(), 128u);
+  EXPECT_EQ(read(withPlants(plantsAnd(125))).plants.size(), 128u);
   EXPECT_NO_THROW(read(onePlant("oak_2", R"({"model": "base:oak"})")));
   EXPECT_NO_THROW(read(onePlant("2-oak", R"({"model": "oak", "height": 0.05, "or": null})")));
   EXPECT_FALSE(read(onePlant("tall", R"({"model": "oak", "height": null})")).plants.at("tall").height);
@@ -156,7 +158,7 @@ TEST(ForestBook, RefusesTheTopLevelAndPlants) {
       {"[]", "", "expected an object { \u2026 }, found a list [ \u2026 ]"},
       {R"({"forests": {}})", "plants", "is missing (it's required)"},
       {withPlants("{}"), "plants", plantsMessage},
-      {withPlants(many), "plants", plantsMessage},
+      {withPlants(plantsAnd(126)), "plants", plantsMessage},
       {withPlants("[]"), "plants", plantsMessage},
       {R"({"plants": )" + plants + R"(, "forests": {}})", "forests", "expected { \"temperate\": { \u2026 }, \u2026 }"},
       {R"({"plants": )" + plants + R"(, "forests": null})", "forests", "is missing (it's required)"},

@@ -156,8 +156,14 @@ TEST(WoodMask, IndexesTreesNextToWoodOnly) {
   trees.push_back({out, 0.1f});
   const auto m = WoodMask::build(trees);
   ASSERT_TRUE(m);
-  ASSERT_EQ(cellAt(*m, first - 1, k), 0);
-  ASSERT_GT(cellAt(*m, first, k), 0);
+  // The far tree widens the grid, so find the cells again by position.
+  auto cellOf = [&](Position p) {
+    return cellAt(*m, static_cast<int>(std::floor((p.x - m->origin.x) / 8)),
+                  static_cast<int>(std::floor((p.z - m->origin.z) / 8)));
+  };
+  ASSERT_EQ(cellOf(beside), 0);
+  ASSERT_GT(cellOf({beside.x + 8, z}), 0);
+  for (const float dx : {-8.0f, 0.0f, 8.0f}) ASSERT_EQ(cellOf({out.x + dx, z}), 0);
   const WoodMask::Key besideKey{static_cast<std::int32_t>(std::floor(beside.x / 8)),
                                 static_cast<std::int32_t>(std::floor(z / 8))};
   EXPECT_EQ(m->trunks.at(besideKey), (std::vector<Position>{beside}));

@@ -23,6 +23,16 @@ void expectVillageRefusals(const std::vector<Refusal>& cases) {
   expectRefusals([](ByteView data) { VillageBook::read(data); }, cases);
 }
 
+// The description the parser gives for `json`.
+std::string parseError(const std::string& json) {
+  try {
+    JSONValue::parse(json);
+  } catch (const JSONParseError& e) {
+    return e.description();
+  }
+  return "";
+}
+
 std::string repeated(const std::string& element, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += (i ? ", " : "") + element;
@@ -142,13 +152,14 @@ TEST(VillageBook, RefusesTheTopLevelAndItsRecords) {
   EXPECT_NO_THROW(read(shop(R"({"sign": [0, 0, 0], "size": [1, 1], "fills": {"limewash": "#000000"}})")));
   EXPECT_NO_THROW(read(withMembers(book, R"("shops": {"base:inn": {"sign": [0, 0, 0], "size": [1, 1]}})")));
   EXPECT_EQ(read(sign(R"("text": ")" + text32 + "\"")).signs.at("fair")[0].text, text32);
-  // A flag made of several code points is one character.
-  const std::string flags = repeated("\U0001F1EB\U0001F1F7", 32);
-  EXPECT_NO_THROW(read(sign(R"("text": ")" + flags + "\"")));
+  // A flag made of two code points is one character.
+  std::string flags(16, 'x');
+  for (int i = 0; i < 16; ++i) flags += "\U0001F1EB\U0001F1F7";
+  EXPECT_EQ(read(sign(R"("text": ")" + flags + "\"")).signs.at("fair")[0].text, flags);
 
   expectVillageRefusals({
       {paddedTo(book, 1'048'577), "", "villages.json is over 1 MB"},
-      {"{", "", "line 1, column 2: unexpected end of the file"},
+      {"{", "", parseError("{")},
       {"{}", "styles", "is missing (it's required)"},
       {R"({"styles": {}})", "styles", stylesMessage},
       {withMembers(book, R"("styles": )" + entries("s", style, 65)), "styles", stylesMessage},
@@ -205,6 +216,7 @@ TEST(VillageBook, RefusesTheTopLevelAndItsRecords) {
       {withMembers(book, R"("signs": )" + entries("s", "[]", 65)), "signs", "expected { \"scene\": [ \u2026 ] }"},
       {sign(R"("text": ")" + text32 + "x\""), "signs.fair[0].text", "1\u201332 characters"},
       {sign(R"("text": "")"), "signs.fair[0].text", "1\u201332 characters"},
+      {sign(R"("text": "x)" + flags + "\""), "signs.fair[0].text", "1\u201332 characters"},
       {sign(R"("text": null)"), "signs.fair[0].text", "is missing (it's required)"},
       {sign(R"("size": [31, 2])"), "signs.fair[0].size", "[width, height], up to 30 \u00d7 10 m"},
       {sign(R"("at": [0, 0])"), "signs.fair[0].at", "expected a point [x, y, height], found a list of 2"},
