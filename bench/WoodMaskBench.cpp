@@ -108,7 +108,8 @@ BENCHMARK(WoodMaskBuild)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 // The floor under a build: allocating and clearing the float cover grid once.
 void CoverGridFloor(benchmark::State& state) {
   const World w = worlds[state.range(0)];
-  const auto cells = static_cast<std::size_t>((w.side + 80) / 8 + 2) * static_cast<std::size_t>((w.side + 80) / 8 + 2);
+  const auto cells =
+      static_cast<std::size_t>((w.side + 80) / 8 + 2) * static_cast<std::size_t>((w.side + 80) / 8 + 2);
   for (auto _ : state) {
     std::vector<float> grid(cells, 0.0f);
     benchmark::DoNotOptimize(grid.data());

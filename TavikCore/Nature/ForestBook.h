@@ -24,9 +24,9 @@ class ForestFields;
 
 struct ForestBook {
   struct Plant {
-    std::string model;              // a model reference
+    std::string model;               // a model reference
     std::optional<std::string> or_;  // used when the library lacks `model`
-    std::optional<float> height;    // metres the model's top is brought to
+    std::optional<float> height;     // metres the model's top is brought to
     friend bool operator==(const Plant&, const Plant&) = default;
   };
 
@@ -161,7 +161,8 @@ struct ForestBook {
 
   using Plants = std::map<std::string, Plant>;
 
-  static constexpr std::array<std::string_view, 4> flavours = {"mediterranean", "alpine", "temperate", "other"};
+  static constexpr std::array<std::string_view, 4> flavours = {"mediterranean", "alpine", "temperate",
+                                                               "other"};
   static const BookFile file;
 
   Plants plants;

@@ -68,7 +68,8 @@ ForestFields::Pick ForestFields::pick(const JSONValue& element, const std::strin
   return {*name, static_cast<float>(*weight)};
 }
 
-std::vector<ForestFields::Pick> ForestFields::pickList(std::string_view key, bool optional, bool weightFirst) {
+std::vector<ForestFields::Pick> ForestFields::pickList(std::string_view key, bool optional,
+                                                       bool weightFirst) {
   const book::Count count{optional ? 0u : 1u, 32, "1\u201332 plants"};
   return book::countedList(
       fields_, key, count,

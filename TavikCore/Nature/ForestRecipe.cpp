@@ -14,16 +14,17 @@ void readStands(ForestFields& forest, Forest& out) {
   ForestFields f = forest.object("stands");
   out.standSize = f.number("size", 20, 5000);
   out.standBlend = f.number("blend", 0, 500, 0);
-  out.stands = f.list("kinds", {1, 16, "1\u201316 kinds of stand"}, [&](const JSONValue& v, const std::string& path) {
-    ForestFields s(v, path, f.plants());
-    ForestBook::Stand stand;
-    stand.share = s.number("share", 0.001, 1000);
-    stand.spacing = s.optNumber("spacing", 2, 100);
-    stand.trees = s.picks("trees");
-    stand.under = s.picks("under");
-    s.done("share, trees, under, spacing");
-    return stand;
-  });
+  out.stands =
+      f.list("kinds", {1, 16, "1\u201316 kinds of stand"}, [&](const JSONValue& v, const std::string& path) {
+        ForestFields s(v, path, f.plants());
+        ForestBook::Stand stand;
+        stand.share = s.number("share", 0.001, 1000);
+        stand.spacing = s.optNumber("spacing", 2, 100);
+        stand.trees = s.picks("trees");
+        stand.under = s.picks("under");
+        s.done("share, trees, under, spacing");
+        return stand;
+      });
   f.done("size, blend, kinds");
 }
 

@@ -219,6 +219,12 @@ bool WoodMask::nearTrunk(Position p, float within) const {
   if (!finite(p)) return false;
   const auto k = key(p);
   if (!k) return false;
+  // An indexed trunk stands next to wood, so a trunk in a cell touching p's
+  // lies within 32 m of wood; `any` looks a whole block (64 m) wider. Far out,
+  // where floats are coarser than a metre, the table is not consulted.
+  constexpr float exact = 8'000'000;
+  if (std::abs(p.x) < exact && std::abs(p.z) < exact && !any({p.x - 24, p.z - 24}, {p.x + 24, p.z + 24}))
+    return false;
   const float r2 = within * within;
   for (std::int64_t dz = -1; dz <= 1; ++dz)
     for (std::int64_t dx = -1; dx <= 1; ++dx) {

@@ -29,8 +29,8 @@ struct WoodMask {
   // A test on a cell's centre: false keeps the cell out of the woods.
   using Keep = std::function<bool(Position)>;
 
-  static constexpr float cell = 8;      // side of a cell, metres
-  static constexpr float open = 0.3f;   // smoothed crown cover where wood begins
+  static constexpr float cell = 8;        // side of a cell, metres
+  static constexpr float open = 0.3f;     // smoothed crown cover where wood begins
   static constexpr float closed = 0.55f;  // smoothed crown cover where wood is full
   static constexpr std::int64_t maxCells = 40'000'000;
 

@@ -22,7 +22,8 @@ VillageBook::Colour colour(JSONFields& f, std::string_view key, VillageBook::Col
 // A [width, height] both over 0 and at most the given ones.
 Point2 boardSize(JSONFields& f, double width, double height, std::string_view message) {
   const Point2 size = JSONValue::point(f.need("size"), f.at("size"));
-  if (!(size.x > 0 && size.x <= width && size.y > 0 && size.y <= height)) fail(f.at("size"), std::string(message));
+  if (!(size.x > 0 && size.x <= width && size.y > 0 && size.y <= height))
+    fail(f.at("size"), std::string(message));
   return size;
 }
 
@@ -33,20 +34,25 @@ std::string notAStyle(std::string_view name) {
 void readStyles(JSONFields& top, VillageBook& b) {
   constexpr std::string_view message = "expected { \"name\": { \u2026 } }, 1\u201364 styles";
   const JSONObject* styles = book::keyed(top, "styles", message, {1, 64, message}, true);
-  book::eachEntry(*styles, "styles", [&](const std::string& name, const JSONValue& v, const std::string& path) {
-    if (!book::isName(name)) fail(path, "a style's name is 1\u201364 of a\u2013z 0\u20139 - _");
-    b.styles.emplace(name, VillageBook::style(v, path));
-  });
+  book::eachEntry(*styles, "styles",
+                  [&](const std::string& name, const JSONValue& v, const std::string& path) {
+                    if (!book::isName(name))
+                      fail(path, "a style's name is 1\u201364 of a\u2013z 0\u20139 - _");
+                    b.styles.emplace(name, VillageBook::style(v, path));
+                  });
 }
 
 void readStyleOf(JSONFields& top, VillageBook& b) {
   const JSONValue* v = top.find("styleOf");
   if (!v) return;
   JSONFields f(*v, "styleOf");
-  if (const JSONValue* villages = f.find("villages")) b.villageStyles = VillageBook::names(*villages, f.at("villages"), b.styles);
-  if (const JSONValue* regions = f.find("regions")) b.regionStyles = VillageBook::names(*regions, f.at("regions"), b.styles);
+  if (const JSONValue* villages = f.find("villages"))
+    b.villageStyles = VillageBook::names(*villages, f.at("villages"), b.styles);
+  if (const JSONValue* regions = f.find("regions"))
+    b.regionStyles = VillageBook::names(*regions, f.at("regions"), b.styles);
   b.otherwise = f.optString("otherwise").value_or("");
-  if (!b.otherwise.empty() && !b.styles.contains(b.otherwise)) fail(f.at("otherwise"), notAStyle(b.otherwise));
+  if (!b.otherwise.empty() && !b.styles.contains(b.otherwise))
+    fail(f.at("otherwise"), notAStyle(b.otherwise));
   refuseUnknownKeys(f, "isn't a field of styleOf (villages, regions, otherwise)");
 }
 
@@ -63,11 +69,12 @@ void readKinds(JSONFields& top, VillageBook& b) {
 void readSquares(JSONFields& top, VillageBook& b) {
   const JSONObject* squares = book::keyed(top, "squares", "expected { \"village\": \"scene\" }", {});
   if (!squares) return;
-  book::eachEntry(*squares, "squares", [&](const std::string& village, const JSONValue& v, const std::string& path) {
-    std::string scene = JSONValue::string(v, path);
-    if (!book::isName(scene)) fail(path, "a scene's name in scenes/");
-    b.squares.emplace(village, std::move(scene));
-  });
+  book::eachEntry(*squares, "squares",
+                  [&](const std::string& village, const JSONValue& v, const std::string& path) {
+                    std::string scene = JSONValue::string(v, path);
+                    if (!book::isName(scene)) fail(path, "a scene's name in scenes/");
+                    b.squares.emplace(village, std::move(scene));
+                  });
 }
 
 std::map<std::string, VillageBook::Colour> fills(JSONFields& shop) {
@@ -75,10 +82,12 @@ std::map<std::string, VillageBook::Colour> fills(JSONFields& shop) {
   const JSONObject* object = book::keyed(shop, "fills", "expected { \"material\": \"#rrggbb\" }", {});
   if (!object) return out;
   const auto& all = ModelMaterials::buildMaterials;
-  book::eachEntry(*object, shop.at("fills"), [&](const std::string& material, const JSONValue& v, const std::string& path) {
-    if (std::find(all.begin(), all.end(), material) == all.end()) fail(path, "a building material");
-    out.emplace(material, VillageBook::hex(v, path));
-  });
+  book::eachEntry(*object, shop.at("fills"),
+                  [&](const std::string& material, const JSONValue& v, const std::string& path) {
+                    if (std::find(all.begin(), all.end(), material) == all.end())
+                      fail(path, "a building material");
+                    out.emplace(material, VillageBook::hex(v, path));
+                  });
   return out;
 }
 
@@ -99,10 +108,11 @@ void readShops(JSONFields& top, VillageBook& b) {
   constexpr std::string_view message = "expected { \"house\": { \"sign\": \u2026 } }";
   const JSONObject* shops = book::keyed(top, "shops", message, {0, 256, message});
   if (!shops) return;
-  book::eachEntry(*shops, "shops", [&](const std::string& house, const JSONValue& v, const std::string& path) {
-    if (!MapProps::validRef(house)) fail(path, "a house model's name or \"library:name\"");
-    b.shopSigns.emplace(house, shop(v, path));
-  });
+  book::eachEntry(*shops, "shops",
+                  [&](const std::string& house, const JSONValue& v, const std::string& path) {
+                    if (!MapProps::validRef(house)) fail(path, "a house model's name or \"library:name\"");
+                    b.shopSigns.emplace(house, shop(v, path));
+                  });
 }
 
 void readTown(JSONFields& top, VillageBook& b) {
@@ -115,7 +125,8 @@ void readTown(JSONFields& top, VillageBook& b) {
   t.below = JSONValue::number(f.need("below"), f.at("below"));
   t.pitched = book::number(f, "pitched", 0, 0, 1, "a share, 0\u20131");
   t.pitchedBelow = book::anyNumber(f, "pitchedBelow").value_or(0);
-  if (!book::inRange(t.below, 0, 500) || !book::inRange(t.pitchedBelow, 0, 500)) fail("town", "heights are 0\u2013500 m");
+  if (!book::inRange(t.below, 0, 500) || !book::inRange(t.pitchedBelow, 0, 500))
+    fail("town", "heights are 0\u2013500 m");
   refuseUnknownKeys(f, "isn't a field of the town (colours, below, pitched, pitchedBelow)");
   b.town = std::move(t);
 }
@@ -141,10 +152,11 @@ void readSigns(JSONFields& top, VillageBook& b) {
   constexpr std::string_view message = "expected { \"scene\": [ \u2026 ] }";
   const JSONObject* signs = book::keyed(top, "signs", message, {0, 64, message});
   if (!signs) return;
-  book::eachEntry(*signs, "signs", [&](const std::string& scene, const JSONValue& v, const std::string& path) {
-    if (!book::isName(scene)) fail(path, "a scene's name");
-    b.signs.emplace(scene, JSONValue::list(v, path, sign));
-  });
+  book::eachEntry(*signs, "signs",
+                  [&](const std::string& scene, const JSONValue& v, const std::string& path) {
+                    if (!book::isName(scene)) fail(path, "a scene's name");
+                    b.signs.emplace(scene, JSONValue::list(v, path, sign));
+                  });
 }
 
 }  // namespace
@@ -175,7 +187,8 @@ VillageBook::Checked VillageBook::check(ByteView data, const std::set<std::strin
   for (const auto& [scene, signs] : checked.book->signs) named.insert(scene);
   for (const auto& name : named)
     if (!scenes.contains(name))
-      checked.issues.push_back(MapIssue::error(std::string(file.name), quotedName(name) + " isn't in scenes/"));
+      checked.issues.push_back(
+          MapIssue::error(std::string(file.name), quotedName(name) + " isn't in scenes/"));
   return checked;
 }
 

@@ -68,7 +68,7 @@ struct VillageBook {
     std::optional<std::string> lamp;
     std::optional<std::string> kerb;
     bool bunting = true;
-    std::optional<std::string> lane;  // "wall" or "fence"
+    std::optional<std::string> lane;    // "wall" or "fence"
     std::optional<std::string> square;  // a scene of scenes/
     bool pier = false;
     bool jetties = false;
@@ -125,8 +125,8 @@ struct VillageBook {
   std::string otherwise;  // empty: no fallback style
   std::optional<std::string> chalets;
   std::map<std::string, Kind> kinds;
-  std::map<std::string, std::string> squares;  // square scene by village name
-  std::map<std::string, Shop> shopSigns;       // by house model reference
+  std::map<std::string, std::string> squares;      // square scene by village name
+  std::map<std::string, Shop> shopSigns;           // by house model reference
   std::map<std::string, std::vector<Sign>> signs;  // by scene name
   std::optional<Town> town;
 

@@ -87,25 +87,29 @@ VillageBook::Kind VillageBook::kind(const JSONValue& value, const std::string& p
   k.inner = ring(f, "inner");
   k.edge = ring(f, "edge");
   k.shops = shopNames(f);
-  if (k.shops.empty() && (anyShop(k.core) || anyShop(k.inner))) fail(f.at("shops"), "a kind with shops names them");
+  if (k.shops.empty() && (anyShop(k.core) || anyShop(k.inner)))
+    fail(f.at("shops"), "a kind with shops names them");
   k.lamp = book::optText(f, "lamp", MapProps::validRef, modelMessage);
   k.kerb = book::optText(f, "kerb", MapProps::validRef, modelMessage);
   k.bunting = f.boolean("bunting", true);
-  k.lane = book::optText(f, "lane", [](std::string_view s) { return s == "wall" || s == "fence"; }, "wall or fence");
+  k.lane = book::optText(
+      f, "lane", [](std::string_view s) { return s == "wall" || s == "fence"; }, "wall or fence");
   k.square = book::optText(f, "square", book::isName, "a scene's name in scenes/");
   k.pier = f.boolean("pier", false);
   k.jetties = f.boolean("jetties", false);
   k.quay = f.boolean("quay", false);
   k.boats = f.boolean("boats", false);
   k.cars = f.strings("cars");
-  if (k.cars.size() > 16 || !validRefs(k.cars)) fail(f.at("cars"), "up to 16 models, each its name or \"library:name\"");
+  if (k.cars.size() > 16 || !validRefs(k.cars))
+    fail(f.at("cars"), "up to 16 models, each its name or \"library:name\"");
   k.light = book::optText(f, "light", MapProps::validRef, modelMessage);
   k.streetLife = f.boolean("streetLife", true);
   k.flowers = f.boolean("flowers", true);
   k.washing = f.boolean("washing", true);
-  refuseUnknownKeys(f,
-                    "isn't a field of a kind of village (core, inner, edge, shops, lamp, kerb, bunting, lane, "
-                    "square, pier, jetties, quay, boats, cars, light, streetLife, flowers, washing)");
+  refuseUnknownKeys(
+      f,
+      "isn't a field of a kind of village (core, inner, edge, shops, lamp, kerb, bunting, lane, "
+      "square, pier, jetties, quay, boats, cars, light, streetLife, flowers, washing)");
   return k;
 }
 

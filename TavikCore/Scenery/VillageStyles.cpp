@@ -41,9 +41,9 @@ double share(JSONFields& f, std::string_view key) {
 
 std::vector<std::string> forms(JSONFields& f) {
   const auto forms = f.strings("forms");
-  const bool good = !forms.empty() && forms.size() <= 8 && std::all_of(forms.begin(), forms.end(), [](const auto& s) {
-    return s == "hip" || s == "gable" || s == "flat";
-  });
+  const bool good = !forms.empty() && forms.size() <= 8 &&
+                    std::all_of(forms.begin(), forms.end(),
+                                [](const auto& s) { return s == "hip" || s == "gable" || s == "flat"; });
   if (!good) fail(f.at("forms"), "1\u20138 roof forms, each hip, gable or flat");
   return forms;
 }
@@ -52,8 +52,10 @@ VillageBook::Pitch pitch(JSONFields& f) {
   const std::string path = f.at("pitch");
   const JSONArray& list = JSONValue::array(f.need("pitch"), path);
   std::vector<double> ends;
-  for (std::size_t i = 0; i < list.size(); ++i) ends.push_back(JSONValue::number(list[i], JSONValue::elementPath(path, i)));
-  if (ends.size() != 2 || !book::inRange(ends[0], -100'000, 100'000) || !book::inRange(ends[1], -100'000, 100'000))
+  for (std::size_t i = 0; i < list.size(); ++i)
+    ends.push_back(JSONValue::number(list[i], JSONValue::elementPath(path, i)));
+  if (ends.size() != 2 || !book::inRange(ends[0], -100'000, 100'000) ||
+      !book::inRange(ends[1], -100'000, 100'000))
     fail(path, "expected 2 numbers");
   if (!(ends[0] >= 0 && ends[1] <= 3 && ends[0] <= ends[1])) fail(path, "[lowest, highest], 0\u20133");
   return {ends[0], ends[1]};
@@ -77,7 +79,8 @@ VillageBook::Skin VillageBook::skin(const JSONValue& value, const std::string& p
   JSONFields f(value, path);
   Skin s;
   s.material = JSONValue::string(f.need("material"), f.at("material"));
-  if (!isBuildMaterial(s.material)) fail(f.at("material"), "one of " + joined(ModelMaterials::buildMaterials));
+  if (!isBuildMaterial(s.material))
+    fail(f.at("material"), "one of " + joined(ModelMaterials::buildMaterials));
   s.colours = colours(f.need("colours"), f.at("colours"));
   refuseUnknownKeys(f, "isn't a field of a material (material, colours)");
   return s;
@@ -106,9 +109,10 @@ VillageBook::Style VillageBook::style(const JSONValue& value, const std::string&
   s.shutters = book::countedList(f, "shutters", {0, 64, "at most 64 colours"}, hex);
   s.surrounds = f.boolean("surrounds", false);
   s.chimney = optSkin(f, "chimney");
-  refuseUnknownKeys(f,
-                    "isn't a field of a style (walls, odd, oddChance, roofs, flat, socle, socleChance, shutters, "
-                    "trim, surrounds, forms, pitch, eaves, chimney, roof)");
+  refuseUnknownKeys(
+      f,
+      "isn't a field of a style (walls, odd, oddChance, roofs, flat, socle, socleChance, shutters, "
+      "trim, surrounds, forms, pitch, eaves, chimney, roof)");
   return s;
 }
 

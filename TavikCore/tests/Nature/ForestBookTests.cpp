@@ -10,21 +10,25 @@ namespace {
 const std::string plants =
     R"({"oak": {"model": "base:oak-1", "height": 20}, "fern": {"model": "fern"},
         "grass": {"model": "grass", "or": "base:grass"}})";
-const std::string stands = R"({"size": 200, "kinds": [{"share": 1, "trees": [["oak", 1]], "under": [["fern", 2]]}]})";
+const std::string stands =
+    R"({"size": 200, "kinds": [{"share": 1, "trees": [["oak", 1]], "under": [["fern", 2]]}]})";
 const std::string canopy = R"({"spacing": 6, "clumps": 300, "open": -0.2, "closed": 0.4, "fill": 0.9})";
 const std::string ages = R"([{"share": 1, "size": [0.8, 1.2]}])";
 const std::string understorey = R"({"spacing": 3, "fill": 0.5, "glades": 0.2})";
 const std::string lean = R"({"reach": 10, "share": 0.2, "angle": [0, 10]})";
-const std::string roadside = R"({"lean": )" + lean + R"(, "verge": [1, 3], "shrubs": [2, 8], "fill": 0.5, "trees": 12})";
+const std::string roadside =
+    R"({"lean": )" + lean + R"(, "verge": [1, 3], "shrubs": [2, 8], "fill": 0.5, "trees": 12})";
 const std::string ground = R"({"reach": 30, "spacing": 1, "fill": 0.6, "grass": [["grass", 1]]})";
-const std::string flowers = R"({"plant": "fern", "drifts": 20, "cover": 0.3, "share": 0.5, "palettes": [["#ff0000"]]})";
+const std::string flowers =
+    R"({"plant": "fern", "drifts": 20, "cover": 0.3, "share": 0.5, "palettes": [["#ff0000"]]})";
 const std::string forest = R"({"stands": )" + stands + R"(, "canopy": )" + canopy + R"(, "ages": )" + ages +
                            R"(, "understorey": )" + understorey + R"(, "roadside": )" + roadside +
                            R"(, "ground": )" + ground + "}";
 const std::string meadowFlowers =
     R"({"drifts": 20, "cover": 0.3, "share": 0.5, "kinds": [{"plant": "fern", "palettes": [["#FF0000", "#000000"]]}]})";
 const std::string meadow =
-    R"({"reach": 40, "spacing": 0.8, "fill": 0.7, "grass": [["grass", 1]], "flowers": )" + meadowFlowers + "}";
+    R"({"reach": 40, "spacing": 0.8, "fill": 0.7, "grass": [["grass", 1]], "flowers": )" + meadowFlowers +
+    "}";
 
 std::string bookWith(const std::string& forestJSON, const std::string& meadowJSON = meadow) {
   return R"({"plants": )" + plants + R"(, "forests": {"temperate": )" + forestJSON +
@@ -93,24 +97,29 @@ TEST(ForestBook, ReadsPlantsRecipesAndTheirDefaults) {
 
   // Numbers are kept as the nearest float; meadows may be absent, null or empty.
   EXPECT_EQ(read(forestWith(R"("stands": {"size": 20.1, "kinds": [{"share": 1, "trees": [["oak", 1]],
-                                  "under": [["fern", 1]]}]})")).forests.at("temperate").standSize, 20.1f);
+                                  "under": [["fern", 1]]}]})"))
+                .forests.at("temperate")
+                .standSize,
+            20.1f);
   for (const std::string meadows : {"", R"(, "meadows": null)", R"(, "meadows": {})"}) {
     SCOPED_TRACE(meadows);
-    const auto none = read(R"({"plants": )" + plants + R"(, "forests": {"temperate": )" + forest + "}" + meadows + "}");
+    const auto none =
+        read(R"({"plants": )" + plants + R"(, "forests": {"temperate": )" + forest + "}" + meadows + "}");
     EXPECT_TRUE(none.meadows.empty());
   }
 }
 
 TEST(ForestBook, ReadsTheOptionalPartsOfARecipe) {
-  const auto b = read(bookWith(
-      withMembers(forest, R"("snags": {"plant": "oak", "share": 0.1},
+  const auto b =
+      read(bookWith(withMembers(forest, R"("snags": {"plant": "oak", "share": 0.1},
                              "edges": {"reach": 20, "share": 0.5, "trees": [["fern", 1]]},
                              "water": {"reach": 30, "share": 1, "trees": [["oak", 1]], "above": 100},
                              "ground": )" + withMembers(ground, R"("shade": [["fern", 1]], "tufts": 6,
                                "flowers": )" + flowers + R"(,
                                "litter": {"reach": 5, "spacing": 2, "fill": 0.5, "kinds": [["fern", 1]]},
                                "contact": {"strength": 0.5, "size": 1})")),
-      withMembers(meadow, R"("contact": {"strength": 1, "size": 4, "most": 10, "below": 0.1})")));
+                    withMembers(meadow,
+                                R"("contact": {"strength": 1, "size": 4, "most": 10, "below": 0.1})")));
   const auto& f = b.forests.at("temperate");
   EXPECT_EQ(f.snags, (ForestBook::Snags{"oak", 0.1f, {1, 1}}));
   EXPECT_EQ(f.edges, (ForestBook::Fringe{20, 0.5f, {{"fern", 1}}, 0}));
@@ -160,13 +169,15 @@ TEST(ForestBook, RefusesTheTopLevelAndPlants) {
       {withPlants("{}"), "plants", plantsMessage},
       {withPlants(plantsAnd(126)), "plants", plantsMessage},
       {withPlants("[]"), "plants", plantsMessage},
-      {R"({"plants": )" + plants + R"(, "forests": {}})", "forests", "expected { \"temperate\": { \u2026 }, \u2026 }"},
-      {R"({"plants": )" + plants + R"(, "forests": null})", "forests", "is missing (it's required)"},
-      {R"({"plants": )" + plants + R"(, "forests": {"temperate": )" + forest + R"(}, "meadows": []})", "meadows",
+      {R"({"plants": )" + plants + R"(, "forests": {}})", "forests",
        "expected { \"temperate\": { \u2026 }, \u2026 }"},
+      {R"({"plants": )" + plants + R"(, "forests": null})", "forests", "is missing (it's required)"},
+      {R"({"plants": )" + plants + R"(, "forests": {"temperate": )" + forest + R"(}, "meadows": []})",
+       "meadows", "expected { \"temperate\": { \u2026 }, \u2026 }"},
       {R"({"plants": )" + plants + R"(, "forests": {"tropical": )" + forest + "}}", "forests.tropical",
        "a forest is for a flavour: " + flavours},
-      {R"({"plants": )" + plants + R"(, "forests": {"temperate": )" + forest + R"(}, "meadows": {"polar": {}}})",
+      {R"({"plants": )" + plants + R"(, "forests": {"temperate": )" + forest +
+           R"(}, "meadows": {"polar": {}}})",
        "meadows.polar", "a meadow is for a flavour: " + flavours},
       {withMembers(exact, R"("zeta": 1, "alpha": 2)"), "alpha",
        "isn't a field of forests.json (plants, forests, meadows)"},
@@ -231,8 +242,10 @@ TEST(ForestBook, RefusesBadPickListsAndPalettes) {
       {groundFlowers(R"("palettes": [)" + repeated(R"(["#000000"])", 33) + "]"), flowersPath + ".palettes",
        "1\u201332 palettes"},
       {groundFlowers(R"("palettes": [])"), flowersPath + ".palettes", "1\u201332 palettes"},
-      {groundFlowers(R"("palettes": [["#fff"]])"), flowersPath + ".palettes[0][0]", "a colour is \"#rrggbb\""},
-      {groundFlowers(R"("palettes": [["#00000g"]])"), flowersPath + ".palettes[0][0]", "a colour is \"#rrggbb\""},
+      {groundFlowers(R"("palettes": [["#fff"]])"), flowersPath + ".palettes[0][0]",
+       "a colour is \"#rrggbb\""},
+      {groundFlowers(R"("palettes": [["#00000g"]])"), flowersPath + ".palettes[0][0]",
+       "a colour is \"#rrggbb\""},
       {groundFlowers(R"("palettes": [[0]])"), flowersPath + ".palettes[0][0]", "a colour is \"#rrggbb\""},
       {groundFlowers(R"("palettes": ["#000000"])"), flowersPath + ".palettes[0]",
        "expected a list [ \u2026 ], found a string"},
@@ -245,8 +258,8 @@ TEST(ForestBook, ChoosesAPlantByWeight) {
     float u;
     std::optional<std::string> name;
   };
-  for (const auto& c : {Case{0.25f, "b"}, Case{0, "a"}, Case{0.2499f, "a"}, Case{0.99f, "b"}, Case{1, "b"},
-                        Case{7, "b"}}) {
+  for (const auto& c :
+       {Case{0.25f, "b"}, Case{0, "a"}, Case{0.2499f, "a"}, Case{0.99f, "b"}, Case{1, "b"}, Case{7, "b"}}) {
     SCOPED_TRACE(c.u);
     EXPECT_EQ(ForestBook::Pick::choose(picks, c.u), c.name);
   }
@@ -256,9 +269,13 @@ TEST(ForestBook, ChoosesAPlantByWeight) {
 
 TEST(ForestBook, RefusesFaultsOfTheForestRecipe) {
   const std::string f = "forests.temperate";
-  auto standsWith = [](const std::string& members) { return forestWith(R"("stands": )" + withMembers(stands, members)); };
+  auto standsWith = [](const std::string& members) {
+    return forestWith(R"("stands": )" + withMembers(stands, members));
+  };
   auto oneStand = [&](const std::string& stand) { return standsWith(R"("kinds": [)" + stand + "]"); };
-  auto canopyWith = [](const std::string& members) { return forestWith(R"("canopy": )" + withMembers(canopy, members)); };
+  auto canopyWith = [](const std::string& members) {
+    return forestWith(R"("canopy": )" + withMembers(canopy, members));
+  };
   auto roadsideWith = [](const std::string& members) {
     return forestWith(R"("roadside": )" + withMembers(roadside, members));
   };
@@ -273,33 +290,45 @@ TEST(ForestBook, RefusesFaultsOfTheForestRecipe) {
       {bookWith(withMembers(forest, R"("ground": null)")), f + ".ground", "is missing (it's required)"},
       {standsWith(R"("size": 19.9)"), f + ".stands.size", "size is 20\u20135000"},
       {standsWith(R"("blend": 501)"), f + ".stands.blend", "blend is 0\u2013500"},
-      {standsWith(R"("kinds": [)" + repeated(stand, 17) + "]"), f + ".stands.kinds", "1\u201316 kinds of stand"},
+      {standsWith(R"("kinds": [)" + repeated(stand, 17) + "]"), f + ".stands.kinds",
+       "1\u201316 kinds of stand"},
       {standsWith(R"("kinds": [])"), f + ".stands.kinds", "1\u201316 kinds of stand"},
       {standsWith(R"("kin": 1)"), f + ".stands.kin", "isn't one of its fields (size, blend, kinds)"},
-      {oneStand(withMembers(stand, R"("spacing": 1)")), f + ".stands.kinds[0].spacing", "spacing is 2\u2013100"},
-      {oneStand(withMembers(stand, R"("under": null)")), f + ".stands.kinds[0].under", "is missing (it's required)"},
-      {oneStand(withMembers(stand, R"("share": 0)")), f + ".stands.kinds[0].share", "share is 0.001\u20131000"},
+      {oneStand(withMembers(stand, R"("spacing": 1)")), f + ".stands.kinds[0].spacing",
+       "spacing is 2\u2013100"},
+      {oneStand(withMembers(stand, R"("under": null)")), f + ".stands.kinds[0].under",
+       "is missing (it's required)"},
+      {oneStand(withMembers(stand, R"("share": 0)")), f + ".stands.kinds[0].share",
+       "share is 0.001\u20131000"},
       {oneStand(withMembers(stand, R"("x": 0)")), f + ".stands.kinds[0].x",
        "isn't one of its fields (share, trees, under, spacing)"},
       {canopyWith(R"("open": 0.2, "closed": 0.2)"), f + ".canopy.open", "open is below closed"},
       {canopyWith(R"("open": 0.5, "closed": 0.2, "zz": 1)"), f + ".canopy.open", "open is below closed"},
       {canopyWith(R"("open": -1.5)"), f + ".canopy.open", "open is -1\u20131"},
-      {canopyWith(R"("zz": 1)"), f + ".canopy.zz", "isn't one of its fields (spacing, clumps, open, closed, fill, far, steep)"},
-      {forestWith(R"("ages": [{"share": 1, "size": [0.5, 0.4]}])"), f + ".ages[0].size", "size" + range + "0.05\u20133"},
-      {forestWith(R"("ages": [{"share": 1, "size": [0.5]}])"), f + ".ages[0].size", "size" + range + "0.05\u20133"},
-      {forestWith(R"("ages": [{"share": 1, "size": "big"}])"), f + ".ages[0].size", "size" + range + "0.05\u20133"},
-      {forestWith(R"("ages": [{"share": 1, "size": [0.01, 1]}])"), f + ".ages[0].size", "size" + range + "0.05\u20133"},
+      {canopyWith(R"("zz": 1)"), f + ".canopy.zz",
+       "isn't one of its fields (spacing, clumps, open, closed, fill, far, steep)"},
+      {forestWith(R"("ages": [{"share": 1, "size": [0.5, 0.4]}])"), f + ".ages[0].size",
+       "size" + range + "0.05\u20133"},
+      {forestWith(R"("ages": [{"share": 1, "size": [0.5]}])"), f + ".ages[0].size",
+       "size" + range + "0.05\u20133"},
+      {forestWith(R"("ages": [{"share": 1, "size": "big"}])"), f + ".ages[0].size",
+       "size" + range + "0.05\u20133"},
+      {forestWith(R"("ages": [{"share": 1, "size": [0.01, 1]}])"), f + ".ages[0].size",
+       "size" + range + "0.05\u20133"},
       {forestWith(R"("ages": [])"), f + ".ages", "1\u20138 age groups"},
       {forestWith(R"("ages": [)" + repeated(R"({"share": 1, "size": [1, 1]})", 9) + "]"), f + ".ages",
        "1\u20138 age groups"},
-      {forestWith(R"("snags": {"plant": "elm", "share": 1})"), f + ".snags.plant", "\u201celm\u201d isn't one of plants"},
+      {forestWith(R"("snags": {"plant": "elm", "share": 1})"), f + ".snags.plant",
+       "\u201celm\u201d isn't one of plants"},
       {forestWith(R"("snags": [])"), f + ".snags", "expected an object { \u2026 }, found a list [ \u2026 ]"},
       {forestWith(R"("edges": )" + withMembers(fringe, R"("above": 1)")), f + ".edges.above",
        "isn't one of its fields (reach, share, trees)"},
-      {forestWith(R"("water": )" + withMembers(fringe, R"("above": 101)")), f + ".water.above", "above is 0\u2013100"},
-      {forestWith(R"("understorey": {"spacing": 1, "fill": 1})"), f + ".understorey.glades", "is missing (it's required)"},
-      {roadsideWith(R"("lean": {"reach": 1, "share": 1, "angle": [0, 31]}, "verge": [0, 51])"), f + ".roadside.lean.angle",
-       "angle" + range + "0\u201330"},
+      {forestWith(R"("water": )" + withMembers(fringe, R"("above": 101)")), f + ".water.above",
+       "above is 0\u2013100"},
+      {forestWith(R"("understorey": {"spacing": 1, "fill": 1})"), f + ".understorey.glades",
+       "is missing (it's required)"},
+      {roadsideWith(R"("lean": {"reach": 1, "share": 1, "angle": [0, 31]}, "verge": [0, 51])"),
+       f + ".roadside.lean.angle", "angle" + range + "0\u201330"},
       {roadsideWith(R"("verge": [0, 51])"), f + ".roadside.verge", "verge" + range + "0\u201350"},
       {roadsideWith(R"("lean": null)"), f + ".roadside.lean", "is missing (it's required)"},
       {forestWith(R"("wild": 1)"), f + ".wild",
@@ -330,14 +359,17 @@ TEST(ForestBook, RefusesFaultsOfTheGroundAndMeadow) {
        "1\u201332 palettes"},
       {groundFlowers(R"("stems": 9)"), g + ".flowers.stems", "stems is 1\u20138"},
       // "palettes" and "stems" are read before "plant".
-      {groundFlowers(R"("plant": null, "palettes": [["#00"]])"), g + ".flowers.palettes[0][0]", "a colour is \"#rrggbb\""},
+      {groundFlowers(R"("plant": null, "palettes": [["#00"]])"), g + ".flowers.palettes[0][0]",
+       "a colour is \"#rrggbb\""},
       {groundFlowers(R"("plant": null)"), g + ".flowers.plant", "is missing (it's required)"},
-      {groundWith(R"("litter": {"reach": 1, "spacing": 1, "fill": 1})"), g + ".litter.kinds", "is missing (it's required)"},
+      {groundWith(R"("litter": {"reach": 1, "spacing": 1, "fill": 1})"), g + ".litter.kinds",
+       "is missing (it's required)"},
       {groundWith(R"("contact": {"strength": 1, "size": 0.1})"), g + ".contact.size", "size is 0.2\u20134"},
       {groundWith(R"("contact": {"strength": 1, "size": 1, "far": 1})"), g + ".contact.far",
        "isn't one of its fields (strength, size, most, below)"},
       {groundWith(R"("moss": 1)"), g + ".moss",
-       "isn't one of its fields (reach, spacing, fill, fade, grass, shade, size, tone, clumps, tufts, flowers, litter, "
+       "isn't one of its fields (reach, spacing, fill, fade, grass, shade, size, tone, clumps, tufts, "
+       "flowers, litter, "
        "contact)"},
       {meadowWith(R"("flowers": null)"), m + ".flowers", "is missing (it's required)"},
       {meadowWith(R"("reach": 0.5)"), m + ".reach", "reach is 1\u2013200"},
@@ -345,15 +377,16 @@ TEST(ForestBook, RefusesFaultsOfTheGroundAndMeadow) {
       {blooms("[]"), m + ".flowers.kinds", "1\u201316 kinds"},
       {blooms(R"([{"plant": "elm", "palettes": [["#000000"]]}])"), m + ".flowers.kinds[0].plant",
        "\u201celm\u201d isn't one of plants"},
-      {blooms(R"([{"plant": "fern", "weight": 0, "palettes": [["#000000"]]}])"), m + ".flowers.kinds[0].weight",
-       "weight is 0.001\u20131000"},
+      {blooms(R"([{"plant": "fern", "weight": 0, "palettes": [["#000000"]]}])"),
+       m + ".flowers.kinds[0].weight", "weight is 0.001\u20131000"},
       {blooms(R"([{"plant": "fern", "palettes": [["#000000"]], "w": 1}])"), m + ".flowers.kinds[0].w",
        "isn't one of its fields (plant, weight, palettes)"},
       {meadowWith(R"("flowers": )" + withMembers(meadowFlowers, R"("plant": "fern")")), m + ".flowers.plant",
        "isn't one of its fields (drifts, cover, share, stems, dotted, kinds)"},
       {meadowWith(R"("contact": {"strength": 1, "size": 0.1})"), m + ".contact.size", "size is 0.2\u20134"},
       {meadowWith(R"("shade": [])"), m + ".shade",
-       "isn't one of its fields (reach, from, spacing, fill, fade, grass, size, tone, clumps, tufts, flowers, contact)"},
+       "isn't one of its fields (reach, from, spacing, fill, fade, grass, size, tone, clumps, tufts, "
+       "flowers, contact)"},
   });
 }
 

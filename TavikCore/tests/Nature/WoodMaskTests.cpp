@@ -172,8 +172,8 @@ TEST(WoodMask, IndexesTreesNextToWoodOnly) {
 
 TEST(WoodMask, RefusesPositionsOutsideItsDomain) {
   const auto core = wood({0, 0}, 60);
-  for (const Position bad : {Position{nan, 0}, Position{0, inf}, Position{-inf, 0}, Position{1e12f, 0},
-                             Position{0, -1e11f}}) {
+  for (const Position bad :
+       {Position{nan, 0}, Position{0, inf}, Position{-inf, 0}, Position{1e12f, 0}, Position{0, -1e11f}}) {
     SCOPED_TRACE(bad.x);
     auto trees = core;
     trees.push_back({bad, 1});

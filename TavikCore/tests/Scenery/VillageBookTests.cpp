@@ -54,7 +54,8 @@ std::string kindWith(const std::string& kind) {
 }
 
 const std::string materials =
-    "brick, flint, ashlar, rubble, render, limewash, weatherboard, logs, battens, adobe, pantile, slate, shingle, "
+    "brick, flint, ashlar, rubble, render, limewash, weatherboard, logs, battens, adobe, pantile, slate, "
+    "shingle, "
     "stone-slab, plain-tile, screed";
 
 TEST(VillageBook, ReadsAPlainStyleWithItsDefaults) {
@@ -76,12 +77,12 @@ TEST(VillageBook, ReadsAPlainStyleWithItsDefaults) {
 }
 
 TEST(VillageBook, ReadsEveryPart) {
-  const auto b = read(withMembers(
-      styleWith(R"("odd": [{"material": "flint", "colours": ["#AbCdEf"]}], "oddChance": 1,
+  const auto b = read(
+      withMembers(styleWith(R"("odd": [{"material": "flint", "colours": ["#AbCdEf"]}], "oddChance": 1,
                   "socle": {"material": "rubble", "colours": ["#010203"]}, "socleChance": 0.5,
                   "shutters": [], "surrounds": true, "chimney": {"material": "brick", "colours": ["#000000"]},
                   "pitch": [0, 3], "eaves": 3)"),
-      R"("styleOf": {"villages": {"Upton": "old"}, "regions": {"north": "old"}, "otherwise": ""},
+                  R"("styleOf": {"villages": {"Upton": "old"}, "regions": {"north": "old"}, "otherwise": ""},
          "chalets": "old",
          "kinds": {"market": {"core": [{"houses": ["base:inn", "shop"], "share": 0.5, "shop": true,
                                        "walls": ["brick", "slate"]}],
@@ -112,7 +113,8 @@ TEST(VillageBook, ReadsEveryPart) {
   EXPECT_TRUE(empty.bunting && empty.streetLife && empty.flowers && empty.washing);
   EXPECT_FALSE(empty.pier || empty.jetties || empty.quay || empty.boats);
   const auto& market = b.kinds.at("market");
-  EXPECT_EQ(market.core, (std::vector<VillageBook::Choice>{{0.5, {"base:inn", "shop"}, true, {"brick", "slate"}}}));
+  EXPECT_EQ(market.core,
+            (std::vector<VillageBook::Choice>{{0.5, {"base:inn", "shop"}, true, {"brick", "slate"}}}));
   EXPECT_EQ(market.shops, (std::vector<std::string>{"Baker"}));
   EXPECT_EQ(market.lamp, "base:lamp");
   EXPECT_EQ(market.lane, "fence");
@@ -122,32 +124,38 @@ TEST(VillageBook, ReadsEveryPart) {
   EXPECT_EQ(market.cars, (std::vector<std::string>{"van"}));
 
   EXPECT_EQ(b.squares, (std::map<std::string, std::string>{{"Upton", "green"}}));
-  EXPECT_EQ(b.shopSigns.at("base:inn"),
-            (VillageBook::Shop{{1, 2, 3}, {20, 5}, Point2{4, 5}, 0x2A2A2A, {{"limewash", 0x102030}}, 0xF4EFE2}));
+  EXPECT_EQ(
+      b.shopSigns.at("base:inn"),
+      (VillageBook::Shop{{1, 2, 3}, {20, 5}, Point2{4, 5}, 0x2A2A2A, {{"limewash", 0x102030}}, 0xF4EFE2}));
   EXPECT_EQ(b.town, (VillageBook::Town{{1, 2, 3, 4, 5, 6}, 500, 1, 0}));
   ASSERT_EQ(b.signs.at("fair").size(), 2u);
   EXPECT_EQ(b.signs.at("fair")[0],
             (VillageBook::Sign{"Fair", std::nullopt, {1, 2, 3}, -720, {30, 10}, 0x2A2A2A, 0xFFFFFF, true}));
-  EXPECT_EQ(b.signs.at("fair")[1], (VillageBook::Sign{"Ice", "", {0, 0, 0}, 0, {1, 1}, 0x123456, 0xFFFFFF, false}));
+  EXPECT_EQ(b.signs.at("fair")[1],
+            (VillageBook::Sign{"Ice", "", {0, 0, 0}, 0, {1, 1}, 0x123456, 0xFFFFFF, false}));
 }
 
 TEST(VillageBook, RefusesTheTopLevelAndItsRecords) {
   const std::string stylesMessage = "expected { \"name\": { \u2026 } }, 1\u201364 styles";
   const std::string badStyleName = "a style's name is 1\u201364 of a\u2013z 0\u20139 - _";
-  const std::string top = "isn't a field of villages.json (styles, styleOf, chalets, kinds, squares, shops, signs, town)";
+  const std::string top =
+      "isn't a field of villages.json (styles, styleOf, chalets, kinds, squares, shops, signs, town)";
   auto shop = [](const std::string& body) { return withMembers(book, R"("shops": {"inn": )" + body + "}"); };
   auto sign = [](const std::string& members) {
-    return withMembers(book, R"("signs": {"fair": [)" +
-                                 withMembers(R"({"text": "Fair", "size": [1, 1], "at": [0, 0, 0]})", members) + "]}");
+    return withMembers(
+        book, R"("signs": {"fair": [)" +
+                  withMembers(R"({"text": "Fair", "size": [1, 1], "at": [0, 0, 0]})", members) + "]}");
   };
   auto town = [](const std::string& members) {
     return withMembers(book, R"("town": )" + withMembers(R"({"colours": ["#000000", "#000000", "#000000",
-        "#000000", "#000000", "#000000"], "below": 10})", members));
+        "#000000", "#000000", "#000000"], "below": 10})",
+                                                         members));
   };
   const std::string text32(32, 'x');
   EXPECT_EQ(read(paddedTo(book, 1'048'576)), read(book));
   EXPECT_EQ(read(withMembers(book, R"("styles": )" + entries("s", style, 64))).styles.size(), 64u);
-  EXPECT_NO_THROW(read(withMembers(book, R"("styles": {"old-1": )" + style + R"(, "old_b": )" + style + "}")));
+  EXPECT_NO_THROW(
+      read(withMembers(book, R"("styles": {"old-1": )" + style + R"(, "old_b": )" + style + "}")));
   EXPECT_NO_THROW(read(withMembers(book, R"("kinds": {})")));
   EXPECT_NO_THROW(read(shop(R"({"sign": [0, 0, 0], "size": [1, 1], "fills": {"limewash": "#000000"}})")));
   EXPECT_NO_THROW(read(withMembers(book, R"("shops": {"base:inn": {"sign": [0, 0, 0], "size": [1, 1]}})")));
@@ -166,12 +174,14 @@ TEST(VillageBook, RefusesTheTopLevelAndItsRecords) {
       {R"({"styles": {"Old": )" + style + "}}", "styles.Old", badStyleName},
       {R"({"styles": {"-old": )" + style + "}}", "styles.-old", badStyleName},
       {R"({"styles": {"_old": )" + style + "}}", "styles._old", badStyleName},
-      {withMembers(book, R"("styleOf": [])"), "styleOf", "expected an object { \u2026 }, found a list [ \u2026 ]"},
+      {withMembers(book, R"("styleOf": [])"), "styleOf",
+       "expected an object { \u2026 }, found a list [ \u2026 ]"},
       {withMembers(book, R"("styleOf": {"otherwise": "new"})"), "styleOf.otherwise",
        "\u201cnew\u201d isn't one of the styles"},
       {withMembers(book, R"("styleOf": {"towns": {}})"), "styleOf.towns",
        "isn't a field of styleOf (villages, regions, otherwise)"},
-      {withMembers(book, R"("styleOf": {"villages": []})"), "styleOf.villages", "expected { \"name\": \"style\" }"},
+      {withMembers(book, R"("styleOf": {"villages": []})"), "styleOf.villages",
+       "expected { \"name\": \"style\" }"},
       {withMembers(book, R"("styleOf": {"regions": {"north": "new"}})"), "styleOf.regions.north",
        "\u201cnew\u201d isn't one of the styles"},
       {withMembers(book, R"("styleOf": {"regions": {"north": 1}})"), "styleOf.regions.north",
@@ -179,29 +189,35 @@ TEST(VillageBook, RefusesTheTopLevelAndItsRecords) {
       {withMembers(book, R"("chalets": "")"), "chalets", "\u201c\u201d isn't one of the styles"},
       {withMembers(book, R"("kinds": )" + entries("k", "{}", 65)), "kinds",
        "expected { \"kind\": { \u2026 } }, at most 64"},
-      {withMembers(book, R"("kinds": {"K": {}})"), "kinds.K", "a kind's name is 1\u201364 of a\u2013z 0\u20139 - _"},
+      {withMembers(book, R"("kinds": {"K": {}})"), "kinds.K",
+       "a kind's name is 1\u201364 of a\u2013z 0\u20139 - _"},
       {withMembers(book, R"("squares": [])"), "squares", "expected { \"village\": \"scene\" }"},
       {withMembers(book, R"("squares": {"Upton": 3})"), "squares.Upton", "expected a string, found a number"},
       {withMembers(book, R"("squares": {"Upton": "Green"})"), "squares.Upton", "a scene's name in scenes/"},
-      {withMembers(book, R"("shops": {"a:b:c": {}})"), "shops.a:b:c", "a house model's name or \"library:name\""},
+      {withMembers(book, R"("shops": {"a:b:c": {}})"), "shops.a:b:c",
+       "a house model's name or \"library:name\""},
       {withMembers(book, R"("shops": )" + entries("h", "{}", 257)), "shops",
        "expected { \"house\": { \"sign\": \u2026 } }"},
       {shop(R"({"size": [1, 1]})"), "shops.inn.sign", "is missing (it's required)"},
       {shop(R"({"sign": [0, 0], "size": [1, 1]})"), "shops.inn.sign",
        "expected a point [x, y, height], found a list of 2"},
-      {shop(R"({"sign": [0, 0, 0], "size": [20.5, 1]})"), "shops.inn.size", "[width, height], up to 20 \u00d7 5 m"},
-      {shop(R"({"sign": [0, 0, 0], "size": [0, 1]})"), "shops.inn.size", "[width, height], up to 20 \u00d7 5 m"},
-      {shop(R"({"sign": [0, 0, 0], "size": [1, 1], "fill": "#12345"})"), "shops.inn.fill", "a colour is \"#rrggbb\""},
+      {shop(R"({"sign": [0, 0, 0], "size": [20.5, 1]})"), "shops.inn.size",
+       "[width, height], up to 20 \u00d7 5 m"},
+      {shop(R"({"sign": [0, 0, 0], "size": [0, 1]})"), "shops.inn.size",
+       "[width, height], up to 20 \u00d7 5 m"},
+      {shop(R"({"sign": [0, 0, 0], "size": [1, 1], "fill": "#12345"})"), "shops.inn.fill",
+       "a colour is \"#rrggbb\""},
       {shop(R"({"sign": [0, 0, 0], "size": [1, 1], "fills": []})"), "shops.inn.fills",
        "expected { \"material\": \"#rrggbb\" }"},
-      {shop(R"({"sign": [0, 0, 0], "size": [1, 1], "fills": {"marble": "#000000"}})"), "shops.inn.fills.marble",
-       "a building material"},
+      {shop(R"({"sign": [0, 0, 0], "size": [1, 1], "fills": {"marble": "#000000"}})"),
+       "shops.inn.fills.marble", "a building material"},
       {shop(R"({"sign": [0, 0, 0], "size": [1, 1], "fills": {"brick": "red"}})"), "shops.inn.fills.brick",
        "a colour is \"#rrggbb\""},
       {shop(R"({"sign": [0, 0, 0], "size": [1, 1], "colour": 1})"), "shops.inn.colour",
        "isn't a field of a shop (sign, size, table, fill, fills, text)"},
       {withMembers(book, R"("town": 1)"), "town", "expected an object { \u2026 }, found a number"},
-      {town(R"("colours": ["#000000", "#000000", "#000000", "#000000", "#000000"])"), "town.colours", "six colours"},
+      {town(R"("colours": ["#000000", "#000000", "#000000", "#000000", "#000000"])"), "town.colours",
+       "six colours"},
       {town(R"("colours": [])"), "town.colours", "1\u201364 colours"},
       {town(R"("colours": null)"), "town.colours", "is missing (it's required)"},
       {town(R"("pitched": 1.5)"), "town.pitched", "a share, 0\u20131"},
@@ -209,11 +225,15 @@ TEST(VillageBook, RefusesTheTopLevelAndItsRecords) {
       {town(R"("pitchedBelow": -1)"), "town", "heights are 0\u2013500 m"},
       {town(R"("below": null)"), "town.below", "is missing (it's required)"},
       {town(R"("below": "low")"), "town.below", "expected a number, found a string"},
-      {town(R"("above": 1)"), "town.above", "isn't a field of the town (colours, below, pitched, pitchedBelow)"},
+      {town(R"("above": 1)"), "town.above",
+       "isn't a field of the town (colours, below, pitched, pitchedBelow)"},
       {withMembers(book, R"("signs": {"Fair": []})"), "signs.Fair", "a scene's name"},
-      {withMembers(book, R"("signs": {"fair": {}})"), "signs.fair", "expected a list [ \u2026 ], found an object { \u2026 }"},
-      {withMembers(book, R"("signs": {"fair": [1]})"), "signs.fair[0]", "expected an object { \u2026 }, found a number"},
-      {withMembers(book, R"("signs": )" + entries("s", "[]", 65)), "signs", "expected { \"scene\": [ \u2026 ] }"},
+      {withMembers(book, R"("signs": {"fair": {}})"), "signs.fair",
+       "expected a list [ \u2026 ], found an object { \u2026 }"},
+      {withMembers(book, R"("signs": {"fair": [1]})"), "signs.fair[0]",
+       "expected an object { \u2026 }, found a number"},
+      {withMembers(book, R"("signs": )" + entries("s", "[]", 65)), "signs",
+       "expected { \"scene\": [ \u2026 ] }"},
       {sign(R"("text": ")" + text32 + "x\""), "signs.fair[0].text", "1\u201332 characters"},
       {sign(R"("text": "")"), "signs.fair[0].text", "1\u201332 characters"},
       {sign(R"("text": "x)" + flags + "\""), "signs.fair[0].text", "1\u201332 characters"},
@@ -239,7 +259,8 @@ TEST(VillageBook, RefusesFaultyStyles) {
       {styleWith(R"("walls": null)"), p + ".walls", "is missing (it's required)"},
       {styleWith(R"("odd": [)" + repeated(skin, 17) + "]"), p + ".odd", "at most 16 materials"},
       // A wrong element is reported before a list that is too long.
-      {styleWith(R"("walls": [)" + repeated(skin, 17) + R"(, {"material": "glass", "colours": ["#000000"]}])"),
+      {styleWith(R"("walls": [)" + repeated(skin, 17) +
+                 R"(, {"material": "glass", "colours": ["#000000"]}])"),
        p + ".walls[17].material", "one of " + materials},
       {styleWith(R"("flat": null)"), p + ".flat", "is missing (it's required)"},
       {styleWith(R"("forms": null)"), p + ".forms", formsMessage},
@@ -256,7 +277,8 @@ TEST(VillageBook, RefusesFaultyStyles) {
       {styleWith(R"("eaves": 3.01)"), p + ".eaves", "eaves are 0\u20133 m"},
       {styleWith(R"("roof": "Low")"), p + ".roof", "a name (low, steep\u2026)"},
       {styleWith(R"("trim": [])"), p + ".trim", "1\u201364 colours"},
-      {styleWith(R"("shutters": [)" + repeated("\"#000000\"", 65) + "]"), p + ".shutters", "at most 64 colours"},
+      {styleWith(R"("shutters": [)" + repeated("\"#000000\"", 65) + "]"), p + ".shutters",
+       "at most 64 colours"},
       {styleWith(R"("oddChance": -0.1)"), p + ".oddChance", "a share, 0\u20131"},
       {styleWith(R"("socleChance": 2)"), p + ".socleChance", "a share, 0\u20131"},
       {styleWith(R"("trim": [1])"), p + ".trim[0]", "expected a string, found a number"},
@@ -269,9 +291,11 @@ TEST(VillageBook, RefusesFaultyStyles) {
        "one of " + materials},
       {styleWith(R"("socle": {"material": "brick", "colours": ["#000000"], "colour": "#000000"})"),
        p + ".socle.colour", "isn't a field of a material (material, colours)"},
-      {styleWith(R"("chimney": {"material": "brick"})"), p + ".chimney.colours", "is missing (it's required)"},
+      {styleWith(R"("chimney": {"material": "brick"})"), p + ".chimney.colours",
+       "is missing (it's required)"},
       {styleWith(R"("gutters": true)"), p + ".gutters",
-       "isn't a field of a style (walls, odd, oddChance, roofs, flat, socle, socleChance, shutters, trim, surrounds, "
+       "isn't a field of a style (walls, odd, oddChance, roofs, flat, socle, socleChance, shutters, trim, "
+       "surrounds, "
        "forms, pitch, eaves, chimney, roof)"},
   });
 }
@@ -284,12 +308,15 @@ TEST(VillageBook, RefusesFaultyKinds) {
   const std::string choice = R"({"houses": ["inn"], "share": 0.1})";
   EXPECT_NO_THROW(read(kindWith(R"({"edge": [{"houses": ["inn"], "shop": true}]})")));
   EXPECT_NO_THROW(read(kindWith(R"({"lamp": "base:lamp-2"})")));
-  EXPECT_NO_THROW(read(kindWith(R"({"core": [{"houses": ["inn"], "share": 0.5}, {"houses": ["inn", "inn"], "share": 0.50005}]})")));
-  EXPECT_NO_THROW(read(kindWith(R"({"core": [{"houses": ["inn"], "share": 0.6}], "inner": [{"houses": ["inn"], "share": 0.5}]})")));
+  EXPECT_NO_THROW(read(kindWith(
+      R"({"core": [{"houses": ["inn"], "share": 0.5}, {"houses": ["inn", "inn"], "share": 0.50005}]})")));
+  EXPECT_NO_THROW(read(kindWith(
+      R"({"core": [{"houses": ["inn"], "share": 0.6}], "inner": [{"houses": ["inn"], "share": 0.5}]})")));
   EXPECT_EQ(read(kindWith(R"({"core": [{"houses": ["inn"]}]})")).kinds.at("k").core[0].share, 0);
   expectVillageRefusals({
       {kindWith("[]"), p, "expected an object { \u2026 }, found a list [ \u2026 ]"},
-      {kindWith(R"({"core": [{"houses": ["inn"], "shop": true}]})"), p + ".shops", "a kind with shops names them"},
+      {kindWith(R"({"core": [{"houses": ["inn"], "shop": true}]})"), p + ".shops",
+       "a kind with shops names them"},
       {kindWith(R"({"inner": [{"houses": ["inn"], "shop": true}], "shops": []})"), p + ".shops",
        "a kind with shops names them"},
       {kindWith(R"({"shops": [")" + std::string(33, 'a') + "\"]}"), p + ".shops", shops},
@@ -306,21 +333,24 @@ TEST(VillageBook, RefusesFaultyKinds) {
       {kindWith(R"({"bunting": "yes"})"), p + ".bunting", "expected true or false, found a string"},
       {kindWith(R"({"cars": [)" + repeated("\"Bad Car\"", 17) + "]}"), p + ".cars",
        "up to 16 models, each its name or \"library:name\""},
-      {kindWith(R"({"cars": ["van", "a::b"]})"), p + ".cars", "up to 16 models, each its name or \"library:name\""},
-      {kindWith(R"({"core": [{"houses": ["inn"], "share": 0.6}, {"houses": ["inn"], "share": 0.5}]})"), p + ".core",
-       "the shares for a house add up to more than 1"},
+      {kindWith(R"({"cars": ["van", "a::b"]})"), p + ".cars",
+       "up to 16 models, each its name or \"library:name\""},
+      {kindWith(R"({"core": [{"houses": ["inn"], "share": 0.6}, {"houses": ["inn"], "share": 0.5}]})"),
+       p + ".core", "the shares for a house add up to more than 1"},
       {kindWith(R"({"edge": [)" + repeated(choice, 17) + "]}"), p + ".edge", "at most 16 choices"},
       {kindWith(R"({"edge": {}})"), p + ".edge", "expected a list [ \u2026 ], found an object { \u2026 }"},
       {kindWith(R"({"core": [{}]})"), p + ".core[0].houses", houses},
       {kindWith(R"({"core": [{"houses": []}]})"), p + ".core[0].houses", houses},
       {kindWith(R"({"core": [{"houses": ["Inn"]}]})"), p + ".core[0].houses", houses},
-      {kindWith(R"({"core": [{"houses": ["inn"], "share": 1.2}]})"), p + ".core[0].share", "a share, 0\u20131"},
+      {kindWith(R"({"core": [{"houses": ["inn"], "share": 1.2}]})"), p + ".core[0].share",
+       "a share, 0\u20131"},
       {kindWith(R"({"core": [{"houses": ["inn"], "walls": ["Brick"]}]})"), p + ".core[0].walls",
        "building materials (" + materials + ")"},
       {kindWith(R"({"core": [{"houses": ["inn"], "roofs": []}]})"), p + ".core[0].roofs",
        "isn't a field of a choice (share, houses, shop, walls)"},
       {kindWith(R"({"boat": true})"), p + ".boat",
-       "isn't a field of a kind of village (core, inner, edge, shops, lamp, kerb, bunting, lane, square, pier, "
+       "isn't a field of a kind of village (core, inner, edge, shops, lamp, kerb, bunting, lane, square, "
+       "pier, "
        "jetties, quay, boats, cars, light, streetLife, flowers, washing)"},
   });
 }
