@@ -42,11 +42,22 @@ bool inRange(double value, double low, double high) {
   return std::isfinite(value) && value >= low && value <= high;
 }
 
+namespace {
+
+// The number at a present key. The key's path is built only for an error:
+// most keys of a book read cleanly.
+double numberAt(const JSONFields& fields, std::string_view key, const JSONValue& v) {
+  if (const double* n = v.asNumber()) return *n;
+  return JSONValue::number(v, fields.at(key));  // throws the type message
+}
+
+}  // namespace
+
 std::optional<double> optNumber(JSONFields& fields, std::string_view key, double low, double high,
                                 std::string_view message) {
   const JSONValue* v = fields.find(key);
   if (!v) return std::nullopt;
-  const double n = JSONValue::number(*v, fields.at(key));
+  const double n = numberAt(fields, key, *v);
   if (!inRange(n, low, high)) fail(fields.at(key), std::string(message));
   return n;
 }
@@ -79,7 +90,7 @@ std::optional<bool> optBool(JSONFields& fields, std::string_view key) {
 std::optional<double> anyNumber(JSONFields& fields, std::string_view key) {
   const JSONValue* v = fields.find(key);
   if (!v) return std::nullopt;
-  return JSONValue::number(*v, fields.at(key));
+  return numberAt(fields, key, *v);
 }
 
 std::size_t choice(JSONFields& fields, std::string_view key, std::size_t fallback,
@@ -117,17 +128,39 @@ const JSONObject* keyed(JSONFields& fields, std::string_view key, std::string_vi
   return object;
 }
 
-const std::string_view biomeMessage =
-    "a country is one of coast, village, forest, desert, alpine, snow, city, grid, mars";
-
 Biome biome(std::string_view name, const std::string& path, std::string_view message) {
   if (auto b = biomeNamed(name)) return *b;
   fail(path, std::string(message));
 }
 
+void nearOrigin(Point2 point, const std::string& path) {
+  constexpr double farthest = 1'000'000;
+  if (!inRange(point.x, -farthest, farthest) || !inRange(point.y, -farthest, farthest))
+    fail(path, "a point is within 1,000 km of the map's origin");
+}
+
+std::vector<std::string> routes(JSONFields& fields, std::string_view key) {
+  auto ids = fields.strings(key);
+  for (const auto& id : ids)
+    if (!isName(id)) fail(fields.at(key), quotedName(id) + " isn't a route's id");
+  return ids;
+}
+
 Vec3f colour(std::string_view text, const std::string& path, std::string_view message) {
   if (auto c = ModelMaterials::colour(text)) return *c;
   fail(path, std::string(message));
+}
+
+std::vector<Biome> biomes(JSONFields& fields, std::string_view key, std::string_view message) {
+  const auto names = fields.strings(key);
+  std::vector<Biome> out;
+  out.reserve(names.size());
+  for (std::size_t j = 0; j < names.size(); ++j) {
+    auto b = biomeNamed(names[j]);
+    if (!b) fail(JSONValue::elementPath(fields.at(key), j), std::string(message));
+    out.push_back(*b);
+  }
+  return out;
 }
 
 bool isName(std::string_view text) {
@@ -136,6 +169,13 @@ bool isName(std::string_view text) {
 
 std::size_t characters(std::string_view text) {
   return unicode::graphemeCount(text);
+}
+
+bool charactersWithin(std::string_view text, std::size_t least, std::size_t most) {
+  if (text.size() < least) return false;
+  if (text.size() <= most && least <= 1) return least == 0 || !text.empty();
+  const std::size_t n = characters(text);
+  return n >= least && n <= most;
 }
 
 }  // namespace book

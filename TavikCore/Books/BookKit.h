@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@
 #include <vector>
 
 #include "TavikCore/Course/Biome.h"
+#include "TavikCore/Geometry/Point.h"
 #include "TavikCore/JSON/JSONFields.h"
 #include "TavikCore/Model/MapIssue.h"
 #include "TavikCore/Models/BookReading.h"
@@ -192,24 +194,40 @@ const JSONObject* keyed(JSONFields& fields, std::string_view key, std::string_vi
                         const Count& count, bool required = false);
 
 // Calls `visit(name, value, entryPath)` for every entry, in ascending order of
-// the key's bytes, so the entry reported first is the same on every run.
+// the keys' (NFC) bytes, so the entry reported first is the same on every run.
 template <class Visit>
 void eachEntry(const JSONObject& object, const std::string& path, Visit&& visit) {
   for (const auto& m : object.members()) visit(m.key, m.value, path.empty() ? m.key : path + "." + m.key);
 }
 
-// "a country is one of coast, village, forest, desert, alpine, snow, city, grid, mars"
-extern const std::string_view biomeMessage;
+inline constexpr std::string_view biomeMessage =
+    "a country is one of coast, village, forest, desert, alpine, snow, city, grid, mars";
 // The biome whose file name is `name`, else `message` at `path`.
 Biome biome(std::string_view name, const std::string& path, std::string_view message = biomeMessage);
 
 // A "#rrggbb" text (either case) in linear light, else `message` at `path`.
-Vec3f colour(std::string_view text, const std::string& path, std::string_view message);
+inline constexpr std::string_view colourMessage = "a colour is \"#rrggbb\"";
+Vec3f colour(std::string_view text, const std::string& path, std::string_view message = colourMessage);
+
+// A point of the map's plane within 1,000 km of its origin on each axis,
+// else "a point is within 1,000 km of the map's origin" at `path`.
+void nearOrigin(Point2 point, const std::string& path);
+
+// Route ids by the name rule, absent giving none; a bad id fails at the
+// key's path with "“<id>” isn't a route's id".
+std::vector<std::string> routes(JSONFields& fields, std::string_view key);
+
+// A list of biome names at `key`, absent giving none; a bad name fails at
+// its element's path with `message`.
+std::vector<Biome> biomes(JSONFields& fields, std::string_view key, std::string_view message = biomeMessage);
 
 // The name rule of map files and of the names inside books (MapWad::isName).
 bool isName(std::string_view text);
 // User-perceived characters (extended grapheme clusters).
 std::size_t characters(std::string_view text);
+// Whether the text has `least` to `most` characters; counts them only when
+// its bytes alone can't tell (a character is at least one byte).
+bool charactersWithin(std::string_view text, std::size_t least, std::size_t most);
 
 }  // namespace book
 

@@ -45,14 +45,6 @@ std::vector<std::string> flavourList(JSONFields& f, std::string_view key) {
   return names;
 }
 
-std::vector<Biome> biomeList(JSONFields& f, std::string_view key) {
-  const auto names = f.strings(key);
-  std::vector<Biome> out;
-  for (std::size_t j = 0; j < names.size(); ++j)
-    out.push_back(book::biome(names[j], JSONValue::elementPath(f.at(key), j)));
-  return out;
-}
-
 RoadsideBook::Line line(const JSONValue& value, const std::string& path) {
   JSONFields f(value, path);
   RoadsideBook::Line l;
@@ -89,9 +81,7 @@ std::map<std::string, std::vector<Vec3f>> tints(JSONFields& f, std::string_view 
                   [&](const std::string& name, const JSONValue& value, const std::string& path) {
                     if (!ModelMaterials::isTint(name)) fail(path, "only tint materials");
                     out[name] = JSONValue::list(value, path, [](const JSONValue& e, const std::string& p) {
-                      auto colour = ModelMaterials::colour(JSONValue::string(e, p));
-                      if (!colour) fail(p, "a colour is \"#rrggbb\"");
-                      return *colour;
+                      return book::colour(JSONValue::string(e, p), p);
                     });
                   });
   return out;
@@ -114,7 +104,7 @@ RoadsideBook::Variant variant(const JSONValue& value, const std::string& path) {
   JSONFields f(value, path);
   RoadsideBook::Variant v;
   v.flavours = flavourList(f, "flavour");
-  v.biomes = biomeList(f, "biome");
+  v.biomes = book::biomes(f, "biome");
   v.snowy = book::optBool(f, "snowy");
   v.scenes = f.strings("scenes");
   const bool named =
@@ -172,7 +162,7 @@ std::vector<RoadsideBook::Card> cards(JSONFields& f, std::string_view key, const
 RoadsideBook::Deck readDeck(const JSONValue& value, const std::string& path, const Kinds& kinds) {
   JSONFields f(value, path);
   RoadsideBook::Deck d;
-  d.biomes = biomeList(f, "biome");
+  d.biomes = book::biomes(f, "biome");
   if (d.biomes.empty()) fail(f.at("biome"), "a deck is for one or more countries");
   d.flavours = flavourList(f, "flavour");
   d.snowy = book::optBool(f, "snowy");

@@ -14,7 +14,6 @@ namespace {
 
 using book::fail;
 
-constexpr std::string_view colourMessage = "a colour is \"#rrggbb\"";
 constexpr std::string_view fontMessage = "align is left, center or right; the font's sizes above 0";
 
 // A list of exactly two finite numbers from 0 to 4,096.
@@ -28,7 +27,7 @@ std::pair<double, double> pair(const JSONValue& value, const std::string& path) 
 }
 
 Vec3f needColour(JSONFields& f, std::string_view key) {
-  return book::colour(f.string(key), f.at(key), colourMessage);
+  return book::colour(f.string(key), f.at(key));
 }
 
 void readPost(JSONFields& top, SignKit& kit) {
@@ -56,7 +55,7 @@ SignKit::Text text(const JSONValue& value, const std::string& path) {
   t.font = f.number("font");
   t.least = f.number("least");
   t.step = f.number("step", t.step);
-  t.color = book::colour(t.hex, f.at("color"), colourMessage);
+  t.color = book::colour(t.hex, f.at("color"));
   t.align = f.optString("align").value_or(t.align);
   t.upper = f.boolean("upper", false);
   t.nudge = f.number("nudge", 0);
@@ -127,8 +126,7 @@ void readAreas(JSONFields& top, SignKit& kit) {
       *areas, "areas", [&](const std::string& street, const JSONValue& value, const std::string& path) {
         const std::string* area = value.asString();
         if (!area) fail(path, "an area is a string");
-        const std::size_t characters = book::characters(street);
-        if (characters < 1 || characters > 64 || !isAreaLabel(*area))
+        if (!book::charactersWithin(street, 1, 64) || !isAreaLabel(*area))
           fail(path,
                "a street's name (1\u201364 characters) and its area (1\u20138 capitals, digits or spaces)");
         kit.areas.emplace(street, *area);

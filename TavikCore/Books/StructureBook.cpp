@@ -10,22 +10,17 @@ namespace {
 
 using book::fail;
 
-constexpr double farthest = 1'000'000;
-
 StructureBook::Climb climb(const JSONValue& value, const std::string& path) {
   JSONFields f(value, path);
   StructureBook::Climb c;
   c.name = f.optString("name");
-  if (c.name && book::characters(*c.name) > 60) fail(f.at("name"), "a climb's name is up to 60 characters");
+  if (c.name && !book::charactersWithin(*c.name, 0, 60))
+    fail(f.at("name"), "a climb's name is up to 60 characters");
   c.bends = JSONValue::list(f.need("bends"), f.at("bends"), JSONValue::point);
   if (c.bends.empty() || c.bends.size() > 99) fail(f.at("bends"), "a climb has 1\u201399 numbered bends");
   for (std::size_t j = 0; j < c.bends.size(); ++j)
-    if (!book::inRange(c.bends[j].x, -farthest, farthest) ||
-        !book::inRange(c.bends[j].y, -farthest, farthest))
-      fail(JSONValue::elementPath(f.at("bends"), j), "a point is within 1,000 km of the map's origin");
-  c.routes = f.strings("routes");
-  for (const auto& id : c.routes)
-    if (!book::isName(id)) fail(f.at("routes"), quotedName(id) + " isn't a route's id");
+    book::nearOrigin(c.bends[j], JSONValue::elementPath(f.at("bends"), j));
+  c.routes = book::routes(f, "routes");
   refuseUnknownKeys(f, "isn't a field of a climb (name, bends, routes)");
   return c;
 }

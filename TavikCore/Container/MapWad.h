@@ -15,7 +15,6 @@
 #include "TavikCore/Container/MapWadError.h"
 #include "TavikCore/Container/MapWadLimits.h"
 #include "TavikCore/Container/MapZip.h"
-#include "TavikCore/Models/ModelLevel.h"
 #include "TavikNet/Bytes/Bytes.h"
 
 namespace tavik {
@@ -24,9 +23,10 @@ class Identity;
 
 struct MapWad {
   // A model file's level of detail; its raw value is the suffix before ".obj".
-  using ModelLevel = tavik::ModelLevel;
-  static constexpr std::array<ModelLevel, 5> allModelLevels = tavik::allModelLevels;
-  static std::string_view rawValue(ModelLevel level) { return suffix(level); }
+  enum class ModelLevel { near, far, mid, distant, hi };
+  static constexpr std::array<ModelLevel, 5> allModelLevels = {
+      ModelLevel::near, ModelLevel::far, ModelLevel::mid, ModelLevel::distant, ModelLevel::hi};
+  static std::string_view rawValue(ModelLevel level);
   static std::optional<ModelLevel> modelLevel(std::string_view raw);
 
   // What a file of a map folder is. The last five carry the name the path

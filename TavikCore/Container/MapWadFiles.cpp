@@ -34,9 +34,19 @@ std::optional<MapWad::Kind> named(Case kind, std::string_view file,
 }
 
 std::optional<MapWad::Kind> model(std::string_view file) {
-  auto stem = splitModelFile(file);
-  if (!stem || !MapWad::isName(stem->name)) return std::nullopt;
-  return MapWad::Kind{Case::model, std::string(stem->name), stem->level};
+  if (!file.ends_with(".obj")) return std::nullopt;
+  std::string_view stem = file.substr(0, file.size() - 4);
+  MapWad::ModelLevel level = MapWad::ModelLevel::near;
+  for (auto candidate : {MapWad::ModelLevel::far, MapWad::ModelLevel::mid, MapWad::ModelLevel::distant,
+                         MapWad::ModelLevel::hi}) {
+    if (stem.ends_with(MapWad::rawValue(candidate))) {
+      stem.remove_suffix(MapWad::rawValue(candidate).size());
+      level = candidate;
+      break;
+    }
+  }
+  if (!MapWad::isName(stem)) return std::nullopt;
+  return MapWad::Kind{Case::model, std::string(stem), level};
 }
 
 std::string lowerASCII(std::string_view text) {
@@ -47,6 +57,22 @@ std::string lowerASCII(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view MapWad::rawValue(ModelLevel level) {
+  switch (level) {
+    case ModelLevel::near:
+      return "";
+    case ModelLevel::far:
+      return ".far";
+    case ModelLevel::mid:
+      return ".mid";
+    case ModelLevel::distant:
+      return ".distant";
+    case ModelLevel::hi:
+      return ".hi";
+  }
+  return "";
+}
 
 std::optional<MapWad::ModelLevel> MapWad::modelLevel(std::string_view raw) {
   for (auto level : allModelLevels)

@@ -108,11 +108,42 @@ TEST(BookKit, KeyedEntriesComeInAscendingOrder) {
                  {{"", "list", "not an object"}});
 }
 
+TEST(BookKit, PointsNearTheOriginAndRouteIds) {
+  EXPECT_NO_THROW(book::nearOrigin({1'000'000, -1'000'000}, "p"));
+  expectRefusals(
+      [](ByteView) {
+        book::nearOrigin({0, -1'000'000.5}, "p");
+      },
+      {{"", "p", "a point is within 1,000 km of the map's origin"}});
+  const JSONValue v = JSONValue::parse(R"({"ok": ["loop", "b_2"], "bad": ["loop", "Loop"]})");
+  JSONFields f(v, "c");
+  EXPECT_EQ(book::routes(f, "ok"), (std::vector<std::string>{"loop", "b_2"}));
+  EXPECT_TRUE(book::routes(f, "none").empty());
+  expectRefusals([&](ByteView) { book::routes(f, "bad"); },
+                 {{"", "c.bad", "\u201CLoop\u201D isn't a route's id"}});
+}
+
 TEST(BookKit, BiomesAndCharacters) {
   EXPECT_EQ(book::biome("grid", "p"), Biome::grid);
   expectRefusals([](ByteView) { book::biome("Grid", "p"); }, {{"", "p", std::string(book::biomeMessage)}});
   EXPECT_EQ(book::characters("e\u0301\u00e9"), 2u);
   EXPECT_EQ(book::characters("\r\n"), 1u);
+  struct Case {
+    std::string text;
+    std::size_t least, most;
+    bool within;
+  };
+  for (const auto& c : std::vector<Case>{{"", 0, 2, true},
+                                         {"", 1, 2, false},
+                                         {"ab", 1, 2, true},
+                                         {"abc", 1, 2, false},
+                                         {"e\u0301e\u0301", 1, 2, true},
+                                         {"\u00e9\u00e9\u00e9", 1, 2, false},
+                                         {"\u00e9", 3, 4, false},
+                                         {"e\u0301e", 2, 2, true}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(book::charactersWithin(c.text, c.least, c.most), c.within);
+  }
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ TEST(SignKit, ReadsAStyleWithItsDefaults) {
   EXPECT_TRUE(full.upper);
   EXPECT_EQ(full.nudge, -3);
   EXPECT_EQ(full.pad, 5);
+  EXPECT_EQ(read(R"({"signs": {"exit-2": )" + exit1 + "}}").styles.count("exit-2"), 1u);
   const auto dropped = read(kitWith(R"({"plate": "a.png", "size": [100.7, 64], "text": )" + text1 +
                                     R"(, "post": 2, "above": 0, "board": [0, 4096]})"))
                            .styles.at("exit");
