@@ -40,6 +40,13 @@ inline std::string withMembers(const std::string& json, const std::string& membe
   return JSONValue::object(object).canonicalText();
 }
 
+// `n` copies of `element`, comma separated.
+inline std::string repeated(const std::string& element, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += (i ? ", " : "") + element;
+  return out;
+}
+
 // `json` followed by spaces up to `size` bytes.
 inline std::string paddedTo(std::string json, std::size_t size) {
   json.resize(size, ' ');

@@ -53,13 +53,6 @@ void expectForestRefusals(const std::vector<Refusal>& cases) {
   expectRefusals([](ByteView data) { ForestBook::read(data); }, cases);
 }
 
-// `n` copies of `element`, comma separated.
-std::string repeated(const std::string& element, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += (i ? ", " : "") + element;
-  return out;
-}
-
 TEST(ForestBook, ReadsPlantsRecipesAndTheirDefaults) {
   const ForestBook b = read(bookWith(forest));
   ASSERT_EQ(b.plants.size(), 3u);

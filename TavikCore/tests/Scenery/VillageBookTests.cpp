@@ -33,12 +33,6 @@ std::string parseError(const std::string& json) {
   return "";
 }
 
-std::string repeated(const std::string& element, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += (i ? ", " : "") + element;
-  return out;
-}
-
 // `n` entries "<prefix><i>": value.
 std::string entries(const std::string& prefix, const std::string& value, int n) {
   std::string out = "{";
@@ -295,8 +289,7 @@ TEST(VillageBook, RefusesFaultyStyles) {
        "is missing (it's required)"},
       {styleWith(R"("gutters": true)"), p + ".gutters",
        "isn't a field of a style (walls, odd, oddChance, roofs, flat, socle, socleChance, shutters, trim, "
-       "surrounds, "
-       "forms, pitch, eaves, chimney, roof)"},
+       "surrounds, forms, pitch, eaves, chimney, roof)"},
   });
 }
 
@@ -350,8 +343,7 @@ TEST(VillageBook, RefusesFaultyKinds) {
        "isn't a field of a choice (share, houses, shop, walls)"},
       {kindWith(R"({"boat": true})"), p + ".boat",
        "isn't a field of a kind of village (core, inner, edge, shops, lamp, kerb, bunting, lane, square, "
-       "pier, "
-       "jetties, quay, boats, cars, light, streetLife, flowers, washing)"},
+       "pier, jetties, quay, boats, cars, light, streetLife, flowers, washing)"},
   });
 }
 
