@@ -1,7 +1,6 @@
 #include "TavikCore/Nature/ForestFields.h"
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikCore/Models/ModelMaterials.h"
 #include "TavikCore/Models/QuotedName.h"
 
 namespace tavik {
@@ -93,9 +92,8 @@ std::string ForestFields::plant(std::string_view key) {
 std::vector<ForestFields::Palette> ForestFields::palettes() {
   auto colour = [](const JSONValue& value, const std::string& path) {
     const std::string* text = value.asString();
-    const auto c = text ? ModelMaterials::colour(*text) : std::nullopt;
-    if (!c) fail(path, "a colour is \"#rrggbb\"");
-    return *c;
+    if (!text) fail(path, std::string(book::colourMessage));
+    return book::colour(*text, path);
   };
   auto palette = [&](const JSONValue& value, const std::string& path) {
     auto colours = JSONValue::list(value, path, colour);

@@ -135,8 +135,7 @@ VillageBook::Sign sign(const JSONValue& value, const std::string& path) {
   JSONFields f(value, path);
   VillageBook::Sign s;
   s.text = JSONValue::string(f.need("text"), f.at("text"));
-  const auto n = book::characters(s.text);
-  if (n < 1 || n > 32) fail(f.at("text"), "1\u201332 characters");
+  if (!book::charactersWithin(s.text, 1, 32)) fail(f.at("text"), "1\u201332 characters");
   s.sub = f.optString("sub");
   s.size = boardSize(f, 30, 10, "[width, height], up to 30 \u00d7 10 m");
   s.at = JSONValue::point3(f.need("at"), f.at("at"));

@@ -55,8 +55,7 @@ bool sharesFit(const std::vector<Choice>& choices) {
 std::vector<std::string> shopNames(JSONFields& f) {
   auto shops = f.strings("shops");
   const bool good = shops.size() <= 64 && std::all_of(shops.begin(), shops.end(), [](const auto& name) {
-                      const auto n = book::characters(name);
-                      return n >= 1 && n <= 32;
+                      return book::charactersWithin(name, 1, 32);
                     });
   if (!good) fail(f.at("shops"), "at most 64 names, each 1\u201332 characters");
   return shops;

@@ -65,7 +65,7 @@ VillageBook::Pitch pitch(JSONFields& f) {
 
 VillageBook::Colour VillageBook::hex(const JSONValue& value, const std::string& path) {
   const std::string text = JSONValue::string(value, path);
-  if (!ModelMaterials::colour(text)) fail(path, "a colour is \"#rrggbb\"");
+  if (!ModelMaterials::colour(text)) fail(path, std::string(book::colourMessage));
   return static_cast<Colour>(std::stoul(text.substr(1), nullptr, 16));
 }
 
