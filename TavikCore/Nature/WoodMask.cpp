@@ -138,29 +138,36 @@ std::optional<WoodMask> WoodMask::build(const std::vector<Tree>& trees, const Ke
   smooth(scratch, cover, m.nx, m.nz);
   scratch = {};
 
-  m.wood.assign(cover.size(), 0);
-  bool wooded = false;
-  for (int k = 0; k < m.nz; ++k)
-    for (int i = 0; i < m.nx; ++i) {
-      const std::size_t at = static_cast<std::size_t>(k) * m.nx + i;
-      if (!(cover[at] > open)) continue;
-      if (keep && !keep({m.origin.x + (static_cast<float>(i) + 0.5f) * cell,
-                         m.origin.z + (static_cast<float>(k) + 0.5f) * cell}))
-        continue;
-      m.wood[at] = woodValue(cover[at]);
-      wooded = true;
-    }
-  if (!wooded) return std::nullopt;
-
-  m.bx = (m.nx + 7) / 8;
-  m.bz = (m.nz + 7) / 8;
-  m.blocks.assign(static_cast<std::size_t>(m.bx) * m.bz, false);
-  for (int k = 0; k < m.nz; ++k)
-    for (int i = 0; i < m.nx; ++i)
-      if (m.wood[static_cast<std::size_t>(k) * m.nx + i] > 0)
-        m.blocks[static_cast<std::size_t>(k / 8) * m.bx + i / 8] = true;
+  if (!m.grade(cover, keep)) return std::nullopt;
+  m.markBlocks();
   m.index(trees);
   return m;
+}
+
+bool WoodMask::grade(const std::vector<float>& cover, const Keep& keep) {
+  wood.assign(cover.size(), 0);
+  bool wooded = false;
+  for (int k = 0; k < nz; ++k)
+    for (int i = 0; i < nx; ++i) {
+      const std::size_t at = static_cast<std::size_t>(k) * nx + i;
+      if (!(cover[at] > open)) continue;
+      if (keep && !keep({origin.x + (static_cast<float>(i) + 0.5f) * cell,
+                         origin.z + (static_cast<float>(k) + 0.5f) * cell}))
+        continue;
+      wood[at] = woodValue(cover[at]);
+      wooded = true;  // even when the value rounds to 0
+    }
+  return wooded;
+}
+
+void WoodMask::markBlocks() {
+  bx = (nx + 7) / 8;
+  bz = (nz + 7) / 8;
+  blocks.assign(static_cast<std::size_t>(bx) * bz, false);
+  for (int k = 0; k < nz; ++k)
+    for (int i = 0; i < nx; ++i)
+      if (wood[static_cast<std::size_t>(k) * nx + i] > 0)
+        blocks[static_cast<std::size_t>(k / 8) * bx + i / 8] = true;
 }
 
 void WoodMask::index(const std::vector<Tree>& trees) {

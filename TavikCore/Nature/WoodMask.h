@@ -78,6 +78,9 @@ struct WoodMask {
   static std::optional<Key> key(Position p);
   // The three-by-three box average, edges repeated.
   static void smooth(const std::vector<float>& in, std::vector<float>& out, int nx, int nz);
+  // Wood values from the smoothed cover; false when no cell is wooded.
+  bool grade(const std::vector<float>& cover, const Keep& keep);
+  void markBlocks();
   void index(const std::vector<Tree>& trees);
 };
 
