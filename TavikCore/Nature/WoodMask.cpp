@@ -103,19 +103,24 @@ std::optional<WoodMask::Key> WoodMask::key(Position p) {
   return Key{static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*z)};
 }
 
-void WoodMask::smooth(const std::vector<float>& in, std::vector<float>& out, int nx, int nz) {
-  out.resize(in.size());
+void WoodMask::smooth(std::vector<float>& grid, int nx, int nz) {
+  // In place, one row at a time: the input rows above and at the row being
+  // written are kept aside, the row below is still untouched.
+  const auto row = [&](int k) { return grid.begin() + static_cast<std::ptrdiff_t>(k) * nx; };
+  std::vector<float> above(row(0), row(0) + nx), here = above;
   for (int k = 0; k < nz; ++k) {
-    const std::size_t rows[3] = {static_cast<std::size_t>(std::max(k - 1, 0)) * nx,
-                                 static_cast<std::size_t>(k) * nx,
-                                 static_cast<std::size_t>(std::min(k + 1, nz - 1)) * nx};
+    const float* in[3] = {above.data(), here.data(), k + 1 < nz ? &*row(k + 1) : here.data()};
+    float* out = &*row(k);
     for (int i = 0; i < nx; ++i) {
       const int cols[3] = {std::max(i - 1, 0), i, std::min(i + 1, nx - 1)};
       float sum = 0;
-      for (std::size_t row : rows)
-        for (int col : cols) sum += in[row + col];
-      out[static_cast<std::size_t>(k) * nx + i] = sum / 9;
+      for (const float* r : in)
+        for (int col : cols) sum += r[col];
+      out[i] = sum / 9;
     }
+    if (k + 1 == nz) break;
+    std::swap(above, here);
+    std::copy(row(k + 1), row(k + 1) + nx, here.begin());
   }
 }
 
@@ -133,10 +138,8 @@ std::optional<WoodMask> WoodMask::build(const std::vector<Tree>& trees, const Ke
   m.nz = *nz;
 
   std::vector<float> cover = crownCover(trees, {m.origin, m.nx, m.nz});
-  std::vector<float> scratch;
-  smooth(cover, scratch, m.nx, m.nz);
-  smooth(scratch, cover, m.nx, m.nz);
-  scratch = {};
+  smooth(cover, m.nx, m.nz);
+  smooth(cover, m.nx, m.nz);
 
   if (!m.grade(cover, keep)) return std::nullopt;
   m.markBlocks();

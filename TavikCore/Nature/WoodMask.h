@@ -76,8 +76,8 @@ struct WoodMask {
 
  private:
   static std::optional<Key> key(Position p);
-  // The three-by-three box average, edges repeated.
-  static void smooth(const std::vector<float>& in, std::vector<float>& out, int nx, int nz);
+  // The three-by-three box average, edges repeated, in place.
+  static void smooth(std::vector<float>& grid, int nx, int nz);
   // Wood values from the smoothed cover; false when no cell is wooded.
   bool grade(const std::vector<float>& cover, const Keep& keep);
   void markBlocks();

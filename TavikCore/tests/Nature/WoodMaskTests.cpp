@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace tavik {
 namespace {
@@ -44,6 +46,59 @@ TEST(WoodMask, NeedsTreesThatMakeWood) {
   EXPECT_EQ(m->blocks, (std::vector<bool>{true, false, false, false}));
   EXPECT_EQ(m->trunks.size(), 1u);
   EXPECT_EQ(m->trunks.at({12, 12}), (std::vector<Position>{{100, 100}}));
+}
+
+// The wood values straight from the rules, one plain step after another,
+// with the smoothing into a fresh grid.
+std::vector<std::uint8_t> referenceWood(const std::vector<Tree>& trees, const WoodMask& m) {
+  const int nx = m.nx, nz = m.nz;
+  std::vector<float> cover(static_cast<std::size_t>(nx) * nz, 0.0f);
+  for (const auto& t : trees) {
+    const float r = std::max(t.radius, 0.5f);
+    const int i0 = std::max(0, static_cast<int>(std::floor((t.at.x - r - m.origin.x) / 8)));
+    const int i1 = std::min(nx - 1, static_cast<int>(std::floor((t.at.x + r - m.origin.x) / 8)));
+    const int k0 = std::max(0, static_cast<int>(std::floor((t.at.z - r - m.origin.z) / 8)));
+    const int k1 = std::min(nz - 1, static_cast<int>(std::floor((t.at.z + r - m.origin.z) / 8)));
+    const int count = (i1 - i0 + 1) * (k1 - k0 + 1);
+    for (int k = k0; k <= k1; ++k)
+      for (int i = i0; i <= i1; ++i)
+        cover[k * nx + i] += (3.1415925f * r * r / static_cast<float>(count)) / 64;
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<float> out(cover.size());
+    for (int k = 0; k < nz; ++k)
+      for (int i = 0; i < nx; ++i) {
+        float sum = 0;
+        for (int dk = -1; dk <= 1; ++dk)
+          for (int di = -1; di <= 1; ++di)
+            sum += cover[std::clamp(k + dk, 0, nz - 1) * nx + std::clamp(i + di, 0, nx - 1)];
+        out[k * nx + i] = sum / 9;
+      }
+    cover = out;
+  }
+  std::vector<std::uint8_t> wood(cover.size(), 0);
+  for (std::size_t c = 0; c < cover.size(); ++c) {
+    if (!(cover[c] > 0.3f)) continue;
+    const float t = std::clamp((cover[c] - 0.3f) * 4, 0.0f, 1.0f);
+    wood[c] = static_cast<std::uint8_t>(std::round((3 - 2 * t) * (t * t) * 255));
+  }
+  return wood;
+}
+
+TEST(WoodMask, GradesCoverExactlyByTheRules) {
+  // Woods of mixed crowns with ragged edges, so many grades between 0 and 255 show.
+  std::vector<Tree> trees;
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int n = 0; n < 1500; ++n) trees.push_back({{next() * 300, next() * 200 - 50}, 0.2f + next() * 7});
+  const auto m = WoodMask::build(trees);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->wood, referenceWood(trees, *m));
+  std::set<int> grades(m->wood.begin(), m->wood.end());
+  EXPECT_GT(grades.size(), 50u);
 }
 
 TEST(WoodMask, SmallCrownsCountAsHalfAMetre) {
