@@ -19,6 +19,11 @@ std::optional<std::int64_t> within(float floored, double low, double high) {
   return static_cast<std::int64_t>(floored);
 }
 
+// The order of the trunk index: by row, then column.
+bool keyBefore(const WoodMask::Key& a, const WoodMask::Key& b) {
+  return a.z != b.z ? a.z < b.z : a.x < b.x;
+}
+
 bool finite(WoodMask::Position p) {
   return std::isfinite(p.x) && std::isfinite(p.z);
 }
@@ -186,8 +191,10 @@ void WoodMask::index(const std::vector<Tree>& trees) {
     for (int r = rows.first; r <= rows.last && !nearWood; ++r)
       for (int c = cols.first; c <= cols.last && !nearWood; ++c)
         nearWood = wood[static_cast<std::size_t>(r) * nx + c] > 0;
-    if (nearWood) trunks[*key(t.at)].push_back(t.at);
+    if (nearWood) trunks.push_back({*key(t.at), t.at});
   }
+  std::stable_sort(trunks.begin(), trunks.end(),
+                   [](const Trunk& a, const Trunk& b) { return keyBefore(a.key, b.key); });
 }
 
 float WoodMask::at(Position p) const {
@@ -225,6 +232,14 @@ bool WoodMask::any(Position a, Position b) const {
   return false;
 }
 
+std::vector<WoodMask::Position> WoodMask::trunksAt(Key k) const {
+  const auto run = std::equal_range(trunks.begin(), trunks.end(), Trunk{k, {}},
+                                    [](const Trunk& a, const Trunk& b) { return keyBefore(a.key, b.key); });
+  std::vector<Position> out;
+  for (auto t = run.first; t != run.second; ++t) out.push_back(t->at);
+  return out;
+}
+
 bool WoodMask::nearTrunk(Position p, float within) const {
   if (!finite(p)) return false;
   const auto k = key(p);
@@ -236,17 +251,19 @@ bool WoodMask::nearTrunk(Position p, float within) const {
   if (std::abs(p.x) < exact && std::abs(p.z) < exact && !any({p.x - 24, p.z - 24}, {p.x + 24, p.z + 24}))
     return false;
   const float r2 = within * within;
-  for (std::int64_t dz = -1; dz <= 1; ++dz)
-    for (std::int64_t dx = -1; dx <= 1; ++dx) {
-      const std::int64_t x = k->x + dx, z = k->z + dz;
-      if (x < INT32_MIN || x > INT32_MAX || z < INT32_MIN || z > INT32_MAX) continue;
-      const auto found = trunks.find({static_cast<std::int32_t>(x), static_cast<std::int32_t>(z)});
-      if (found == trunks.end()) continue;
-      for (const auto& q : found->second) {
-        const float ddx = q.x - p.x, ddz = q.z - p.z;
-        if (ddx * ddx + ddz * ddz < r2) return true;
-      }
+  constexpr std::int64_t lo = INT32_MIN, hi = INT32_MAX;
+  const std::int64_t x0 = std::max<std::int64_t>(k->x - 1, lo), x1 = std::min<std::int64_t>(k->x + 1, hi);
+  for (std::int64_t z = std::max<std::int64_t>(k->z - 1, lo); z <= std::min<std::int64_t>(k->z + 1, hi);
+       ++z) {
+    // The keys (x0..x1, z) lie side by side in the ordered index.
+    const Key first{static_cast<std::int32_t>(x0), static_cast<std::int32_t>(z)};
+    auto t = std::lower_bound(trunks.begin(), trunks.end(), first,
+                              [](const Trunk& a, const Key& b) { return keyBefore(a.key, b); });
+    for (; t != trunks.end() && t->key.z == z && t->key.x <= x1; ++t) {
+      const float dx = t->at.x - p.x, dz = t->at.z - p.z;
+      if (dx * dx + dz * dz < r2) return true;
     }
+  }
   return false;
 }
 

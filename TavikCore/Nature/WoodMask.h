@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace tavik {
@@ -48,14 +47,16 @@ struct WoodMask {
     std::int32_t z = 0;
     friend bool operator==(const Key&, const Key&) = default;
   };
-  struct KeyHash {
-    std::size_t operator()(Key k) const {
-      const auto packed = (std::uint64_t(std::uint32_t(k.x)) << 32) | std::uint32_t(k.z);
-      return std::hash<std::uint64_t>()(packed * 0x9E3779B97F4A7C15ull);
-    }
+  // One indexed trunk under the key of the cell it stands in.
+  struct Trunk {
+    Key key;
+    Position at;
+    friend bool operator==(const Trunk&, const Trunk&) = default;
   };
-  // The trunks standing in or next to wood, in input order within a cell.
-  std::unordered_map<Key, std::vector<Position>, KeyHash> trunks;
+  // The trunks standing in or next to wood, ordered by key (row, then
+  // column) and in input order within a key: one flat array, so a query
+  // searches three short runs of memory instead of chasing nine buckets.
+  std::vector<Trunk> trunks;
 
   friend bool operator==(const WoodMask&, const WoodMask&) = default;
 
@@ -73,6 +74,8 @@ struct WoodMask {
   bool any(Position a, Position b) const;
   // Whether a trunk of a cell touching p's cell stands closer than `within`.
   bool nearTrunk(Position p, float within) const;
+  // The trunks indexed under a key, in input order.
+  std::vector<Position> trunksAt(Key key) const;
 
  private:
   static std::optional<Key> key(Position p);

@@ -45,7 +45,7 @@ TEST(WoodMask, NeedsTreesThatMakeWood) {
   EXPECT_EQ(m->bz, 2);
   EXPECT_EQ(m->blocks, (std::vector<bool>{true, false, false, false}));
   EXPECT_EQ(m->trunks.size(), 1u);
-  EXPECT_EQ(m->trunks.at({12, 12}), (std::vector<Position>{{100, 100}}));
+  EXPECT_EQ(m->trunksAt({12, 12}), (std::vector<Position>{{100, 100}}));
 }
 
 // The wood values straight from the rules, one plain step after another,
@@ -182,8 +182,8 @@ TEST(WoodMask, NearTrunkLooksOnlyAtTouchingCells) {
   // Trunks every 16 m, so each stands alone in its neighbourhood.
   const auto m = WoodMask::build(wood({0, 0}, 96, 10, 16));
   ASSERT_TRUE(m);
-  ASSERT_EQ(m->trunks.at({2, 4}), (std::vector<Position>{{16, 32}}));
-  ASSERT_EQ(m->trunks.at({0, 4}), (std::vector<Position>{{0, 32}}));
+  ASSERT_EQ(m->trunksAt({2, 4}), (std::vector<Position>{{16, 32}}));
+  ASSERT_EQ(m->trunksAt({0, 4}), (std::vector<Position>{{0, 32}}));
   // 5 m from (16, 32): exactly at the distance does not count.
   EXPECT_FALSE(m->nearTrunk({19, 36}, 5));
   EXPECT_TRUE(m->nearTrunk({19, 36}, 5.0001f));
@@ -221,8 +221,8 @@ TEST(WoodMask, IndexesTreesNextToWoodOnly) {
   for (const float dx : {-8.0f, 0.0f, 8.0f}) ASSERT_EQ(cellOf({out.x + dx, z}), 0);
   const WoodMask::Key besideKey{static_cast<std::int32_t>(std::floor(beside.x / 8)),
                                 static_cast<std::int32_t>(std::floor(z / 8))};
-  EXPECT_EQ(m->trunks.at(besideKey), (std::vector<Position>{beside}));
-  EXPECT_EQ(m->trunks.count({static_cast<std::int32_t>(std::floor(out.x / 8)), besideKey.z}), 0u);
+  EXPECT_EQ(m->trunksAt(besideKey), (std::vector<Position>{beside}));
+  EXPECT_TRUE(m->trunksAt({static_cast<std::int32_t>(std::floor(out.x / 8)), besideKey.z}).empty());
 }
 
 TEST(WoodMask, RefusesPositionsOutsideItsDomain) {
@@ -241,7 +241,8 @@ TEST(WoodMask, RefusesPositionsOutsideItsDomain) {
   const auto m = WoodMask::build(trees);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->wood, WoodMask::build(core)->wood);
-  EXPECT_EQ(m->trunks.at({3, 3}).size(), 6u);
+  // Under one key the trunks keep their input order.
+  EXPECT_EQ(m->trunksAt({3, 3}), (std::vector<Position>{{24, 24}, {28, 24}, {24, 28}, {28, 28}, {30, 30}, {31, 30}}));
 
   for (const Position p : {Position{nan, 30}, Position{30, inf}, Position{-inf, -inf}}) {
     SCOPED_TRACE(p.x);
