@@ -69,7 +69,7 @@ void recordNear(ModelListing& listing, const OBJModel& model) {
 
 // Reads one level's file into the listing; gives the problem when it fails.
 std::optional<std::string> readLevel(ModelListing& listing, const fs::path& file, MapWad::ModelLevel level) {
-  OBJLimits limits = OBJLimits::checking(static_cast<ModelLevel>(level));
+  OBJLimits limits = OBJLimits::checking(level);
   auto size = ModelFiles::regularSize(file);
   if (size && *size > limits.bytes)
     return OBJError(0, "the file is " + std::to_string(*size) + " bytes; a model may be " +

@@ -12,7 +12,8 @@ bool ModelNames::isValid(std::string_view bytes) {
   return true;
 }
 
-std::optional<ModelNames::LibraryFile> ModelNames::libraryFile(std::string_view reference, ModelLevel level) {
+std::optional<ModelNames::LibraryFile> ModelNames::libraryFile(std::string_view reference,
+                                                               MapWad::ModelLevel level) {
   std::string_view library = "base";
   std::string_view name = reference;
   if (auto colon = reference.find(':'); colon != std::string_view::npos) {
@@ -20,7 +21,7 @@ std::optional<ModelNames::LibraryFile> ModelNames::libraryFile(std::string_view 
     name = reference.substr(colon + 1);
   }
   if (!isValid(library) || !isValid(name)) return std::nullopt;
-  return LibraryFile{std::string(library), std::string(name) + std::string(suffix(level))};
+  return LibraryFile{std::string(library), std::string(name) + std::string(MapWad::rawValue(level))};
 }
 
 }  // namespace tavik

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "TavikCore/Models/ModelLevel.h"
+#include "TavikCore/Container/MapWad.h"
 #include "TavikNet/Bytes/Bytes.h"
 
 namespace tavik {
@@ -24,7 +24,7 @@ struct ModelNames {
   };
   // "library:name" split at its first ":" ("base" when there is none); both
   // halves must be valid names. The stem is the name with the level's suffix.
-  static std::optional<LibraryFile> libraryFile(std::string_view reference, ModelLevel level);
+  static std::optional<LibraryFile> libraryFile(std::string_view reference, MapWad::ModelLevel level);
 };
 
 }  // namespace tavik

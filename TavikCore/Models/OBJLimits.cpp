@@ -5,12 +5,14 @@ namespace tavik {
 const OBJLimits OBJLimits::model{};
 const OBJLimits OBJLimits::far{.triangles = 5'000};
 
-OBJLimits OBJLimits::checking(ModelLevel level) {
-  return level == ModelLevel::near || level == ModelLevel::hi ? model : far;
+OBJLimits OBJLimits::checking(MapWad::ModelLevel level) {
+  using Level = MapWad::ModelLevel;
+  return level == Level::near || level == Level::hi ? model : far;
 }
 
-OBJLimits OBJLimits::loading(ModelLevel level) {
-  return level == ModelLevel::far || level == ModelLevel::distant ? far : model;
+OBJLimits OBJLimits::loading(MapWad::ModelLevel level) {
+  using Level = MapWad::ModelLevel;
+  return level == Level::far || level == Level::distant ? far : model;
 }
 
 }  // namespace tavik

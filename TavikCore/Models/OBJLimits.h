@@ -3,7 +3,7 @@
 // hostile or careless file can't exhaust memory.
 #include <cstdint>
 
-#include "TavikCore/Models/ModelLevel.h"
+#include "TavikCore/Container/MapWad.h"
 
 namespace tavik {
 
@@ -25,9 +25,9 @@ struct OBJLimits {
   static const OBJLimits far;
 
   // The map validator and the model listing: near and hi under `model`, the lighter levels under `far`.
-  static OBJLimits checking(ModelLevel level);
+  static OBJLimits checking(MapWad::ModelLevel level);
   // The 3-D model library: near, mid and hi under `model`, far and distant under `far`.
-  static OBJLimits loading(ModelLevel level);
+  static OBJLimits loading(MapWad::ModelLevel level);
 };
 
 }  // namespace tavik

@@ -23,9 +23,11 @@ double Physics::resistance(double v, double grade, double mass, double drag) {
 double Physics::step(double v, double power, double grade, double mass, double dt, double drag) {
   double drive = power * drivetrain / std::max(v, 1.0);
   double theta = std::atan(grade / 100);
+  double s = std::sin(theta);
+  double c = std::cos(theta);
   double weight = g * mass;
-  double gravity = weight * std::sin(theta);
-  double resist = drag * airTerm * v * v + (std::cos(theta) * rollingResistance + std::sin(theta)) * weight;
+  double gravity = weight * s;
+  double resist = drag * airTerm * v * v + (c * rollingResistance + s) * weight;
   double bare = resist - gravity;
   double net = drive - bare - gravity;
   if (net < 0) {

@@ -166,6 +166,9 @@ TEST(CoachHints, SpacingRules) {
 
   // The same kind not within 120 s, other kinds not within 45 s, at most
   // twice in one step.
+  auto across = hintsFor({step(Role::work, 100, 0.8, "Block", 90), step(Role::work, 300, 0.8, "Block", 90)});
+  expectGiven(feed(across, 20, 200, {0, 200, 81, 200, false}), {{30, Kind::cadenceUp}, {150, Kind::cadenceUp}});
+
   auto slow = hintsFor({step(Role::work, 900, 0.8, "Block", 90)});
   expectGiven(feed(slow, 20, 800, {0, 200, 81, 200, false}), {{30, Kind::cadenceUp}, {150, Kind::cadenceUp}});
 }

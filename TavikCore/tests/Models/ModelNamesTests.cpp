@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TavikCore/Models/OBJLimits.h"
@@ -26,38 +28,40 @@ TEST(ModelNames, AllowsOneNarrowAlphabet) {
 
 TEST(ModelNames, TurnsAReferenceAndALevelIntoALibraryFile) {
   using File = ModelNames::LibraryFile;
-  EXPECT_EQ(ModelNames::libraryFile("kit:tree", ModelLevel::far), (File{"kit", "tree.far"}));
-  EXPECT_EQ(ModelNames::libraryFile("tree", ModelLevel::near), (File{"base", "tree"}));
-  EXPECT_EQ(ModelNames::libraryFile("base:oak", ModelLevel::distant), (File{"base", "oak.distant"}));
-  EXPECT_EQ(ModelNames::libraryFile("kit:a:b", ModelLevel::near), std::nullopt);
+  EXPECT_EQ(ModelNames::libraryFile("kit:tree", MapWad::ModelLevel::far), (File{"kit", "tree.far"}));
+  EXPECT_EQ(ModelNames::libraryFile("tree", MapWad::ModelLevel::near), (File{"base", "tree"}));
+  EXPECT_EQ(ModelNames::libraryFile("base:oak", MapWad::ModelLevel::distant), (File{"base", "oak.distant"}));
+  EXPECT_EQ(ModelNames::libraryFile("kit:a:b", MapWad::ModelLevel::near), std::nullopt);
   for (const char* bad : {"kit:my tree", ":tree", "kit:", "", "kit/x:tree"})
-    EXPECT_EQ(ModelNames::libraryFile(bad, ModelLevel::hi), std::nullopt) << bad;
+    EXPECT_EQ(ModelNames::libraryFile(bad, MapWad::ModelLevel::hi), std::nullopt) << bad;
 }
 
 TEST(ModelLevels, AreTakenFromTheEndOfTheFileName) {
+  using Level = MapWad::ModelLevel;
   struct Case {
     const char* file;
-    const char* name;
-    ModelLevel level;
+    std::optional<std::pair<std::string, Level>> model;
   };
-  for (Case c : {Case{"tree.obj", "tree", ModelLevel::near},
-                 {"tree.far.obj", "tree", ModelLevel::far},
-                 {"tree.mid.obj", "tree", ModelLevel::mid},
-                 {"tree.distant.obj", "tree", ModelLevel::distant},
-                 {"tree.hi.obj", "tree", ModelLevel::hi},
-                 {"tree.far.far.obj", "tree.far", ModelLevel::far},
-                 {"tree--loop.obj", "tree--loop", ModelLevel::near},
-                 {".far.obj", "", ModelLevel::far},
-                 {"tree.fa.obj", "tree.fa", ModelLevel::near}}) {
-    auto stem = splitModelFile(c.file);
-    ASSERT_TRUE(stem) << c.file;
-    EXPECT_EQ(stem->name, c.name) << c.file;
-    EXPECT_EQ(stem->level, c.level) << c.file;
+  for (const Case& c : std::vector<Case>{{"tree.obj", {{"tree", Level::near}}},
+                                         {"tree.far.obj", {{"tree", Level::far}}},
+                                         {"tree.mid.obj", {{"tree", Level::mid}}},
+                                         {"tree.distant.obj", {{"tree", Level::distant}}},
+                                         {"tree.hi.obj", {{"tree", Level::hi}}},
+                                         {"tree--loop.obj", {{"tree--loop", Level::near}}},
+                                         // Never a model named "tree.far" at the far level.
+                                         {"tree.far.far.obj", std::nullopt},
+                                         {".far.obj", std::nullopt},
+                                         {"tree.fa.obj", std::nullopt},
+                                         {"tree.OBJ", std::nullopt},
+                                         {"tree.objz", std::nullopt}}) {
+    auto kind = MapWad::kind(std::string("models/") + c.file);
+    ASSERT_EQ(kind.has_value(), c.model.has_value()) << c.file;
+    if (!kind) continue;
+    EXPECT_EQ(kind->name, c.model->first) << c.file;
+    EXPECT_EQ(kind->level, c.model->second) << c.file;
   }
-  for (const char* file : {"tree.OBJ", "tree.objz", "tree", "obj"})
-    EXPECT_FALSE(splitModelFile(file)) << file;
   std::string names;
-  for (ModelLevel level : allModelLevels) names += std::string(suffix(level)) + "|";
+  for (Level level : MapWad::allModelLevels) names += std::string(MapWad::rawValue(level)) + "|";
   EXPECT_EQ(names, "|.far|.mid|.distant|.hi|");
 }
 
@@ -67,14 +71,14 @@ TEST(ModelLevels, ChooseTheirLimitPresets) {
   EXPECT_EQ(OBJLimits::far.vertices, OBJLimits::model.vertices);
   EXPECT_EQ(OBJLimits::far.bytes, 16'777'216);
   struct Case {
-    ModelLevel level;
+    MapWad::ModelLevel level;
     std::int64_t checking, loading;
   };
-  for (Case c : {Case{ModelLevel::near, 50'000, 50'000},
-                 {ModelLevel::far, 5'000, 5'000},
-                 {ModelLevel::mid, 5'000, 50'000},
-                 {ModelLevel::distant, 5'000, 5'000},
-                 {ModelLevel::hi, 50'000, 50'000}}) {
+  for (Case c : {Case{MapWad::ModelLevel::near, 50'000, 50'000},
+                 {MapWad::ModelLevel::far, 5'000, 5'000},
+                 {MapWad::ModelLevel::mid, 5'000, 50'000},
+                 {MapWad::ModelLevel::distant, 5'000, 5'000},
+                 {MapWad::ModelLevel::hi, 50'000, 50'000}}) {
     EXPECT_EQ(OBJLimits::checking(c.level).triangles, c.checking);
     EXPECT_EQ(OBJLimits::loading(c.level).triangles, c.loading);
   }
