@@ -54,8 +54,6 @@ struct CourseGenerator {
   static Course make(const CourseRequest& req, double ftp, double mass, const RouteDesign& design);
   // The solo plan's course; without a solo maker, the request's own course.
   static Course makeSolo(const CourseRequest& req, const SoloPlan& plan, double ftp, double mass);
-  // The design a request rides: its map id's, else the automatic pick.
-  static RouteDesign design(const CourseRequest& req);
 
   // The generator of a request: every draw of `make` comes from it.
   static SeededRNG rng(const CourseRequest& req);

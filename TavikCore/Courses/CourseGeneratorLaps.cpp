@@ -122,7 +122,7 @@ std::string oneDecimal(double value) {
 
 Course CourseGenerator::fitToLaps(const std::string& name, const std::string& subtitle,
                                   const CourseRequest& req, const std::vector<Segment>& segments) {
-  return fitToLaps(name, subtitle, req, segments, design(req));
+  return fitToLaps(name, subtitle, req, segments, req.design());
 }
 
 Course CourseGenerator::fitToLaps(const std::string& name, const std::string& subtitle,

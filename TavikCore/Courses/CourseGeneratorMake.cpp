@@ -200,12 +200,12 @@ CourseGenerator::Plan CourseGenerator::plan(const CourseRequest& req, SeededRNG&
 Course CourseGenerator::makeSolo(const CourseRequest& req, const SoloPlan& plan, double ftp, double mass) {
   SoloMaker maker = soloMaker().withLock([](const SoloMaker& held) { return held; });
   if (maker) return maker(req, plan, ftp, mass);
-  return roadCourse(req, ftp, mass, design(req));
+  return roadCourse(req, ftp, mass, req.design());
 }
 
 Course CourseGenerator::make(const CourseRequest& req, double ftp, double mass) {
   if (req.solo && !req.isLap) return makeSolo(req, *req.solo, ftp, mass);
-  return roadCourse(req, ftp, mass, design(req));
+  return roadCourse(req, ftp, mass, req.design());
 }
 
 Course CourseGenerator::make(const CourseRequest& req, double ftp, double mass, const RouteDesign& design) {

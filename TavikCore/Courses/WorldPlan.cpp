@@ -4,7 +4,6 @@
 #include <cmath>
 #include <set>
 
-#include "TavikCore/Courses/CourseGenerator.h"
 #include "TavikCore/Courses/MapLap.h"
 #include "TavikCore/Courses/SceneryTitles.h"
 #include "TavikCore/JSON/JSONFields.h"
@@ -205,7 +204,7 @@ std::vector<Biome> WorldPlan::tour(double length, SeededRNG& rng) {
 }
 
 WorldPlan WorldPlan::make(const Course& course, const SceneryChoice& choice) {
-  return make(course, choice, CourseGenerator::design(course.request));
+  return make(course, choice, course.request.design());
 }
 
 WorldPlan WorldPlan::make(const Course& course, const SceneryChoice& choice, const RouteDesign& design) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 
+#include "TavikCore/Courses/MapLibrary.h"
 #include "TavikCore/Ride/Physics.h"
 
 namespace tavik {
@@ -366,6 +367,17 @@ TEST(CourseGenerator, SoloRequestsGoToTheSoloPlan) {
   plain.solo.reset();
   EXPECT_EQ(own.request, req);
   EXPECT_EQ(own.segments, G::make(plain, ftp, mass).segments);
+}
+
+TEST(CourseGenerator, RequestsRideTheirMapOrTheAutomaticOne) {
+  CourseRequest req = request(CourseType::hilly, 12, 60);
+  req.mapID = "no-such-map";
+  const RouteDesign automatic = MapLibrary::automatic(CourseType::hilly, WorldChoice::auto_, 12);
+  const Course c = G::make(req, ftp, mass);
+  const Course expected = G::make(req, ftp, mass, automatic);
+  EXPECT_EQ(c.segments, expected.segments);
+  EXPECT_EQ(c.forks, expected.forks);
+  EXPECT_EQ(c.subtitle, expected.subtitle);
 }
 
 TEST(CourseGenerator, OnlyForkTypesGetForks) {

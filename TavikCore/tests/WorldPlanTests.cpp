@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TavikCore/Courses/CourseGenerator.h"
+#include "TavikCore/Courses/MapLibrary.h"
 #include "TavikCore/Courses/SceneryTitles.h"
 
 namespace tavik {
@@ -237,6 +238,16 @@ TEST(WorldPlan, BiomeZonesAreWrittenWithRawBiomes) {
   for (const char* bad : {R"({"start":3})", R"({"biome":2})", R"({"start":"3","biome":2})",
                           R"({"start":3,"biome":9})", R"({"start":3,"biome":-1})"})
     EXPECT_THROW(BiomeZone::fromJSON(JSONValue::parse(bad)), MapDecodeError) << bad;
+}
+
+TEST(WorldPlan, UnknownMapsRideTheAutomaticDesignOfAnyWorld) {
+  Course c = course(CourseType::rolling, 12000, 31);
+  c.request.mapID = "no-such-map";
+  const SceneryChoice coast = world(WorldChoice::coast);
+  const RouteDesign automatic = MapLibrary::automatic(CourseType::rolling, WorldChoice::auto_, 31);
+  const WorldPlan plan = WorldPlan::make(c, coast);
+  EXPECT_EQ(plan, WorldPlan::make(c, coast, automatic));
+  if (automatic.allows(B::coast)) EXPECT_EQ(plan.zones, (std::vector<BiomeZone>{{0, B::coast}}));
 }
 
 }  // namespace
