@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "TavikCore/Courses/CourseGenerator.h"
+#include "TavikCore/Courses/CourseGeneratorBlocks.h"
 #include "TavikCore/Courses/CourseKinds.h"
 #include "TavikCore/Ride/Physics.h"
 
@@ -16,11 +16,6 @@ namespace {
 using Block = CourseGenerator::Block;
 using Blocks = CourseGenerator::Blocks;
 using Kind = Segment::Kind;
-
-Block onGrade(Kind kind, double duration, double grade, std::optional<std::string> label = {}) {
-  return Block{kind,         duration,    grade, CourseGenerator::pctForGrade(grade), std::move(label),
-               std::nullopt, std::nullopt};
-}
 
 double totalLength(const std::vector<Segment>& segments) {
   return std::accumulate(segments.begin(), segments.end(), 0.0,
@@ -204,7 +199,7 @@ CourseGenerator::Blocks CourseGenerator::altFlats(double seconds, SeededRNG& rng
   Blocks out;
   for (double left = seconds; left > 1;) {
     const double d = std::min(rng.uniformClosed(70.0, 150.0), left);
-    out.push_back(onGrade(Kind::flat, d, rng.uniformClosed(-0.6, 0.9)));
+    out.push_back(gradeBlock(Kind::flat, d, rng.uniformClosed(-0.6, 0.9)));
     left -= d;
   }
   return out;
@@ -212,13 +207,9 @@ CourseGenerator::Blocks CourseGenerator::altFlats(double seconds, SeededRNG& rng
 
 CourseGenerator::Blocks CourseGenerator::altHills(double seconds, SeededRNG& rng) {
   Blocks out;
-  double used = 0;
-  const auto lay = [&](Kind kind, double d, double grade, std::optional<std::string> label = {}) {
-    if (d <= 1) return;
-    out.push_back(onGrade(kind, d, grade, std::move(label)));
-    used += d;
-  };
-  lay(Kind::flat, std::min(seconds, rng.uniformClosed(40.0, 80.0)), 0.8);
+  BlockLayer layer{out};
+  const double& used = layer.used;
+  layer.lay(Kind::flat, std::min(seconds, rng.uniformClosed(40.0, 80.0)), 0.8);
   while (seconds - used > 90) {
     const std::string name = climbNameFor(rng);
     double climb = std::min(rng.uniformClosed(150.0, 300.0), seconds - used - 60);
@@ -227,13 +218,13 @@ CourseGenerator::Blocks CourseGenerator::altHills(double seconds, SeededRNG& rng
       const double t = rng.uniformClosed(50.0, 100.0);
       const double grade = std::min(10.0, std::max(3.0, base + rng.uniformClosed(-1.2, 1.4)));
       const double piece = std::min(t, climb);
-      lay(Kind::climb, std::min(seconds - used, piece), grade, name);
+      layer.lay(Kind::climb, std::min(seconds - used, piece), grade, name);
       climb -= piece;
     }
     const double downGrade = rng.uniformClosed(-6.5, -3.5);
-    lay(Kind::descent, std::min(seconds - used, rng.uniformClosed(50.0, 90.0)), downGrade);
+    layer.lay(Kind::descent, std::min(seconds - used, rng.uniformClosed(50.0, 90.0)), downGrade);
   }
-  lay(Kind::flat, seconds - used, 0.3);
+  layer.lay(Kind::flat, seconds - used, 0.3);
   return out;
 }
 

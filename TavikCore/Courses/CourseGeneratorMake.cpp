@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "TavikCore/Courses/CourseGenerator.h"
+#include "TavikCore/Courses/CourseGeneratorBlocks.h"
 #include "TavikCore/Courses/CourseKinds.h"
 #include "TavikCore/Courses/LockedBox.h"
 
@@ -21,17 +21,12 @@ LockedBox<CourseGenerator::SoloMaker>& soloMaker() {
   return box;
 }
 
-template <std::size_t N>
-std::string pick(SeededRNG& rng, const std::array<std::string_view, N>& words) {
-  return std::string(words[rng.below(N)]);
-}
-
 template <std::size_t N, std::size_t M>
 std::string pickTwo(SeededRNG& rng, const std::array<std::string_view, N>& first, std::string_view joint,
                     const std::array<std::string_view, M>& second) {
-  std::string name = pick(rng, first);
+  std::string name = pickWord(rng, first);
   name += joint;
-  return name + pick(rng, second);
+  return name + pickWord(rng, second);
 }
 
 std::string intervalName(IntervalStyle style) {
@@ -58,8 +53,8 @@ std::string roadName(CourseType type, SeededRNG& rng) {
                      " ", Words4{"Rollers", "Downs", "Ripples", "Switchback"});
     case CourseType::hilly:
       return "Tour of " +
-             pick(rng, std::array<std::string_view, 7>{"Ironridge", "Ashcombe", "Ravenmoor", "Carrick",
-                                                       "Stonebarrow", "Hawkspur", "Glenfarrow"});
+             pickWord(rng, std::array<std::string_view, 7>{"Ironridge", "Ashcombe", "Ravenmoor", "Carrick",
+                                                           "Stonebarrow", "Hawkspur", "Glenfarrow"});
     case CourseType::mountain:
       return pickTwo(
           rng, Words5{"Col de", "Passo", "Alto de", "Puerto de", "Montée de"}, " ",
@@ -71,7 +66,7 @@ std::string roadName(CourseType type, SeededRNG& rng) {
       return pickTwo(rng, Words5{"Neon", "Docklands", "Midnight", "Harbour", "Arcade"}, " ",
                      std::array<std::string_view, 3>{"Crit", "Circuit", "Criterium"});
     case CourseType::granFondo:
-      return "Gran Fondo " + pick(rng, Words5{"Azzurra", "delle Nuvole", "Ferro", "del Sole", "Brezza"});
+      return "Gran Fondo " + pickWord(rng, Words5{"Azzurra", "delle Nuvole", "Ferro", "del Sole", "Brezza"});
     default:
       return pickTwo(rng, Words4{"Café", "Bakery", "Canal", "Riverside"}, " ",
                      std::array<std::string_view, 3>{"Spin", "Loop", "Social"});

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "TavikCore/Courses/CourseGenerator.h"
+#include "TavikCore/Courses/CourseGeneratorBlocks.h"
 
 namespace tavik {
 
@@ -17,27 +17,13 @@ using Block = CourseGenerator::Block;
 using Blocks = CourseGenerator::Blocks;
 using Kind = Segment::Kind;
 
-Block block(Kind kind, double duration, double grade, double pct, std::optional<std::string> label = {}) {
-  return Block{kind, duration, grade, pct, std::move(label), std::nullopt, std::nullopt};
-}
-
-// A block whose share follows the grade curve.
-Block onGrade(Kind kind, double duration, double grade, std::optional<std::string> label = {}) {
-  return block(kind, duration, grade, CourseGenerator::pctForGrade(grade), std::move(label));
-}
-
-template <std::size_t N>
-std::string pick(SeededRNG& rng, const std::array<std::string_view, N>& words) {
-  return std::string(words[rng.below(N)]);
-}
-
 // Flat pieces of 60 to 130 s filling `stretch`; a last second or less is dropped.
 void flatPieces(Blocks& out, double stretch, SeededRNG& rng) {
   double left = stretch;
   do {
     const double piece = std::min(rng.uniformClosed(60.0, 130.0), left);
     const double grade = rng.uniformClosed(-0.6, 1.0);
-    out.push_back(onGrade(Kind::flat, piece, grade));
+    out.push_back(gradeBlock(Kind::flat, piece, grade));
     left -= piece;
   } while (left > 1);
 }
@@ -52,8 +38,8 @@ CourseGenerator::Blocks CourseGenerator::flat(double main, SeededRNG& rng) {
   while (main - used > 1) {
     double left = main - used;
     if (left < 210) {
-      if (left - 60 > 0) out.push_back(block(Kind::flat, left - 60, 0.3, 0.74));
-      out.push_back(block(Kind::effort, std::min(left, 60.0), 1.0, 1.05, "Sprint to the line"));
+      if (left - 60 > 0) out.push_back(fixedBlock(Kind::flat, left - 60, 0.3, 0.74));
+      out.push_back(fixedBlock(Kind::effort, std::min(left, 60.0), 1.0, 1.05, "Sprint to the line"));
       break;
     }
     const double stretch = std::min(left - 150, rng.uniformClosed(200.0, 380.0));
@@ -63,7 +49,7 @@ CourseGenerator::Blocks CourseGenerator::flat(double main, SeededRNG& rng) {
       const double duration = rng.uniformClosed(90.0, 180.0);
       const double grade = rng.uniformClosed(0.3, 1.2);
       const double share = rng.uniformClosed(0.86, 0.95);
-      out.push_back(block(Kind::effort, duration, grade, share, pick(rng, efforts)));
+      out.push_back(fixedBlock(Kind::effort, duration, grade, share, pickWord(rng, efforts)));
       used += duration;
     }
   }
@@ -84,7 +70,7 @@ CourseGenerator::Blocks CourseGenerator::rolling(double main, SeededRNG& rng) {
     for (const Part& p : parts) {
       const double grade = rng.uniformClosed(p.gradeLo, p.gradeHi);
       const double d = std::min(main - used, rng.uniformClosed(p.timeLo, p.timeHi));
-      if (d > 1) out.push_back(block(p.kind, d, grade, pctForGrade(grade) + p.extraShare));
+      if (d > 1) out.push_back(fixedBlock(p.kind, d, grade, pctForGrade(grade) + p.extraShare));
       used += std::max(0.0, d);
     }
   }
@@ -93,15 +79,11 @@ CourseGenerator::Blocks CourseGenerator::rolling(double main, SeededRNG& rng) {
 
 CourseGenerator::Blocks CourseGenerator::hilly(double main, SeededRNG& rng) {
   Blocks out;
-  double used = 0;
-  const auto lay = [&](Kind kind, double d, double grade, std::optional<std::string> label = {}) {
-    if (d <= 1) return;
-    out.push_back(onGrade(kind, d, grade, std::move(label)));
-    used += d;
-  };
+  BlockLayer layer{out};
+  const double& used = layer.used;
   while (main - used > 1) {
     const double leadGrade = rng.uniformClosed(0.0, 1.5);
-    lay(Kind::flat, std::min(main - used, rng.uniformClosed(110.0, 220.0)), leadGrade);
+    layer.lay(Kind::flat, std::min(main - used, rng.uniformClosed(110.0, 220.0)), leadGrade);
     const std::string name = climbNameFor(rng);
     double climbTime = rng.uniformClosed(180.0, 480.0);
     const double base = rng.uniformClosed(4.0, 7.0);
@@ -109,11 +91,11 @@ CourseGenerator::Blocks CourseGenerator::hilly(double main, SeededRNG& rng) {
       const double t = rng.uniformClosed(50.0, 110.0);
       const double grade = std::min(10.0, std::max(2.5, base + rng.uniformClosed(-1.3, 1.6)));
       const double piece = std::min(t, climbTime);
-      lay(Kind::climb, std::min(main - used, piece), grade, name);
+      layer.lay(Kind::climb, std::min(main - used, piece), grade, name);
       climbTime -= piece;
     }
     const double downGrade = rng.uniformClosed(-6.0, -3.0);
-    lay(Kind::descent, std::min(main - used, rng.uniformClosed(100.0, 200.0)), downGrade);
+    layer.lay(Kind::descent, std::min(main - used, rng.uniformClosed(100.0, 200.0)), downGrade);
   }
   return out;
 }
@@ -129,10 +111,10 @@ CourseGenerator::Blocks CourseGenerator::mountain(double main, SeededRNG& rng) {
   const double descent = std::max(30.0, per - 0.1 * per - 0.68 * per - 30);
   Blocks out;
   for (int c = 0; c < climbs; ++c) {
-    out.push_back(onGrade(Kind::flat, approach, 0.8));
-    out.push_back(onGrade(Kind::flat, approach, 2.0));
-    std::string name = pick(rng, prefixes);
-    name += " " + pick(rng, places);
+    out.push_back(gradeBlock(Kind::flat, approach, 0.8));
+    out.push_back(gradeBlock(Kind::flat, approach, 2.0));
+    std::string name = pickWord(rng, prefixes);
+    name += " " + pickWord(rng, places);
     const double base = rng.uniformClosed(5.8, 7.4);
     double left = climbTime;
     for (int i = 0; left > 1; ++i) {
@@ -140,11 +122,11 @@ CourseGenerator::Blocks CourseGenerator::mountain(double main, SeededRNG& rng) {
       const bool breather = climbTime > 900 && std::abs(left / climbTime - 0.35) < 0.06 && i >= 3;
       const double grade =
           breather ? 2.5 : std::min(10.5, std::max(3.5, base + rng.uniformClosed(-1.5, 1.8)));
-      out.push_back(block(Kind::climb, d, grade, pctForGrade(grade) * 0.94, name));
+      out.push_back(fixedBlock(Kind::climb, d, grade, pctForGrade(grade) * 0.94, name));
       left -= d;
     }
-    out.push_back(block(Kind::flat, 30, 0.5, 0.6));
-    out.push_back(onGrade(Kind::descent, descent, rng.uniformClosed(-7.0, -5.0)));
+    out.push_back(fixedBlock(Kind::flat, 30, 0.5, 0.6));
+    out.push_back(gradeBlock(Kind::descent, descent, rng.uniformClosed(-7.0, -5.0)));
   }
   return out;
 }
@@ -156,10 +138,10 @@ CourseGenerator::Blocks CourseGenerator::timeTrial(double main, SeededRNG& rng) 
     const double t = rng.uniformClosed(120.0, 240.0);
     const double grade = rng.uniformClosed(-0.5, 1.6);
     const double d = std::min(t, left);
-    out.push_back(block(Kind::flat, d, grade, 0.9 + 0.012 * grade));
+    out.push_back(fixedBlock(Kind::flat, d, grade, 0.9 + 0.012 * grade));
     left -= d;
   }
-  out.push_back(block(Kind::effort, finish, 1.0, 1.0, "Empty the tank"));
+  out.push_back(fixedBlock(Kind::effort, finish, 1.0, 1.0, "Empty the tank"));
   return out;
 }
 
@@ -171,16 +153,16 @@ CourseGenerator::Blocks CourseGenerator::crit(double main, SeededRNG& rng) {
     const double gap = lapTime - 25 - 40;
     const double free = gap <= 20 ? 20 : gap;
     const double firstFlat = gap <= 20 ? 12 : 0.6 * gap;
-    out.push_back(block(Kind::flat, firstFlat, 0.2, 0.74));
-    out.push_back(block(Kind::effort, 25, 1.0, 1.3, "Lap " + std::to_string(lap) + " sprint"));
-    out.push_back(block(Kind::flat, 0.4 * free, -0.3, 0.62));
-    out.push_back(block(Kind::climb, 40, 6.5, 1.12));
+    out.push_back(fixedBlock(Kind::flat, firstFlat, 0.2, 0.74));
+    out.push_back(fixedBlock(Kind::effort, 25, 1.0, 1.3, "Lap " + std::to_string(lap) + " sprint"));
+    out.push_back(fixedBlock(Kind::flat, 0.4 * free, -0.3, 0.62));
+    out.push_back(fixedBlock(Kind::climb, 40, 6.5, 1.12));
     used += free + 25 + 40;
   }
   const double left = main - used;
   if (left > 1) {
-    out.push_back(block(Kind::flat, std::max(1.0, left - 30), 0.2, 0.75));
-    out.push_back(block(Kind::effort, std::min(left, 30.0), 1.0, 1.5, "Bell lap sprint"));
+    out.push_back(fixedBlock(Kind::flat, std::max(1.0, left - 30), 0.2, 0.75));
+    out.push_back(fixedBlock(Kind::effort, std::min(left, 30.0), 1.0, 1.5, "Bell lap sprint"));
   }
   return out;
 }
@@ -194,12 +176,12 @@ CourseGenerator::NamedPlan CourseGenerator::hillRepeats(double main, SeededRNG& 
   const auto n = static_cast<double>(reps);
   NamedPlan out;
   const double lead = std::max(0.0, main - ((n - 1) * 150 + n * repTime));
-  if (lead > 5) out.blocks.push_back(onGrade(Kind::flat, lead, 0.8));
+  if (lead > 5) out.blocks.push_back(gradeBlock(Kind::flat, lead, 0.8));
   for (std::int64_t i = 1; i <= reps; ++i) {
     const std::string label = name + " · " + std::to_string(i) + "/" + std::to_string(reps);
-    out.blocks.push_back(onGrade(Kind::climb, repTime / 2, mean - 0.6, label));
-    out.blocks.push_back(onGrade(Kind::climb, repTime / 2, mean + 0.8, label));
-    if (i < reps) out.blocks.push_back(block(Kind::descent, 150, -mean, 0.5));
+    out.blocks.push_back(gradeBlock(Kind::climb, repTime / 2, mean - 0.6, label));
+    out.blocks.push_back(gradeBlock(Kind::climb, repTime / 2, mean + 0.8, label));
+    if (i < reps) out.blocks.push_back(fixedBlock(Kind::descent, 150, -mean, 0.5));
   }
   out.name = name + " ×" + std::to_string(reps);
   return out;
@@ -232,7 +214,7 @@ CourseGenerator::Blocks CourseGenerator::recovery(double main, SeededRNG& rng) {
     const double grade = rng.uniformClosed(-1.0, 0.8);
     const double share = rng.uniformClosed(0.5, 0.6);
     const double d = std::min(t, left);
-    out.push_back(block(Kind::flat, d, grade, share));
+    out.push_back(fixedBlock(Kind::flat, d, grade, share));
     left -= d;
   }
   return out;
