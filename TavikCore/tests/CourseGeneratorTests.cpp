@@ -110,6 +110,36 @@ TEST(CourseGenerator, FirstDrawsOfAKnownSeedArePinned) {
   EXPECT_EQ(G::rng(req), SeededRNG(0xFFFFFFFFFFFFFFFFull * 31 + 2 * 1000003ull + 5));
 }
 
+// Riders compare courses by seed across machines: these must never move.
+TEST(CourseGenerator, PlansOfAKnownSeedArePinned) {
+  struct Case {
+    CourseType type;
+    const char* name;
+    std::size_t blocks;
+    double duration, grade, pct;  // of the first body block
+  };
+  const Case cases[] = {
+      {CourseType::flat, "Brightwater Flats", 26, 85.862234781370987, 0.96707102994743688,
+       0.73868284119789751},
+      {CourseType::hilly, "Tour of Glenfarrow", 26, 126.31936863901475, 0.13245398455391272,
+       0.70529815938215645},
+      {CourseType::mountain, "Col de Ferro", 20, 96, 0.8, 0.732},
+      {CourseType::hillRepeats, "The Blackthorn Wall ×4", 18, 390, 0.8, 0.732},
+      {CourseType::granFondo, "Gran Fondo delle Nuvole", 29, 136.29654596494268, 4.9752571724999051,
+       0.89187956681699654},
+  };
+  for (const Case& k : cases) {
+    const CourseRequest req = request(k.type, 2026, 45);
+    SeededRNG rng = G::rng(req);
+    const auto plan = G::plan(req, rng);
+    EXPECT_EQ(plan.name, k.name);
+    ASSERT_EQ(plan.blocks.size(), k.blocks) << k.name;
+    EXPECT_NEAR(plan.blocks[4].duration, k.duration, 1e-12) << k.name;
+    EXPECT_NEAR(plan.blocks[4].grade, k.grade, 1e-12) << k.name;
+    EXPECT_NEAR(plan.blocks[4].pct, k.pct, 1e-12) << k.name;
+  }
+}
+
 TEST(CourseGenerator, IntervalStyleChangesEvenARoadCourse) {
   CourseRequest a = request(CourseType::flat);
   CourseRequest b = a;
