@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "TavikCore/Books/RoadsideBoards.h"
+#include "TavikCore/Books/RoadsideBook.h"
 #include "TavikCore/Model/MapIssue.h"
 #include "TavikCore/Models/MapProps.h"
 #include "TavikCore/Models/OBJModel.h"
 #include "TavikCore/Models/PropScene.h"
 #include "TavikCore/Nature/CrowdBook.h"
-#include "TavikCore/Scenery/RoadsideBoards.h"
-#include "TavikCore/Scenery/RoadsideBook.h"
 #include "TavikCore/Scenery/VillageBook.h"
 
 namespace tavik {

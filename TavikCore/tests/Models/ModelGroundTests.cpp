@@ -105,12 +105,21 @@ ModelGround::Books books() {
               {"pier", {{piece("rock")}}},
               {"yard", {{piece("post")}}},
               {"square", {{piece("post")}}}};
-  b.roadside = RoadsideBook{
-      {{"jetty", {RoadsideBook::Water::lake, {{{"pier"}}}}}, {"farm", {std::nullopt, {{{"pier", "yard"}}}}}}};
+  auto variant = [](std::vector<std::string> scenes) {
+    RoadsideBook::Variant v;
+    v.scenes = std::move(scenes);
+    return v;
+  };
+  RoadsideBook::Scene jetty, farm;
+  jetty.water = RoadsideBook::Water::lake;
+  jetty.variants = {variant({"pier"})};
+  farm.variants = {variant({"pier", "yard"})};
+  b.roadside = RoadsideBook{};
+  b.roadside->scenes = {{"jetty", jetty}, {"farm", farm}};
   b.villages = VillageBook{{{"old", {"square"}}}, {}};
   b.crowds = CrowdBook{{{"coast", {{"fan"}}}, {"all", {{"base:man", "fan"}}}}};
-  b.viewpoints =
-      RoadsideBoards{{{Biome::coast, {"bench"}}, {Biome::alpine, {"bench"}}}, {{Biome::coast, {"bench"}}}};
+  const RoadsideBoards::Board bench{"bench", {"North", "South"}};
+  b.viewpoints = RoadsideBoards{{{Biome::coast, bench}, {Biome::alpine, bench}}, {{Biome::coast, bench}}};
   return b;
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+// Helpers shared by the book reader tests.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TavikCore/JSON/JSONValue.h"
+#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikNet/Bytes/Bytes.h"
+
+namespace tavik {
+
+// One refusal a reader must give: the file, then where and what.
+struct Refusal {
+  std::string json;
+  std::string path;
+  std::string message;
+};
+
+// Runs `read` over each case and checks the path and message of its error.
+template <class Read>
+void expectRefusals(Read&& read, const std::vector<Refusal>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      read(asBytes(c.json));
+      ADD_FAILURE() << "expected " << c.path << ": " << c.message;
+    } catch (const MapDecodeError& e) {
+      EXPECT_EQ(e.path, c.path);
+      EXPECT_EQ(e.message, c.message);
+    }
+  }
+}
+
+// The object `json` with `members` ("key": value, ...) put in or replaced.
+inline std::string withMembers(const std::string& json, const std::string& members) {
+  JSONObject object = *JSONValue::parse(json).asObject();
+  const JSONValue more = JSONValue::parse("{" + members + "}");
+  for (const auto& m : more.asObject()->members()) object.set(m.key, m.value);
+  return JSONValue::object(object).canonicalText();
+}
+
+// `json` followed by spaces up to `size` bytes.
+inline std::string paddedTo(std::string json, std::size_t size) {
+  json.resize(size, ' ');
+  return json;
+}
+
+}  // namespace tavik
