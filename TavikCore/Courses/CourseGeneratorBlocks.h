@@ -1,6 +1,7 @@
 #pragma once
 // How the generator's recipes lay down blocks and pick words; shared by the
 // course bodies, the fork branches and the course names.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -33,6 +34,15 @@ inline CourseGenerator::Block gradeBlock(Segment::Kind kind, double duration, do
   return fixedBlock(kind, duration, grade, CourseGenerator::pctForGrade(grade), std::move(label));
 }
 
+// How a climb's pieces are drawn: their time, and the grade about the climb's
+// base, kept within [minGrade, 10].
+struct ClimbDraws {
+  double pieceLo, pieceHi;
+  double minGrade;
+  double jitterLo, jitterHi;
+  bool stopAtLimit;  // no further pieces are drawn once the time runs out
+};
+
 // Lays down blocks longer than a second on the grade curve, counting the time laid.
 struct BlockLayer {
   CourseGenerator::Blocks& out;
@@ -47,6 +57,18 @@ struct BlockLayer {
     if (duration <= 1) return;
     out.push_back(gradeBlock(kind, duration, grade, label));
     used += duration;
+  }
+  // A named climb of `time` seconds in pieces; nothing is laid past `limit`.
+  void climb(SeededRNG& rng, double limit, double time, double base, const ClimbDraws& d,
+             const std::string& name) {
+    while (time > 1 && !(d.stopAtLimit && limit - used <= 1)) {
+      const double t = rng.uniformClosed(d.pieceLo, d.pieceHi);
+      const double grade =
+          std::min(10.0, std::max(d.minGrade, base + rng.uniformClosed(d.jitterLo, d.jitterHi)));
+      const double piece = std::min(t, time);
+      lay(Segment::Kind::climb, std::min(limit - used, piece), grade, name);
+      time -= piece;
+    }
   }
 };
 

@@ -212,15 +212,9 @@ CourseGenerator::Blocks CourseGenerator::altHills(double seconds, SeededRNG& rng
   layer.lay(Kind::flat, std::min(seconds, rng.uniformClosed(40.0, 80.0)), 0.8);
   while (seconds - used > 90) {
     const std::string name = climbNameFor(rng);
-    double climb = std::min(rng.uniformClosed(150.0, 300.0), seconds - used - 60);
+    const double climb = std::min(rng.uniformClosed(150.0, 300.0), seconds - used - 60);
     const double base = rng.uniformClosed(4.5, 7.5);
-    while (climb > 1) {
-      const double t = rng.uniformClosed(50.0, 100.0);
-      const double grade = std::min(10.0, std::max(3.0, base + rng.uniformClosed(-1.2, 1.4)));
-      const double piece = std::min(t, climb);
-      layer.lay(Kind::climb, std::min(seconds - used, piece), grade, name);
-      climb -= piece;
-    }
+    layer.climb(rng, seconds, climb, base, {50, 100, 3, -1.2, 1.4, false}, name);
     const double downGrade = rng.uniformClosed(-6.5, -3.5);
     layer.lay(Kind::descent, std::min(seconds - used, rng.uniformClosed(50.0, 90.0)), downGrade);
   }

@@ -85,15 +85,9 @@ CourseGenerator::Blocks CourseGenerator::hilly(double main, SeededRNG& rng) {
     const double leadGrade = rng.uniformClosed(0.0, 1.5);
     layer.lay(Kind::flat, std::min(main - used, rng.uniformClosed(110.0, 220.0)), leadGrade);
     const std::string name = climbNameFor(rng);
-    double climbTime = rng.uniformClosed(180.0, 480.0);
+    const double climbTime = rng.uniformClosed(180.0, 480.0);
     const double base = rng.uniformClosed(4.0, 7.0);
-    while (climbTime > 1 && main - used > 1) {
-      const double t = rng.uniformClosed(50.0, 110.0);
-      const double grade = std::min(10.0, std::max(2.5, base + rng.uniformClosed(-1.3, 1.6)));
-      const double piece = std::min(t, climbTime);
-      layer.lay(Kind::climb, std::min(main - used, piece), grade, name);
-      climbTime -= piece;
-    }
+    layer.climb(rng, main, climbTime, base, {50, 110, 2.5, -1.3, 1.6, true}, name);
     const double downGrade = rng.uniformClosed(-6.0, -3.0);
     layer.lay(Kind::descent, std::min(main - used, rng.uniformClosed(100.0, 200.0)), downGrade);
   }
