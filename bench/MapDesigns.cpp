@@ -23,7 +23,8 @@ MapFile largeMap() {
   file.world.box = {{0, 0}, 8000};
   const char* biomes[] = {"coast", "village", "forest", "alpine"};
   for (int i = 0; i < 40; ++i)
-    file.world.regions.push_back({"R" + std::to_string(i), biomes[i % 4], {coordinate(), coordinate()}, 600, {}});
+    file.world.regions.push_back(
+        {"R" + std::to_string(i), biomes[i % 4], {coordinate(), coordinate()}, 600, {}});
   for (int i = 0; i < 80; ++i) file.world.landmarks.push_back({"mill", {coordinate(), coordinate()}, 0});
   for (int r = 0; r < 20; ++r) {
     MapFile::Route route;
@@ -43,7 +44,8 @@ const MapFile& bigMap() {
 
 void BM_RideDesigns(benchmark::State& state) {
   const MapFile& file = bigMap();
-  for (auto _ : state) benchmark::DoNotOptimize(file.rideDesigns(MapFile::Origin::added(Bytes(32, 1)), std::nullopt));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(file.rideDesigns(MapFile::Origin::added(Bytes(32, 1)), std::nullopt));
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(file.routes.size()));
 }
 BENCHMARK(BM_RideDesigns)->Unit(benchmark::kMillisecond);

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!MapWad::isName(name)) std::abort();
   std::set<std::string> ids;
   for (const auto& world : index.worlds) {
-    if (!ids.insert(world.id).second || !MapWad::isName(world.id) || !ChartBook::isSymbol(world.symbol)) std::abort();
+    if (!ids.insert(world.id).second || !MapWad::isName(world.id) || !ChartBook::isSymbol(world.symbol))
+      std::abort();
     if (world.thumbnail != "first" && world.thumbnail != "all") std::abort();
     for (const auto& pack : world.packs)
       if (std::find(index.packs.begin(), index.packs.end(), pack) == index.packs.end()) std::abort();

@@ -92,7 +92,8 @@ void checkDesigns(const std::vector<BuiltInPacks::Pack>& packs) {
   std::set<std::int64_t> indexes;
   for (const auto& pack : packs) {
     for (const RouteDesign& d : pack.designs) {
-      if (!ids.insert(d.id).second) throw MapDecodeError("zaza.json", "the route " + d.id + " is in two packs");
+      if (!ids.insert(d.id).second)
+        throw MapDecodeError("zaza.json", "the route " + d.id + " is in two packs");
       if (d.index < 1 || !indexes.insert(d.index).second)
         throw MapDecodeError("zaza.json", "the route " + d.id + " has no network number of its own (index " +
                                               std::to_string(d.index) + ")");
@@ -108,8 +109,9 @@ struct Loaded {
 Loaded load() {
   const auto folder = BuiltInPacks::locate();
   if (!folder)
-    fatal("Tavik's own maps (Zaza/zaza.json) aren't in this build: bundle Content/Zaza, run inside the "
-          "checkout, or set TAVIK_ZAZA");
+    fatal(
+        "Tavik's own maps (Zaza/zaza.json) aren't in this build: bundle Content/Zaza, run inside the "
+        "checkout, or set TAVIK_ZAZA");
   try {
     auto [index, packs] = BuiltInPacks::read(*folder);
     return {std::move(index), std::move(packs)};
@@ -134,7 +136,8 @@ std::optional<fs::path> BuiltInPacks::locate() {
   const auto given = chosen().withLock([](const std::optional<fs::path>& value) { return value; });
   if (given && accepted(*given)) return given;
   if (const char* env = std::getenv(environmentKey); env && *env && accepted(env)) return fs::path(env);
-  if (auto resources = installedResources(); resources && accepted(*resources / "Zaza")) return *resources / "Zaza";
+  if (auto resources = installedResources(); resources && accepted(*resources / "Zaza"))
+    return *resources / "Zaza";
   std::error_code error;
   if (auto found = walkUp(fs::current_path(error))) return found;
   return walkUp(programFolder());
@@ -152,9 +155,13 @@ std::pair<BuiltInPacks::Index, std::vector<BuiltInPacks::Pack>> BuiltInPacks::re
   return {std::move(index), std::move(packs)};
 }
 
-const std::vector<BuiltInPacks::Pack>& BuiltInPacks::packs() { return loaded().packs; }
+const std::vector<BuiltInPacks::Pack>& BuiltInPacks::packs() {
+  return loaded().packs;
+}
 
-const BuiltInPacks::Index& BuiltInPacks::index() { return loaded().index; }
+const BuiltInPacks::Index& BuiltInPacks::index() {
+  return loaded().index;
+}
 
 std::vector<RouteDesign> BuiltInPacks::designs() {
   std::vector<RouteDesign> out;

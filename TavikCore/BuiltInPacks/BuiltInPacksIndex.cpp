@@ -22,7 +22,8 @@ bool holds(const std::vector<std::string>& names, const std::string& name) {
 
 // The world's name and blurb pass the title and blurb rules of the map text
 // checks once those rules are part of this build.
-BuiltInPacks::World readWorld(const JSONValue& value, const std::string& path, const std::vector<std::string>& packs) {
+BuiltInPacks::World readWorld(const JSONValue& value, const std::string& path,
+                              const std::vector<std::string>& packs) {
   JSONFields f(value, path);
   BuiltInPacks::World w;
   w.id = f.string("id");
@@ -52,7 +53,8 @@ BuiltInPacks::Index BuiltInPacks::readIndex(ByteView bytes) {
                                              "; this one says " + std::to_string(found));
   Index index;
   index.packs = f.strings("packs");
-  if (!std::all_of(index.packs.begin(), index.packs.end(), [](const std::string& p) { return MapWad::isName(p); }))
+  if (!std::all_of(index.packs.begin(), index.packs.end(),
+                   [](const std::string& p) { return MapWad::isName(p); }))
     throw MapDecodeError(f.at("packs"), "expected the packs' folder names (a–z, 0–9, - and _)");
   if (const JSONValue* calendar = f.find("calendar")) {
     JSONFields c(*calendar, f.at("calendar"));

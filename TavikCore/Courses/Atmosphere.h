@@ -1,70 +1,70 @@
 #pragma once
-// Everything the renderer needs to light and colour one moment of a ride:
-// sky, sun or moon, ambient light, fog, clouds, stars, lamps, water, bloom,
-// rain and dust. Presets per time of day on Earth and on Mars, with the
-// weather applied on top. Colours are linear RGB and may exceed 1.
+// The values a scene's sky, sun, fog, light and weather are drawn with.
+// Colours are linear light; directions are unit vectors.
 #include <cstdint>
 #include <optional>
 
 #include "TavikCore/Course/TimeOfDay.h"
 #include "TavikCore/Course/Weather.h"
-#include "TavikCore/Ride/PortableSimd.h"
+#include "TavikCore/Models/Vec3f.h"
 
 namespace tavik {
 
 struct Atmosphere {
-  using Color = SIMD3<float>;
-  using Vector = SIMD3<float>;
+  using Vec3 = Vec3f;
 
-  Color zenith;
-  Color horizon;
-  Color ground;
-  Color glow;
-  Vector sunDir;  // toward the sun, or the moon at night; y is up
-  Color sunColor;
-  Color disc;
-  float discRadius = 0;  // radians
-  float discStyle = 0;   // 0 plain, up to 1 striped, above 1.5 the moon's face
-  Color ambSky;
-  Color ambGround;
-  float fogDensity = 0;  // per metre
+  Vec3 zenith{};
+  Vec3 horizon{};
+  Vec3 ground{};
+  Vec3 glow{};
+  Vec3 sunDir{0, 1, 0};  // toward the sun
+  Vec3 sunColor{};
+  Vec3 disc{};
+  float discRadius = 0;
+  float discStyle = 0;
+  Vec3 ambSky{};
+  Vec3 ambGround{};
+  float fogDensity = 0;
   float fogFalloff = 0;
   float fogMax = 0;
   float stars = 0;
   float clouds = 0;
-  Color cloudLit;
-  Color cloudDark;
+  Vec3 cloudLit{};
+  Vec3 cloudDark{};
   float aurora = 0;
-  float night = 0;  // 0 full day, 1 night
-  Color lampColor;
+  float night = 0;
+  Vec3 lampColor{};
   float wet = 0;
   float rain = 0;
-  Color water;
+  Vec3 water{};
   float bloomThreshold = 0;
   float bloomIntensity = 0;
   float headlight = 0;
   bool lightning = false;
-  Color disc2{0, 0, 0};
-  float disc2Radius = 0;  // 0: no second moon
-  Vector disc2Dir{0, 1, 0};
+  Vec3 disc2{};
+  float disc2Radius = 0;
+  Vec3 disc2Dir{0, 1, 0};
   float dust = 0;
   float shadowBake = 1;
   float waterGlow = 0;
   float waterFlow = 1;
-  float fogNear = 0;  // metres
-  std::optional<Color> fogColor;
+  float fogNear = 0;
+  std::optional<Vec3> fogColor;
 
-  // The preset of a time on Earth (or on Mars), with the weather applied.
+  // The preset of a time of day on Earth (or on Mars), with the weather on top.
   static Atmosphere make(TimeOfDay time, Weather weather, float azimuth, bool snowy, bool mars);
   static Atmosphere makeMars(TimeOfDay time, Weather weather, float azimuth);
+  // Weather changes a preset in place, once: rain on Earth, a dust storm on Mars.
   void addWeather(Weather weather, bool mars);
   void addRain();
   void addDustStorm();
+  // The unit vector at an azimuth (0 along -z, pi/2 along +x) and an elevation, radians.
+  static Vec3 direction(float azimuth, float elevation);
 
-  // A 24-bit sRGB colour 0xRRGGBB in linear light, times `k`.
-  static Color lin(std::uint32_t rgb, float k = 1);
-  // The unit vector at an azimuth (0 along -z, pi/2 along +x) and elevation.
-  static Vector direction(float azimuth, float elevation);
+  // A colour 0xRRGGBB in linear light (the sRGB transfer undone), times `scale`.
+  static Vec3 lin(std::uint32_t colour, float scale);
+  // a at t of 0 or less, b at 1 or more, and between them each value blended.
+  static Atmosphere mix(const Atmosphere& a, const Atmosphere& b, float t);
 
   friend bool operator==(const Atmosphere&, const Atmosphere&) = default;
 };

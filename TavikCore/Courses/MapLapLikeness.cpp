@@ -20,7 +20,8 @@ std::vector<Segment::Kind> kinds(const std::vector<Segment>& segments) {
 
 std::vector<std::vector<double>> forkNumbers(const std::vector<CourseFork>& forks) {
   std::vector<std::vector<double>> out;
-  for (const CourseFork& f : forks) out.push_back(stretchNumbers(f.altSegments, {f.start, f.mainLength, f.altLength}));
+  for (const CourseFork& f : forks)
+    out.push_back(stretchNumbers(f.altSegments, {f.start, f.mainLength, f.altLength}));
   return out;
 }
 
@@ -33,7 +34,8 @@ std::string shortest(double x) {
 std::vector<std::string> raceTexts(const std::vector<RaceSegment>& segments) {
   std::vector<std::string> out;
   for (const RaceSegment& s : segments) {
-    out.push_back(std::string(rawValue(s.kind)) + "|" + s.name + "|" + shortest(s.start) + "|" + shortest(s.end));
+    out.push_back(std::string(rawValue(s.kind)) + "|" + s.name + "|" + shortest(s.start) + "|" +
+                  shortest(s.end));
   }
   return out;
 }
@@ -41,8 +43,10 @@ std::vector<std::string> raceTexts(const std::vector<RaceSegment>& segments) {
 }  // namespace
 
 bool MapLap::ridesLike(const MapLap& other) const {
-  return length_ == other.length_ && stretchNumbers(course_.segments) == stretchNumbers(other.course_.segments) &&
-         kinds(course_.segments) == kinds(other.course_.segments) && forkNumbers(forks_) == forkNumbers(other.forks_) &&
+  return length_ == other.length_ &&
+         stretchNumbers(course_.segments) == stretchNumbers(other.course_.segments) &&
+         kinds(course_.segments) == kinds(other.course_.segments) &&
+         forkNumbers(forks_) == forkNumbers(other.forks_) &&
          raceTexts(segments_) == raceTexts(other.segments_) && design_.wind == other.design_.wind;
 }
 

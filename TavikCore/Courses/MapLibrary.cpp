@@ -82,9 +82,13 @@ const std::vector<std::string>& MapLibrary::multiplayerIDs() {
   return value;
 }
 
-std::vector<RouteDesign> MapLibrary::downloaded() { return added(false); }
+std::vector<RouteDesign> MapLibrary::downloaded() {
+  return added(false);
+}
 
-std::vector<RouteDesign> MapLibrary::custom() { return added(true); }
+std::vector<RouteDesign> MapLibrary::custom() {
+  return added(true);
+}
 
 std::vector<RouteDesign> MapLibrary::everything() {
   Designs out = all();
@@ -181,15 +185,17 @@ std::optional<std::string> MapLibrary::customMap(ByteView prefix) {
   });
 }
 
-void MapLibrary::addDownloaded(const std::vector<RouteDesign>& designs, const std::optional<std::string>& dataKey,
+void MapLibrary::addDownloaded(const std::vector<RouteDesign>& designs,
+                               const std::optional<std::string>& dataKey,
                                const std::optional<fs::path>& dataFolder) {
   std::set<std::string> ids;
   for (const RouteDesign& d : designs) ids.insert(d.id);
   const Designs& builtIn = all();
   // A download can neither replace nor shadow a built-in map.
   auto collides = [&](const RouteDesign& d) {
-    return std::any_of(builtIn.begin(), builtIn.end(),
-                       [&](const RouteDesign& b) { return b.id == d.id || (d.index > 0 && b.index == d.index); });
+    return std::any_of(builtIn.begin(), builtIn.end(), [&](const RouteDesign& b) {
+      return b.id == d.id || (d.index > 0 && b.index == d.index);
+    });
   };
   downloads().withLock([&](Designs& list) {
     std::erase_if(list, [&](const RouteDesign& d) { return ids.contains(d.id); });
@@ -214,12 +220,15 @@ void MapLibrary::addCustom(const std::vector<RouteDesign>& designs, const std::o
 
 void MapLibrary::removeCustom(const std::vector<std::string>& ids) {
   auto listed = [&](const std::string& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
-  downloads().withLock([&](Designs& list) { std::erase_if(list, [&](const RouteDesign& d) { return listed(d.id); }); });
+  downloads().withLock(
+      [&](Designs& list) { std::erase_if(list, [&](const RouteDesign& d) { return listed(d.id); }); });
   customIDs().withLock([&](auto& set) {
     for (const std::string& id : ids) set.erase(id);
   });
   customZaza().withLock([&](auto& maps) {
-    std::erase_if(maps, [&](const auto& entry) { return std::any_of(entry.second.begin(), entry.second.end(), listed); });
+    std::erase_if(maps, [&](const auto& entry) {
+      return std::any_of(entry.second.begin(), entry.second.end(), listed);
+    });
   });
 }
 

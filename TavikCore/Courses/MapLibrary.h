@@ -57,7 +57,8 @@ struct MapLibrary {
   static RouteDesign automatic(const std::vector<RouteDesign>& from, CourseType type, WorldChoice world,
                                std::uint64_t seed);
 
-  static void addDownloaded(const std::vector<RouteDesign>& designs, const std::optional<std::string>& dataKey,
+  static void addDownloaded(const std::vector<RouteDesign>& designs,
+                            const std::optional<std::string>& dataKey,
                             const std::optional<std::filesystem::path>& dataFolder);
   static void addCustom(const std::vector<RouteDesign>& designs, const std::optional<std::string>& mapID);
   static void removeCustom(const std::vector<std::string>& ids);

@@ -9,7 +9,9 @@ namespace tavik {
 
 namespace {
 
-std::string_view routePart(std::string_view id) { return id.substr(0, id.find('@')); }
+std::string_view routePart(std::string_view id) {
+  return id.substr(0, id.find('@'));
+}
 
 bool contains(const std::vector<Biome>& biomes, Biome biome) {
   return std::find(biomes.begin(), biomes.end(), biome) != biomes.end();

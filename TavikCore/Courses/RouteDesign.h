@@ -15,6 +15,9 @@
 #include "TavikCore/Courses/CourseRequest.h"
 #include "TavikCore/Geometry/Point.h"
 #include "TavikCore/Model/MapFile.h"
+#include "TavikCore/Roster/BotProfile.h"
+#include "TavikCore/Theme/MapCastRider.h"
+#include "TavikCore/Theme/MapSkin.h"
 #include "TavikCore/Theme/MapTheme.h"
 
 namespace tavik {
@@ -117,7 +120,9 @@ struct RouteDesign {
   std::vector<std::vector<Point2>> coasts;
   std::optional<double> snowline;
   bool racing = true;
-  // The map's rider skins and cast riders join here with their types.
+  // The map's skins that read without error, by id, and its cast in book order.
+  std::vector<MapSkin> skins;
+  std::vector<MapCastRider> cast;
   std::vector<MapRegion> regions;
   bool followRegions = false;
   std::optional<double> tightestBend;
@@ -144,6 +149,10 @@ struct RouteDesign {
     return {(metres.x - dataLo.x) / dataSize, (metres.y - dataLo.y) / dataSize};
   }
   std::optional<std::string> sceneryTitle() const;
+  // The first `count` cast riders as computer riders, each in its skin.
+  std::vector<BotProfile> castBots(std::int64_t count) const;
+  // On a map with skins riders keep the kit their skin or profile gives.
+  bool ridersKeepKit() const { return !skins.empty(); }
   bool allows(Biome biome) const;
   // The street at a fraction of the lap; before the first street's start the
   // loop is still on the last street.

@@ -52,7 +52,8 @@ std::optional<std::string> dataFileOf(const MapFile& file, const MapFile::Route&
   }
   const MapFile::Lump* chosen = nullptr;
   if (route.city) {
-    auto it = std::find_if(cities.begin(), cities.end(), [&](const auto* l) { return l->name == *route.city; });
+    auto it =
+        std::find_if(cities.begin(), cities.end(), [&](const auto* l) { return l->name == *route.city; });
     if (it != cities.end()) chosen = *it;
   }
   if (!chosen && cities.size() == 1) chosen = cities.front();
@@ -92,7 +93,8 @@ void carryTerrain(RouteDesign& design, const MapFile::Terrain& terrain, const Ma
   for (const MapFile::Lake& lake : terrain.lakes) {
     std::optional<std::uint32_t> shore;
     if (lake.shore) shore = MapColour::parse(*lake.shore);
-    design.lakes.push_back({lake.name, unitPoints(box, lake.points), lake.level, lake.bank, lake.depth, shore});
+    design.lakes.push_back(
+        {lake.name, unitPoints(box, lake.points), lake.level, lake.bank, lake.depth, shore});
   }
   for (MapFile::Hill hill : terrain.hills) {
     hill.centre = box.unit(hill.centre);
@@ -192,7 +194,8 @@ std::vector<RouteDesign> MapFile::designs(const std::optional<Bytes>& contentHas
   return out;
 }
 
-std::vector<RouteDesign> MapFile::rideDesigns(const Origin& origin, const std::optional<MapTheme>& theme) const {
+std::vector<RouteDesign> MapFile::rideDesigns(const Origin& origin,
+                                              const std::optional<MapTheme>& theme) const {
   std::vector<RouteDesign> out;
   out.reserve(routes.size());
   for (Route route : routes) {

@@ -59,7 +59,8 @@ std::vector<MapFile::Leg> lapLegs(const RouteDesign& design, const SplitDesign& 
   };
   auto fork = std::find_if(forks.begin(), forks.end(), same);
   const std::string fork_n = "fork " + std::to_string(n);
-  if (fork == forks.end()) throw MapExportError(design.id + ": " + fork_n + " has no designed legs and its lap leaves it out");
+  if (fork == forks.end())
+    throw MapExportError(design.id + ": " + fork_n + " has no designed legs and its lap leaves it out");
   std::vector<MapFile::Leg> legs;
   for (const Segment& s : fork->altSegments) legs.push_back({s.length, s.grade, s.label, "road"});
   notes.push_back(design.id + ": " + fork_n + "'s other road was generated in code; written out as " +
@@ -86,18 +87,23 @@ std::vector<std::string> typeNames(const std::vector<CourseType>& types) {
   return out;
 }
 
-std::string dataFileText(const std::optional<std::string>& dataFile) { return dataFile.value_or("nothing"); }
+std::string dataFileText(const std::optional<std::string>& dataFile) {
+  return dataFile.value_or("nothing");
+}
 
 // Rebuilds every design from the written file and notes what differs.
-void noteDifferences(const MapFile& file, const std::vector<RouteDesign>& designs, std::vector<std::string>& notes) {
+void noteDifferences(const MapFile& file, const std::vector<RouteDesign>& designs,
+                     std::vector<std::string>& notes) {
   for (std::size_t i = 0; i < designs.size(); ++i) {
     const RouteDesign& d = designs[i];
     const RouteDesign back = RouteDesign::fromMap(file, file.routes[i]);
     if (back.river != d.river || back.riverWidth != d.riverWidth)
       notes.push_back(d.id + ": the world's river doesn't give back the design's");
-    if (back.landmarks != d.landmarks) notes.push_back(d.id + ": the world's landmarks don't give back the design's");
+    if (back.landmarks != d.landmarks)
+      notes.push_back(d.id + ": the world's landmarks don't give back the design's");
     if (back.dataFile != d.dataFile)
-      notes.push_back(d.id + ": reads " + dataFileText(back.dataFile) + " instead of " + dataFileText(d.dataFile));
+      notes.push_back(d.id + ": reads " + dataFileText(back.dataFile) + " instead of " +
+                      dataFileText(d.dataFile));
   }
 }
 
@@ -113,7 +119,8 @@ std::optional<Bytes> readIfPresent(const fs::path& file) {
 
 MapFile::Box MapFile::boxOf(const RouteDesign& design) {
   if (!design.metresPerUnit)
-    throw MapExportError(design.id + ": format 1 routes are drawn true to scale, and this design has no metresPerUnit");
+    throw MapExportError(design.id +
+                         ": format 1 routes are drawn true to scale, and this design has no metresPerUnit");
   const double size = *design.metresPerUnit;
   if (!design.dataFile) return {{0, 0}, size};
   if (design.dataSize == size) return {design.dataLo, size};
@@ -129,7 +136,8 @@ MapFile::Box MapFile::boxHolding(const std::vector<Box>& boxes) {
            inner.origin.y + inner.size <= outer.origin.y + outer.size;
   };
   for (const Box& candidate : boxes) {
-    if (std::all_of(boxes.begin(), boxes.end(), [&](const Box& b) { return holds(candidate, b); })) return candidate;
+    if (std::all_of(boxes.begin(), boxes.end(), [&](const Box& b) { return holds(candidate, b); }))
+      return candidate;
   }
   // fmin and fmax pass over coordinates that are not numbers.
   double lowX = NAN, lowY = NAN, highX = NAN, highY = NAN;
@@ -150,7 +158,8 @@ MapFile::Route MapFile::Route::fromDesign(const RouteDesign& d, const Box& box, 
   for (std::size_t n = 0; n < d.splits.size(); ++n) {
     const SplitDesign& split = d.splits[n];
     std::vector<Leg> legs = split.altLegs.empty() ? lapLegs(d, split, n, notes) : fileLegs(split.altLegs);
-    r.forks.push_back({split.u0, split.u1, convert.metres(split.alt), std::move(legs), split.altName, split.altNodes});
+    r.forks.push_back(
+        {split.u0, split.u1, convert.metres(split.alt), std::move(legs), split.altName, split.altNodes});
   }
   r.id = d.id;
   r.name = d.name;
@@ -195,7 +204,8 @@ MapExport MapFile::exportMap(const std::string& id, const std::string& name, con
     }
     routes.push_back(std::move(route));
   }
-  const auto cities = std::count_if(world.lumps.begin(), world.lumps.end(), [](const Lump& l) { return l.kind == "city"; });
+  const auto cities =
+      std::count_if(world.lumps.begin(), world.lumps.end(), [](const Lump& l) { return l.kind == "city"; });
   if (cities == 1) {
     for (Route& route : routes) route.city.reset();
   }
@@ -217,8 +227,10 @@ MapExport MapFile::exportMap(const RouteDesign& design, const std::optional<Byte
   Converter convert{box};
   World world;
   world.box = box;
-  if (!design.river.empty()) world.rivers.push_back({std::nullopt, convert.metres(design.river), design.riverWidth});
-  for (const LandmarkSpot& spot : design.landmarks) world.landmarks.push_back({spot.kind, convert.metres(spot.at), spot.yaw});
+  if (!design.river.empty())
+    world.rivers.push_back({std::nullopt, convert.metres(design.river), design.riverWidth});
+  for (const LandmarkSpot& spot : design.landmarks)
+    world.landmarks.push_back({spot.kind, convert.metres(spot.at), spot.yaw});
   std::map<std::string, Bytes> data;
   if (cityData && design.dataFile) data.emplace(*design.dataFile, *cityData);
   MapExport out = exportMap(design.id, design.name, design.blurb, {design}, std::move(world), data);
@@ -238,7 +250,8 @@ std::optional<fs::path> MapFile::findResources(const fs::path& from) {
   return std::nullopt;
 }
 
-std::vector<MapExport> MapExport::builtIns(const fs::path& resources, const std::vector<BuiltInPacks::Pack>& packs) {
+std::vector<MapExport> MapExport::builtIns(const fs::path& resources,
+                                           const std::vector<BuiltInPacks::Pack>& packs) {
   std::vector<MapExport> out;
   for (const BuiltInPacks::Pack& pack : packs) {
     std::map<std::string, Bytes> cityData;

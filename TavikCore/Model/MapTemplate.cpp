@@ -30,12 +30,9 @@ double lapLength(const MapFile& file) {
 }
 
 std::vector<MapFile::Leg> legs(double lap) {
-  return {{600, 0, std::nullopt, "road"},
-          {500, 5, "The Climb", "road"},
-          {200, 0, std::nullopt, "road"},
-          {500, -5, std::nullopt, "road"},
-          {250, 0, "The Sprint", "sprint"},
-          {lap - 2050, 0, std::nullopt, "road"}};
+  return {{600, 0, std::nullopt, "road"},   {500, 5, "The Climb", "road"},
+          {200, 0, std::nullopt, "road"},   {500, -5, std::nullopt, "road"},
+          {250, 0, "The Sprint", "sprint"}, {lap - 2050, 0, std::nullopt, "road"}};
 }
 
 Bytes themeJSON() {
@@ -53,10 +50,10 @@ std::string MapTemplate::title(const std::string& id) {
   while (start <= id.size()) {
     std::size_t end = id.find('-', start);
     if (end == std::string::npos) end = id.size();
-    std::string piece = id.substr(start, end - start);
-    if (!piece.empty()) {
-      if (piece[0] >= 'a' && piece[0] <= 'z') piece[0] = static_cast<char>(piece[0] - 'a' + 'A');
-      out += (out.empty() ? "" : " ") + piece;
+    std::string word = id.substr(start, end - start);
+    if (!word.empty()) {
+      if (word[0] >= 'a' && word[0] <= 'z') word[0] = static_cast<char>(word[0] - 'a' + 'A');
+      out += (out.empty() ? "" : " ") + word;
     }
     start = end + 1;
   }

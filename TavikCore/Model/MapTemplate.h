@@ -11,7 +11,7 @@ struct MapTemplate {
   // "map.json" and "theme.json" of a new map; fails with a MapWadError when
   // `id` is no map id.
   static MapWad make(const std::string& id);
-  // The id's pieces between hyphens, each with a capital, joined by blanks.
+  // The id's words between hyphens, each with a capital, joined by blanks.
   static std::string title(const std::string& id);
 };
 

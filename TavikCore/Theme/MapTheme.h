@@ -22,6 +22,8 @@
 
 namespace tavik {
 
+struct Atmosphere;
+
 struct MapTheme {
   using Colour = std::optional<std::uint32_t>;
   using Number = std::optional<double>;
@@ -152,6 +154,10 @@ struct MapTheme {
     double ceiling = 6;
     double width = 14;
     double clear = 30;  // metres round the route kept free of placed models
+
+    // Turns the atmosphere into that of this indoor space, walled in the
+    // colour of the zone look's fog.
+    void apply(Atmosphere& atmosphere, const Fog& fog) const;
     friend bool operator==(const Indoors&, const Indoors&) = default;
   };
 
@@ -204,6 +210,10 @@ struct MapTheme {
   Post post;
   Biomes biomes;
   Shading shading;
+
+  // Writes what the look gives (sky, sun, ambient light, fog, water) over
+  // the atmosphere; a look that gives nothing leaves it unchanged.
+  void apply(Atmosphere& atmosphere) const;
 
   // The one time of day when exactly one is allowed.
   std::optional<TimeOfDay> time() const;
@@ -281,6 +291,15 @@ struct MapTheme::Zone {
   bool placesRoad() const;
   // Length as a fraction of the lap; 1 or more is the whole lap.
   double span() const;
+  bool coversLap() const { return (from == 0 && to == 1) || span() >= 1; }
+
+  // How strongly the zone holds at a lap position (metres, any lap), fading
+  // in and out over `blend` metres centred on its edges.
+  double weight(double at, double lap) const;
+  // The start belongs to the zone, the end doesn't.
+  bool contains(double at, double lap) const;
+  // The indoor space (when there is one), then the look, over the atmosphere.
+  void apply(Atmosphere& atmosphere) const;
   friend bool operator==(const Zone&, const Zone&) = default;
 };
 

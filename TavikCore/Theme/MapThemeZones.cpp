@@ -107,7 +107,7 @@ Zone readZone(JSONFields& fields, const MapTheme::TextureNames& textures,
   MapTheme::readLook(fields, zone.look, textures, issues);
   ThemeFields::object(fields, "indoors", issues, [&](JSONFields& f) { zone.indoors = readIndoors(f); });
   ThemeFields::object(fields, "gate", issues, [&](JSONFields& f) { zone.gate = readGate(f); });
-  if (zone.gate && ((zone.from == 0 && zone.to == 1) || zone.span() >= 1))
+  if (zone.gate && zone.coversLap())
     throw MapDecodeError(fields.at("gate"), "a zone round the whole lap has no edge to stand a gate at");
   for (const auto& key : fields.unknownKeys())
     issues.push_back(R::warningAt(fields.at(key), R::unknownField));

@@ -18,14 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path checkoutZaza = fs::path(TAVIK_TEST_DATA).parent_path().parent_path().parent_path() / "Content" / "Zaza";
+const fs::path checkoutZaza =
+    fs::path(TAVIK_TEST_DATA).parent_path().parent_path().parent_path() / "Content" / "Zaza";
 
 void write(const fs::path& file, std::string_view text) {
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << text;
 }
 
-std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string text(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 class TempFolder {
  public:
@@ -41,17 +44,21 @@ class TempFolder {
   fs::path path_;
 };
 
-BuiltInPacks::Index readIndex(std::string_view json) { return BuiltInPacks::readIndex(asBytes(json)); }
+BuiltInPacks::Index readIndex(std::string_view json) {
+  return BuiltInPacks::readIndex(asBytes(json));
+}
 
 TEST(BuiltInPacksIndex, ReadsEveryField) {
-  const auto index = readIndex(R"({"format":1,"packs":["alps","city_2"],"calendar":{"home":["a"],"tour":["b","c"],
+  const auto index =
+      readIndex(R"({"format":1,"packs":["alps","city_2"],"calendar":{"home":["a"],"tour":["b","c"],
     "extra":1},"worlds":[{"id":"w","name":"Alps","blurb":"High roads.","symbol":"mountain.2","packs":["alps"],
     "auto":true,"thumbnail":"all"},{"id":"x","name":"X","blurb":"","symbol":"leaf"}]})");
   EXPECT_EQ(index.packs, (std::vector<std::string>{"alps", "city_2"}));
   EXPECT_EQ(index.calendarHome, (std::vector<std::string>{"a"}));
   EXPECT_EQ(index.calendarTour, (std::vector<std::string>{"b", "c"}));
   ASSERT_EQ(index.worlds.size(), 2u);
-  EXPECT_EQ(index.worlds[0], (BuiltInPacks::World{"w", "Alps", "High roads.", "mountain.2", {"alps"}, true, "all"}));
+  EXPECT_EQ(index.worlds[0],
+            (BuiltInPacks::World{"w", "Alps", "High roads.", "mountain.2", {"alps"}, true, "all"}));
   EXPECT_EQ(index.worlds[1], (BuiltInPacks::World{"x", "X", "", "leaf", {}, false, "first"}));
 
   const auto bare = readIndex(R"({"format":1,"calendar":null})");
@@ -69,7 +76,8 @@ TEST(BuiltInPacksIndex, RefusesWithExactPathsAndMessages) {
       {R"({"format":2})", "format", "zaza.json is format 1; this one says 2"},
       {R"({"packs":["-x"],"format":1})", "packs", "expected the packs' folder names (a–z, 0–9, - and _)"},
       {R"({"packs":["X"],"format":1})", "packs", "expected the packs' folder names (a–z, 0–9, - and _)"},
-      {R"({"format":1,"version":3})", "version", "isn't a field of zaza.json (format, packs, calendar, worlds)"},
+      {R"({"format":1,"version":3})", "version",
+       "isn't a field of zaza.json (format, packs, calendar, worlds)"},
       {R"({"format":1,"worlds":[{"id":"w","name":"W","blurb":"B","symbol":"leaf"},
           {"id":"w","name":"V","blurb":"B","symbol":"leaf"}]})",
        "worlds", "each world's id once"},
@@ -90,7 +98,8 @@ TEST(BuiltInPacksIndex, RefusesWithExactPathsAndMessages) {
     expectDecodeError([&] { readIndex(c.json); }, c.path, c.message);
   }
   try {
-    readIndex(R"({"format":1,"worlds":[{"id":"v","name":"W","blurb":"B","symbol":"leaf","thumbnail":"x"}, {}]})");
+    readIndex(
+        R"({"format":1,"worlds":[{"id":"v","name":"W","blurb":"B","symbol":"leaf","thumbnail":"x"}, {}]})");
   } catch (const MapDecodeError& e) {
     EXPECT_EQ(e.description(), "worlds[0].thumbnail: first or all");
   }
@@ -98,19 +107,24 @@ TEST(BuiltInPacksIndex, RefusesWithExactPathsAndMessages) {
 }
 
 TEST(BuiltInPacksIndex, SymbolNames) {
-  for (std::string_view ok : {"leaf", "mountain.2", "a", "figure.outdoor.cycle"}) EXPECT_TRUE(ChartBook::isSymbol(ok)) << ok;
-  for (std::string_view bad : {"", ".leaf", "Leaf", "leaf-1", "leaf fill", "l\xc3\xa9"}) EXPECT_FALSE(ChartBook::isSymbol(bad)) << bad;
+  for (std::string_view ok : {"leaf", "mountain.2", "a", "figure.outdoor.cycle"})
+    EXPECT_TRUE(ChartBook::isSymbol(ok)) << ok;
+  for (std::string_view bad : {"", ".leaf", "Leaf", "leaf-1", "leaf fill", "l\xc3\xa9"})
+    EXPECT_FALSE(ChartBook::isSymbol(bad)) << bad;
   EXPECT_TRUE(ChartBook::isSymbol(std::string(64, 'a')));
   EXPECT_FALSE(ChartBook::isSymbol(std::string(65, 'a')));
 }
 
-std::string packMap(const std::string& routes, const std::string& world = R"({"box":{"origin":[0,0],"size":1000}})") {
+std::string packMap(const std::string& routes,
+                    const std::string& world = R"({"box":{"origin":[0,0],"size":1000}})") {
   return R"({"format":1,"id":"m","name":"M","version":1,"author":{"name":"Tavik"},"world":)" + world +
          R"(,"routes":)" + routes + "}";
 }
 
 std::string route(const std::string& id, int index) {
-  std::string r = R"({"id":")" + id + R"(","name":"R","points":[[100,100],[900,100],[500,900]],"legs":[{"length":1000,"grade":0}])";
+  std::string r =
+      R"({"id":")" + id +
+      R"(","name":"R","points":[[100,100],[900,100],[500,900]],"legs":[{"length":1000,"grade":0}])";
   if (index >= 0) r += ",\"index\":" + std::to_string(index);
   return r + "}";
 }
@@ -118,9 +132,11 @@ std::string route(const std::string& id, int index) {
 TEST(BuiltInPacksRead, MakesEachPacksDesigns) {
   TempFolder folder("packs");
   write(folder.path() / "zaza.json", R"({"format":1,"packs":["hills","vale"]})");
-  write(folder.path() / "hills" / "map.json",
-        packMap("[" + route("h1", 1) + "," + route("h2", 2) + "]",
-                R"({"box":{"origin":[0,0],"size":1000},"regions":[{"name":"Peaks","biome":"alpine","centre":[500,500],"radius":800}]})"));
+  write(
+      folder.path() / "hills" / "map.json",
+      packMap(
+          "[" + route("h1", 1) + "," + route("h2", 2) + "]",
+          R"({"box":{"origin":[0,0],"size":1000},"regions":[{"name":"Peaks","biome":"alpine","centre":[500,500],"radius":800}]})"));
   write(folder.path() / "vale" / "map.json", packMap("[" + route("v1", 7) + "]"));
   const auto [index, packs] = BuiltInPacks::read(folder.path());
   EXPECT_EQ(index.packs, (std::vector<std::string>{"hills", "vale"}));

@@ -63,14 +63,17 @@ TEST(RouteDesignFromMap, DropsUnknownLegKindsScenerySuitsAndRegionBiomes) {
   MapFile file = mapWithWorldBox({0, 0}, 1000);
   MapFile::Route& r = file.routes[0];
   r.legs = {{100, 1, std::nullopt, "road"}, {200, 6, "Col", "climb"}, {300, 0, "Dash", "sprint"}};
-  MapFile::Fork fork{0.2, 0.4, {{500, 500}}, {{50, 0, std::nullopt, "gravel"}, {60, 2, "Short", "sprint"}}, "Cut", {"n1"}};
+  MapFile::Fork fork{
+      0.2, 0.4, {{500, 500}}, {{50, 0, std::nullopt, "gravel"}, {60, 2, "Short", "sprint"}}, "Cut", {"n1"}};
   r.forks = {fork};
   r.scenery = {"coast", "Forest", "mars"};
   r.suits = {"hilly", "downhill", "crit"};
-  file.world.regions = {{"Wild", "jungle", {10, 20}, 300, std::nullopt}, {"Hills", "alpine", {0, 0}, 50, "pines"}};
+  file.world.regions = {{"Wild", "jungle", {10, 20}, 300, std::nullopt},
+                        {"Hills", "alpine", {0, 0}, 50, "pines"}};
   const RouteDesign d = RouteDesign::fromMap(file, r);
 
-  EXPECT_EQ(d.legs, (std::vector<Leg>{{100, 1, std::nullopt, Leg::Kind::road}, {300, 0, "Dash", Leg::Kind::sprint}}));
+  EXPECT_EQ(d.legs,
+            (std::vector<Leg>{{100, 1, std::nullopt, Leg::Kind::road}, {300, 0, "Dash", Leg::Kind::sprint}}));
   ASSERT_EQ(d.splits.size(), 1u);
   EXPECT_EQ(d.splits[0].altLegs, (std::vector<Leg>{{60, 2, "Short", Leg::Kind::sprint}}));
   EXPECT_EQ(d.splits[0].alt, (std::vector<Point2>{{0.5, 0.5}}));
@@ -174,7 +177,8 @@ MapFile mapWithTerrain() {
   file.routes[0].box = MapFile::Box{{0, 0}, 500};
   file.world.network = MapFile::Network{};
   MapFile::Terrain terrain;
-  terrain.lakes = {{"Mere", {{250, 250}, {500, 0}}, 4, 1, 2, "#336699"}, {std::nullopt, {{0, 0}}, 1, {}, {}, "blue"}};
+  terrain.lakes = {{"Mere", {{250, 250}, {500, 0}}, 4, 1, 2, "#336699"},
+                   {std::nullopt, {{0, 0}}, 1, {}, {}, "blue"}};
   terrain.hills = {{{250, 0}, {50, 100}, 30, 80}};
   terrain.coasts = {{{0, 500}, {500, 500}}};
   terrain.snowline = 900;
@@ -255,7 +259,8 @@ MapFile::Route routeThrough(std::vector<Point2> points) {
 TEST(MapRegionScenery, WeighsRegionsByNearness) {
   MapFile::World world;
   world.regions = {{"Wood", "forest", {0, 0}, 100, std::nullopt}};
-  EXPECT_EQ(MapFile::regionScenery(world, routeThrough({{0, 0}, {0, 0}})), (std::vector<std::string>{"forest"}));
+  EXPECT_EQ(MapFile::regionScenery(world, routeThrough({{0, 0}, {0, 0}})),
+            (std::vector<std::string>{"forest"}));
   EXPECT_TRUE(MapFile::regionScenery(world, routeThrough({})).empty());
 
   world.regions = {{"Jungle", "jungle", {0, 0}, 100, std::nullopt}};
@@ -263,7 +268,8 @@ TEST(MapRegionScenery, WeighsRegionsByNearness) {
 
   // Four equal weights: a quarter each, ties in name order, three kept.
   world.regions.clear();
-  for (std::string biome : {"snow", "forest", "coast", "alpine"}) world.regions.push_back({biome, biome, {0, 0}, 10, {}});
+  for (std::string biome : {"snow", "forest", "coast", "alpine"})
+    world.regions.push_back({biome, biome, {0, 0}, 10, {}});
   EXPECT_EQ(MapFile::regionScenery(world, routeThrough({{0, 0}})),
             (std::vector<std::string>{"alpine", "coast", "forest"}));
 }
@@ -280,7 +286,8 @@ TEST(MapRegionScenery, DropsBiomesUnderAShareOf15Percent) {
 
   // A radius under 1 counts as 1: at 1 m the region still weighs exp(-2.2).
   world.regions = {{"Sea", "coast", {0, 0}, 0.2, {}}, {"Sand", "desert", {2, 0}, 0.2, {}}};
-  EXPECT_EQ(MapFile::regionScenery(world, routeThrough({{1, 0}})), (std::vector<std::string>{"coast", "desert"}));
+  EXPECT_EQ(MapFile::regionScenery(world, routeThrough({{1, 0}})),
+            (std::vector<std::string>{"coast", "desert"}));
 }
 
 }  // namespace

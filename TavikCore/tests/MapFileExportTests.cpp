@@ -45,13 +45,15 @@ TEST(MapFileExport, RefusesDesignsFormat1CantHold) {
   d.dataFile = "town";
   d.dataSize = 1000;
   d.metresPerUnit = 1000.5;
-  expectExportError([&] { MapFile::boxOf(d); }, "sq: its data box (1000.0 m) and its scale (1000.5 m) differ");
+  expectExportError([&] { MapFile::boxOf(d); },
+                    "sq: its data box (1000.0 m) and its scale (1000.5 m) differ");
   d.metresPerUnit = 1000;
   d.dataLo = {50, 60};
   EXPECT_EQ(MapFile::boxOf(d), (MapFile::Box{{50, 60}, 1000}));
   d = square();
   d.isLoop = false;
-  expectExportError([&] { MapFile::exportMap(d, std::nullopt); }, "sq: format 1 routes are loops, and this one isn't");
+  expectExportError([&] { MapFile::exportMap(d, std::nullopt); },
+                    "sq: format 1 routes are loops, and this one isn't");
 }
 
 TEST(MapFileExport, RoundTripsADesignThroughItsMapFile) {
@@ -209,10 +211,11 @@ TEST(MapFileExport, TakesUndesignedForksFromTheLap) {
   ASSERT_EQ(legs.size(), alt.size());
   for (std::size_t i = 0; i < legs.size(); ++i)
     EXPECT_EQ(legs[i], (MapFile::Leg{alt[i].length, alt[i].grade, alt[i].label, "road"}));
-  EXPECT_EQ(out.notes, (std::vector<std::string>{
-                           "forked: fork 0's other road was generated in code; written out as " +
-                           std::to_string(legs.size()) +
-                           " designed legs (its sign will say the road's name, not HILLS/FLATS)"}));
+  EXPECT_EQ(
+      out.notes,
+      (std::vector<std::string>{"forked: fork 0's other road was generated in code; written out as " +
+                                std::to_string(legs.size()) +
+                                " designed legs (its sign will say the road's name, not HILLS/FLATS)"}));
 
   RouteDesign lost = square("lost");
   lost.splits = {d.splits[0], {0.6, 0.6, {}, {}, std::nullopt, {}}};

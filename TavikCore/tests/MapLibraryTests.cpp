@@ -1,6 +1,8 @@
 // The map library: built-in, downloaded and custom designs.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "TavikCore/Courses/MapLibrary.h"
 
 namespace tavik {
@@ -69,7 +71,8 @@ TEST_F(MapLibraryTest, AutomaticPickFallsBackStepByStep) {
       EXPECT_EQ(picked.id, c.candidates[seed % c.candidates.size()]) << rawValue(c.type) << " " << seed;
     }
   }
-  const std::vector<RouteDesign> allLocked = {design("a", 1, {}, {Biome::snow}), design("b", 2, {}, {Biome::city})};
+  const std::vector<RouteDesign> allLocked = {design("a", 1, {}, {Biome::snow}),
+                                              design("b", 2, {}, {Biome::city})};
   EXPECT_EQ(MapLibrary::automatic(allLocked, CourseType::flat, WorldChoice::auto_, 3).id, "b");
   EXPECT_EQ(MapLibrary::automatic(library, CourseType::flat, WorldChoice::coast, ~std::uint64_t{0}).id,
             MapLibrary::automatic(library, CourseType::flat, WorldChoice::coast, ~std::uint64_t{0}).id);
@@ -77,9 +80,9 @@ TEST_F(MapLibraryTest, AutomaticPickFallsBackStepByStep) {
 
 TEST_F(MapLibraryTest, DownloadsNeitherReplaceNorShadowBuiltIns) {
   const RouteDesign& builtIn = MapLibrary::all().front();
-  MapLibrary::addDownloaded({design(builtIn.id, 200), design("same-index", builtIn.index), design("race", 130),
-                             design("solo", 0)},
-                            "key", fs::path("/data/key"));
+  MapLibrary::addDownloaded(
+      {design(builtIn.id, 200), design("same-index", builtIn.index), design("race", 130), design("solo", 0)},
+      "key", fs::path("/data/key"));
   EXPECT_EQ(ids(MapLibrary::downloaded()), (std::vector<std::string>{"race", "solo"}));
   EXPECT_EQ(MapLibrary::find(builtIn.id)->index, builtIn.index);
   EXPECT_EQ(MapLibrary::find(std::int64_t{130})->id, "race");
@@ -179,6 +182,32 @@ TEST_F(MapLibraryTest, RequestsRideTheirMapOrTheAutomaticPick) {
   request.mapID = "auto";
   request.seed = 11;
   EXPECT_EQ(request.design(), MapLibrary::automatic(CourseType::recovery, WorldChoice::auto_, 11));
+}
+
+TEST_F(MapLibraryTest, ChangesAndLookupsFromManyThreads) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t] {
+      const std::string map = std::string(63, 'a') + static_cast<char>('0' + t);
+      for (int i = 0; i < 100; ++i) {
+        const std::string id = "r" + std::to_string(t) + "@x";
+        MapLibrary::addCustom({design(id, 0)}, map);
+        MapLibrary::addDownloaded({design("d" + std::to_string(t), 200 + t)}, "k" + std::to_string(t),
+                                  "/data");
+        MapLibrary::removeCustom({id});
+      }
+    });
+    threads.emplace_back([] {
+      for (int i = 0; i < 100; ++i) {
+        for (const RouteDesign& d : MapLibrary::everything()) MapLibrary::wireName(d);
+        MapLibrary::rideWithOthers();
+        MapLibrary::custom();
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_TRUE(MapLibrary::custom().empty());
+  EXPECT_EQ(MapLibrary::downloaded().size(), 4u);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 namespace tavik {
 namespace {
 
-std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string text(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 MapFile readMap(const MapWad& wad) {
   std::vector<MapIssue> warnings;
@@ -34,7 +36,8 @@ TEST(MapTemplate, MakesTheTwoFilesOfACountrysideLoop) {
   EXPECT_EQ(file.format, 2);
   EXPECT_EQ(file.id, "river-loop-2");
   EXPECT_EQ(file.name, "River Loop 2");
-  EXPECT_EQ(file.blurb, "A loop through the countryside with a climb and a sprint. Make it yours: change anything.");
+  EXPECT_EQ(file.blurb,
+            "A loop through the countryside with a climb and a sprint. Make it yours: change anything.");
   EXPECT_EQ(file.author, (MapFile::Author{"Your Name", std::nullopt}));
   EXPECT_EQ(file.license, "CC-BY-4.0");
   EXPECT_EQ(file.world.box, (MapFile::Box{{-1000, -1000}, 2000}));
@@ -46,16 +49,25 @@ TEST(MapTemplate, MakesTheTwoFilesOfACountrysideLoop) {
   EXPECT_EQ(route.name, "River Loop 2");
   EXPECT_FALSE(route.index);
   EXPECT_TRUE(route.racing);
-  EXPECT_EQ(route.points, (std::vector<Point2>{{520, 0}, {450, 170}, {260, 294}, {0, 340}, {-260, 294}, {-450, 170},
-                                               {-520, 0}, {-450, -170}, {-260, -294}, {0, -340}, {260, -294},
+  EXPECT_EQ(route.points, (std::vector<Point2>{{520, 0},
+                                               {450, 170},
+                                               {260, 294},
+                                               {0, 340},
+                                               {-260, 294},
+                                               {-450, 170},
+                                               {-520, 0},
+                                               {-450, -170},
+                                               {-260, -294},
+                                               {0, -340},
+                                               {260, -294},
                                                {450, -170}}));
 
   // The top-level keys in sorted order, and only the sprint names its kind.
   const JSONValue json = JSONValue::parse(map);
   std::vector<std::string> keys;
   json.asObject()->forEachSorted([&](const JSONObject::Member& m) { keys.push_back(m.key); });
-  EXPECT_EQ(keys, (std::vector<std::string>{"author", "blurb", "format", "id", "license", "name", "routes", "version",
-                                            "world"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"author", "blurb", "format", "id", "license", "name", "routes",
+                                            "version", "world"}));
   EXPECT_EQ(map.find("\"road\""), std::string::npos);
 }
 
@@ -79,13 +91,16 @@ TEST(MapTemplate, TitlesAndIdRules) {
   EXPECT_EQ(MapTemplate::title("a--b"), "A B");
   EXPECT_EQ(MapTemplate::title("a-b-"), "A B");
   EXPECT_EQ(MapTemplate::title("9-lives"), "9 Lives");
-  for (const std::string& ok : std::vector<std::string>{"ab", "a-b-", std::string(40, 'x')}) EXPECT_NO_THROW(MapTemplate::make(ok)) << ok;
-  for (const std::string& bad : std::vector<std::string>{"-abc", "a", "ab_c", "Abc", std::string(41, 'x'), ""}) {
+  for (const std::string& ok : std::vector<std::string>{"ab", "a-b-", std::string(40, 'x')})
+    EXPECT_NO_THROW(MapTemplate::make(ok)) << ok;
+  for (const std::string& bad :
+       std::vector<std::string>{"-abc", "a", "ab_c", "Abc", std::string(41, 'x'), ""}) {
     try {
       MapTemplate::make(bad);
       ADD_FAILURE() << bad;
     } catch (const MapWadError& e) {
-      EXPECT_EQ(e.message(), "\u201C" + bad + "\u201D isn't a map id: 2\u201340 of a\u2013z, 0\u20139 and hyphens");
+      EXPECT_EQ(e.message(),
+                "\u201C" + bad + "\u201D isn't a map id: 2\u201340 of a\u2013z, 0\u20139 and hyphens");
     }
   }
 }
