@@ -13,6 +13,8 @@
 #include "TavikCore/Books/RoadsideBook.h"
 #include "TavikCore/Books/SignKit.h"
 #include "TavikCore/Books/StructureBook.h"
+#include "TavikCore/Nature/ForestBook.h"
+#include "TavikCore/Scenery/VillageBook.h"
 
 namespace {
 
@@ -56,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tavik;
   if (size == 0) return 0;
   const ByteView bytes(data + 1, size - 1);
-  // Seeds start with a digit: "0" to "6" pick the books below in turn.
-  switch (data[0] % 8) {
+  // Seeds start with a digit: "0" to "8" pick the books below in turn.
+  switch (static_cast<unsigned>(data[0] - '0') % 10) {
     case 0: {
       auto checked = RoadsideBook::check(bytes, {"hut", "pier"});
       expectSound(checked);
@@ -73,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2:
       expectSound(SignKit::check(bytes, {{"wood.png", 256}}));
       break;
+    case 3:
+      expectSound(StructureBook::check(bytes));
+      break;
     case 4:
       checkChart(bytes);
       break;
@@ -82,8 +87,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 6:
       checkLandmarks(bytes);
       break;
+    case 7: {
+      auto checked = VillageBook::check(bytes, {"market"});
+      expectSound(checked);
+      if (checked.book) checked.book->style("upton", "north");
+      break;
+    }
+    case 8:
+      // The base library's book has no check; its reader must only throw MapDecodeError.
+      try {
+        ForestBook::read(bytes);
+      } catch (const MapDecodeError&) {
+      }
+      break;
     default:
-      expectSound(StructureBook::check(bytes));
       break;
   }
   return 0;
