@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "TavikCore/Course/TimeOfDay.h"
+#include "TavikCore/Course/Weather.h"
 #include "TavikCore/Models/Vec3f.h"
 
 namespace tavik {
@@ -43,11 +45,21 @@ struct Atmosphere {
   float disc2Radius = 0;
   Vec3 disc2Dir{0, 1, 0};
   float dust = 0;
-  float shadowBake = 0;
+  float shadowBake = 1;
   float waterGlow = 0;
-  float waterFlow = 0;
+  float waterFlow = 1;
   float fogNear = 0;
   std::optional<Vec3> fogColor;
+
+  // The preset of a time of day on Earth (or on Mars), with the weather on top.
+  static Atmosphere make(TimeOfDay time, Weather weather, float azimuth, bool snowy, bool mars);
+  static Atmosphere makeMars(TimeOfDay time, Weather weather, float azimuth);
+  // Weather changes a preset in place, once: rain on Earth, a dust storm on Mars.
+  void addWeather(Weather weather, bool mars);
+  void addRain();
+  void addDustStorm();
+  // The unit vector at an azimuth (0 along -z, pi/2 along +x) and an elevation, radians.
+  static Vec3 direction(float azimuth, float elevation);
 
   // A colour 0xRRGGBB in linear light (the sRGB transfer undone), times `scale`.
   static Vec3 lin(std::uint32_t colour, float scale);

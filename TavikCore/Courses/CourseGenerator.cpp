@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 #include "TavikCore/Ride/Physics.h"
@@ -50,6 +51,46 @@ double CourseGenerator::roadPct(double grade, Segment::Kind kind, SoloMode mode)
   double curve = pctForGrade(grade);
   if (kind == Segment::Kind::warmup) return std::min(curve, 0.62);
   return std::min(curve * (mode == SoloMode::race ? 1.06 : 0.97), 1.15);
+}
+
+const std::set<CourseType>& CourseGenerator::forkTypes() {
+  static const std::set<CourseType> types{CourseType::flat, CourseType::rolling, CourseType::hilly,
+                                          CourseType::granFondo};
+  return types;
+}
+
+std::string CourseGenerator::climbNameFor(SeededRNG& rng) {
+  static constexpr std::array<std::string_view, 10> roots{"Raven",      "Ashcombe", "Hollin", "Carrow",
+                                                          "Blackthorn", "Penmark",  "Wether", "Stagsden",
+                                                          "Kettle",     "Morrow"};
+  const std::string root(roots[rng.below(roots.size())]);
+  switch (rng.below(5)) {
+    case 0:
+      return "Côte de " + root;
+    case 1:
+      return "Mur de " + root;
+    case 2:
+      return root + " Hill";
+    case 3:
+      return root + " Bank";
+    default:
+      return "The " + root + " Wall";
+  }
+}
+
+Segment CourseGenerator::road(const Block& block, double ftp, double mass) {
+  const double power = std::max(40.0, block.pct * ftp);
+  const double speed = Physics::steadySpeed(power, block.grade, mass);
+  Segment s;
+  s.kind = block.kind;
+  s.length = std::max(15.0, block.duration * speed);
+  s.grade = block.grade;
+  s.targetPct = block.pct;
+  s.estDuration = block.duration;
+  s.label = block.label;
+  s.rep = block.rep;
+  s.repCount = block.repCount;
+  return s;
 }
 
 }  // namespace tavik
