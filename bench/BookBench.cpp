@@ -1,13 +1,17 @@
 // bench-links: TavikCore
-// Reading the largest roadside book and sign kit a map may hold, each beside
-// parsing the same bytes alone under the book's limits (the floor any reader
-// stands on).
+// Reading the largest roadside book, sign kit and landmark book a map may
+// hold, each beside parsing the same bytes alone under the book's limits (the
+// floor any reader stands on); and the chart's JPEG probe walking a full MiB
+// of segments beside the container's picture header reader.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "TavikCore/Books/JPEGHeader.h"
+#include "TavikCore/Books/LandmarkBook.h"
 #include "TavikCore/Books/RoadsideBook.h"
 #include "TavikCore/Books/SignKit.h"
+#include "TavikCore/Container/PictureHeader.h"
 
 namespace {
 
@@ -57,6 +61,44 @@ const std::string& signs() {
   return text;
 }
 
+// 4,096 placed models, 1,024 sites with a path each and 64 landmarks that
+// turn and carry signs and a board: near the parse limit of 50,000 values.
+const std::string& landmarks() {
+  static const std::string text = [] {
+    std::string out = R"({"landmarks": {)";
+    for (int k = 0; k < 64; ++k)
+      out += (k ? ", \"k" : "\"k") + std::to_string(k) + R"(": {"model": "base:mill", "place": "faceRoad",
+             "turn": {"sails": {"period": [4, 6, 8], "phase": 0.5}}, "footprint": [[0, 0, 4, 4]],
+             "signs": [{"at": [0, 1, 2], "size": [2, 1], "style": "blue", "text": "Moulin de la Gal\u00e8te"}],
+             "board": {"textures": ["a.png", "b.png"], "frames": 4, "program": [0, 7, "go"], "centre": [0, 5, 0]}})";
+    out += R"(}, "placed": [)";
+    for (int p = 0; p < 4'096; ++p)
+      out += std::string(p ? ", " : "") + R"({"model": "lamp", "at": [)" + std::to_string(p) +
+             R"(, 3.5], "y": 2})";
+    out += R"(], "sites": [)";
+    for (int s = 0; s < 1'024; ++s)
+      out += std::string(s ? ", " : "") + R"({"kind": "k)" + std::to_string(s % 64) +
+             R"(", "at": [1, 2], "paths": {"walk": [[0, 0, 0], [5, 5, 1]]}})";
+    return out + "]}";
+  }();
+  return text;
+}
+
+// A baseline JPEG whose frame header sits behind a MiB of 64 KiB segments.
+const Bytes& jpeg() {
+  static const Bytes data = [] {
+    Bytes out = {0xFF, 0xD8};
+    while (out.size() + 65'537 < JPEGHeader::scanBytes) {
+      out.insert(out.end(), {0xFF, 0xE1, 0xFF, 0xFF});
+      out.resize(out.size() + 65'533, 0);
+    }
+    out.insert(out.end(), {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x10, 0x00, 0x10, 0x00, 3,   1,
+                           0x22, 0,    2,    0x11, 1,    3,    0x11, 1,    0xFF, 0xDA});
+    return out;
+  }();
+  return data;
+}
+
 void bytes(benchmark::State& state, const std::string& text) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
@@ -77,9 +119,27 @@ void SignsParseOnly(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(JSONValue::parse(signs(), SignKit::file.limits));
   bytes(state, signs());
 }
+void LandmarksRead(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(LandmarkBook::read(asBytes(landmarks())));
+  bytes(state, landmarks());
+}
+void LandmarksParseOnly(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(JSONValue::parse(landmarks(), LandmarkBook::file.limits));
+  bytes(state, landmarks());
+}
+void ChartJPEGProbe(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(JPEGHeader::size(jpeg()));
+}
+void PictureHeaderProbe(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(PictureHeader::size(jpeg()));
+}
 BENCHMARK(RoadsideRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(RoadsideParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(SignsRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(SignsParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(LandmarksRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(LandmarksParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChartJPEGProbe);
+BENCHMARK(PictureHeaderProbe);
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 namespace tavik {
 
+struct RouteDesign;
+
 enum class CourseType {
   flat,
   rolling,
@@ -35,6 +37,10 @@ struct CourseRequest {
   std::string mapID = "auto";
   bool isLap = false;
   std::optional<SoloPlan> solo;
+
+  // The design the request rides on: the library's design of `mapID`, else
+  // the automatic pick for the type and seed.
+  RouteDesign design() const;
 
   JSONValue toJSON() const;
   // Missing or null keys keep their defaults; a present key that cannot be

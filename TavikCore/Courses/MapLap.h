@@ -54,6 +54,9 @@ class MapLap {
   const std::string& physicsText() const { return physicsText_; }
   const Polyline& drawn() const { return drawn_; }
 
+  // Same length, stretches, forks, race segments and wind, number for number.
+  bool ridesLike(const MapLap& other) const;
+
   // `alt` holds the forks whose alternative the rider takes.
   Step advance(std::int64_t line, double s, double by, const std::set<std::int64_t>& alt) const;
   Point2 heading(double s) const;

@@ -133,6 +133,13 @@ struct RouteDesign {
   std::optional<MapFile::TerrainBase> terrainBase;
   std::optional<MapFile::TerrainRoughness> terrainRoughness;
 
+  // The design of one route of a map file; without `id`, the route's own.
+  static RouteDesign fromMap(const MapFile& file, const MapFile::Route& route,
+                             const std::optional<std::string>& id = std::nullopt);
+  // A place on the Earth in metres on the design's map plane; nothing
+  // without a geographic anchor.
+  std::optional<Point2> metres(double latitude, double longitude) const;
+
   bool isTrueScale() const { return metresPerUnit.has_value(); }
   RouteDesign notForRacing() const;
   std::vector<TimeOfDay> allowedTimes() const;

@@ -7,6 +7,7 @@ namespace tavik {
 JSONFields::JSONFields(const JSONValue& value, std::string path) : path_(std::move(path)), object_(value) {
   dict_ = object_.asObject();
   if (!dict_) throw MapDecodeError(path_, "expected an object { \u2026 }, found " + std::string(value.kindName()));
+  used_.assign(dict_->size(), false);
 }
 
 std::string JSONFields::at(std::string_view key) const {
@@ -19,10 +20,14 @@ std::string JSONFields::at(std::string_view key) const {
   return out;
 }
 
+// Keys that the object doesn't hold need no record: only present members
+// can be reported as unknown.
 const JSONValue* JSONFields::find(std::string_view key) {
-  if (used_.find(key) == used_.end()) used_.emplace(key);
-  const JSONValue* v = dict_->find(key);
-  return v && !v->isNull() ? v : nullptr;
+  auto i = dict_->indexOf(key);
+  if (!i) return nullptr;
+  used_[*i] = true;
+  const JSONValue& v = dict_->members()[*i].value;
+  return v.isNull() ? nullptr : &v;
 }
 
 const JSONValue& JSONFields::need(std::string_view key) {
@@ -35,16 +40,25 @@ std::optional<JSONValue> JSONFields::value(std::string_view key) {
   return std::nullopt;
 }
 
+// The member's path is built only when a read fails.
 bool JSONFields::boolean(std::string_view key, bool fallback) {
   const JSONValue* v = find(key);
-  return v ? JSONValue::boolean(*v, at(key)) : fallback;
+  if (!v) return fallback;
+  if (const bool* b = v->asBool()) return *b;
+  return JSONValue::boolean(*v, at(key));
 }
 
-double JSONFields::number(std::string_view key) { return JSONValue::number(need(key), at(key)); }
+double JSONFields::number(std::string_view key) {
+  const JSONValue& v = need(key);
+  if (const double* n = v.asNumber()) return *n;
+  return JSONValue::number(v, at(key));
+}
 
 double JSONFields::number(std::string_view key, double fallback) {
   const JSONValue* v = find(key);
-  return v ? JSONValue::number(*v, at(key)) : fallback;
+  if (!v) return fallback;
+  if (const double* n = v->asNumber()) return *n;
+  return JSONValue::number(*v, at(key));
 }
 
 std::int64_t JSONFields::integer(std::string_view key) { return JSONValue::integer(need(key), at(key)); }
@@ -55,11 +69,16 @@ std::optional<std::int64_t> JSONFields::optInteger(std::string_view key) {
   return JSONValue::integer(*v, at(key));
 }
 
-std::string JSONFields::string(std::string_view key) { return JSONValue::string(need(key), at(key)); }
+std::string JSONFields::string(std::string_view key) {
+  const JSONValue& v = need(key);
+  if (const std::string* s = v.asString()) return *s;
+  return JSONValue::string(v, at(key));
+}
 
 std::optional<std::string> JSONFields::optString(std::string_view key) {
   const JSONValue* v = find(key);
   if (!v) return std::nullopt;
+  if (const std::string* s = v->asString()) return *s;
   return JSONValue::string(*v, at(key));
 }
 
@@ -85,8 +104,9 @@ std::vector<Point2> JSONFields::optPoints(std::string_view key) {
 
 std::vector<std::string> JSONFields::unknownKeys() const {
   std::vector<std::string> out;
-  for (const auto& m : dict_->members())
-    if (used_.find(m.key) == used_.end()) out.push_back(m.key);
+  const auto& members = dict_->members();
+  for (std::size_t i = 0; i < members.size(); ++i)
+    if (!used_[i]) out.push_back(members[i].key);
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -3,7 +3,6 @@
 // a record of which keys were asked for.
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +58,7 @@ class JSONFields {
   std::string path_;
   JSONValue object_;
   const JSONObject* dict_ = nullptr;
-  std::set<std::string, std::less<>> used_;
+  std::vector<bool> used_;  // one flag a member of the object, in member order
 };
 
 // Builds a JSON object, leaving out members that hold nothing or their default.

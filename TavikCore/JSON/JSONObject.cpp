@@ -78,7 +78,7 @@ std::size_t JSONObject::lowerBound(std::string_view normal) const {
   return lo;
 }
 
-const JSONValue* JSONObject::find(std::string_view key) const {
+std::optional<std::size_t> JSONObject::indexOf(std::string_view key) const {
   std::string owned;
   std::string_view normal = key;
   if (!unicode::isASCII(key)) {
@@ -86,8 +86,13 @@ const JSONValue* JSONObject::find(std::string_view key) const {
     normal = owned;
   }
   std::size_t i = lowerBound(normal);
-  if (i < members_.size() && normalKey(i) == normal) return &members_[i].value;
-  return nullptr;
+  if (i < members_.size() && normalKey(i) == normal) return i;
+  return std::nullopt;
+}
+
+const JSONValue* JSONObject::find(std::string_view key) const {
+  auto i = indexOf(key);
+  return i ? &members_[*i].value : nullptr;
 }
 
 void JSONObject::set(std::string key, JSONValue value) {

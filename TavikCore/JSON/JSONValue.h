@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -142,6 +143,8 @@ class JSONObject {
   JSONObject(std::initializer_list<std::pair<std::string, JSONValue>> members);
 
   const JSONValue* find(std::string_view key) const;
+  // The member's place in `members()`, or nothing.
+  std::optional<std::size_t> indexOf(std::string_view key) const;
   bool contains(std::string_view key) const { return find(key) != nullptr; }
   // Stores the value, replacing any member with an equivalent key.
   void set(std::string key, JSONValue value);

@@ -2,9 +2,12 @@
 // The model of a map's map.json: header, world and routes, with the reader
 // that reports exact paths and warnings and the writer of the canonical form.
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "TavikCore/Course/TimeOfDay.h"
@@ -17,6 +20,10 @@
 namespace tavik {
 
 struct MapIsland;
+struct MapExport;
+struct MapTheme;
+struct RouteDesign;
+struct Leg;
 
 struct MapFile {
   // The square in which a world or a route places its points, in metres;
@@ -192,6 +199,8 @@ struct MapFile {
 
   struct Geo {
     Point2 origin;  // [latitude, longitude] in degrees of the map's point (0, 0)
+    // A place on the Earth as metres on the map's plane (x east, y south).
+    Point2 metres(double latitude, double longitude) const;
     friend bool operator==(const Geo&, const Geo&) = default;
   };
 
@@ -236,6 +245,10 @@ struct MapFile {
 
     static Leg fromJSON(const JSONValue& value, const std::string& path, std::vector<MapIssue>& issues);
     JSONValue json() const;
+    // The map file's form of a design's leg, and back; a kind other than
+    // "road" or "sprint" has no design leg.
+    static Leg from(const ::tavik::Leg& leg);
+    std::optional<::tavik::Leg> leg() const;
     friend bool operator==(const Leg&, const Leg&) = default;
   };
 
@@ -290,6 +303,11 @@ struct MapFile {
     JSONValue json() const;
     // The box the route's points are placed in: its own, else the world's.
     const Box& unitBox(const World& world) const { return box ? *box : world.box; }
+    // The route of a design whose fractions refer to `box`; counts the points
+    // without an exact metres value into `inexact` and appends notes. Fails
+    // with a MapExportError.
+    static Route fromDesign(const RouteDesign& design, const Box& box, std::int64_t& inexact,
+                            std::vector<std::string>& notes);
     friend bool operator==(const Route&, const Route&) = default;
   };
 
@@ -326,6 +344,48 @@ struct MapFile {
 
   // Appends a warning for every key of the object that no read asked for.
   static void unknown(const JSONFields& fields, std::vector<MapIssue>& issues);
+
+  // ---- ridden designs ----
+
+  // Where a map's designs come from: a built-in map, named by the data file
+  // its designs read, or a map a user added, named by its content hash.
+  struct Origin {
+    struct BuiltIn {
+      std::string dataFile;
+    };
+    struct Added {
+      Bytes contentHash;
+    };
+    std::variant<BuiltIn, Added> source;
+    static Origin builtIn(std::string dataFile) { return {BuiltIn{std::move(dataFile)}}; }
+    static Origin added(Bytes contentHash) { return {Added{std::move(contentHash)}}; }
+  };
+
+  // One design per route, in route order, with the scenery of the regions
+  // for routes that name none and the map's look attached.
+  // The map's rider skins and cast riders are attached here once their records exist.
+  std::vector<RouteDesign> rideDesigns(const Origin& origin, const std::optional<MapTheme>& theme) const;
+  std::vector<RouteDesign> designs(const std::optional<Bytes>& contentHash) const;
+  // The route id, "@" and the first 6 bytes of the hash in lower-case hex.
+  static std::string designID(std::string_view route, ByteView contentHash);
+  // A point in fractions of a box lies within 3% of the box around it.
+  static bool inSight(Point2 unit);
+  // Up to three biome names, strongest first, from how near the route's
+  // points lie to the world's regions.
+  static std::vector<std::string> regionScenery(const World& world, const Route& route);
+
+  // ---- exporting designs as a format 1 map (each fails with a MapExportError) ----
+
+  static MapExport exportMap(const std::string& id, const std::string& name, const std::string& blurb,
+                             const std::vector<RouteDesign>& designs, World world,
+                             const std::map<std::string, Bytes>& cityData);
+  static MapExport exportMap(const RouteDesign& design, const std::optional<Bytes>& cityData);
+  // The box a design's fractions refer to.
+  static Box boxOf(const RouteDesign& design);
+  // One box that holds every given box.
+  static Box boxHolding(const std::vector<Box>& boxes);
+  // The "Content" folder at or up to 11 folders above `from` that holds Zaza/zaza.json.
+  static std::optional<std::filesystem::path> findResources(const std::filesystem::path& from);
 
   friend bool operator==(const MapFile&, const MapFile&) = default;
 };

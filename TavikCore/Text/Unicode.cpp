@@ -1,6 +1,7 @@
 #include "TavikCore/Text/Unicode.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
@@ -127,6 +128,14 @@ std::size_t graphemeCount(std::string_view text) {
   std::size_t count = 0;
   for (int32_t p = it->next(); p != icu::BreakIterator::DONE; p = it->next()) ++count;
   return count;
+}
+
+std::string upperCased(std::string_view text) {
+  std::string out;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
+      .toUpper(icu::Locale::getRoot())
+      .toUTF8String(out);
+  return out;
 }
 
 }  // namespace tavik::unicode

@@ -18,5 +18,7 @@ bool canonicallyEqual(std::string_view a, std::string_view b);
 bool utf16Less(std::string_view a, std::string_view b);
 // User-perceived characters (extended grapheme clusters).
 std::size_t graphemeCount(std::string_view text);
+// Full upper-case mapping under the root locale ("straße" gives "STRASSE").
+std::string upperCased(std::string_view text);
 
 }  // namespace tavik::unicode

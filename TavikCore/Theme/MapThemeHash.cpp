@@ -1,45 +1,15 @@
 // Hashing over every field of a theme and the records it holds.
 #include <functional>
 
+#include "TavikCore/Theme/FieldHash.h"
 #include "TavikCore/Theme/MapTheme.h"
 
 namespace tavik {
 
 namespace {
 
-struct Hasher {
-  std::size_t seed = 0;
-
-  void combine(std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
-
-  template <class... Fields>
-  void operator()(const Fields&... fields) {
-    (mix(fields), ...);
-  }
-
-  void mix(bool b) { combine(b ? 0x51 : 0x50); }
-  // +0 and -0 are equal, so they hash alike.
-  void mix(double d) { combine(std::hash<double>()(d == 0 ? 0.0 : d)); }
-  void mix(std::uint32_t n) { combine(std::hash<std::uint32_t>()(n)); }
-  void mix(const std::string& s) { combine(std::hash<std::string>()(s)); }
-  template <class Enum>
-  requires std::is_enum_v<Enum>
-  void mix(Enum e) { combine(static_cast<std::size_t>(e) + 1); }
-  template <class T>
-  void mix(const std::optional<T>& value) {
-    combine(value.has_value());
-    if (value) mix(*value);
-  }
-  template <class T>
-  void mix(const std::vector<T>& values) {
-    combine(values.size());
-    for (const auto& value : values) mix(value);
-  }
-  template <class K, class V>
-  void mix(const std::map<K, V>& values) {
-    combine(values.size());
-    for (const auto& [key, value] : values) (*this)(key, value);
-  }
+struct Hasher : FieldHasher<Hasher> {
+  using FieldHasher<Hasher>::mix;
 
   void mix(const MapTheme::Sky& s) { (*this)(s.zenith, s.horizon, s.stars, s.texture, s.height); }
   void mix(const MapTheme::Sun& s) { (*this)(s.color, s.strength, s.height, s.from); }

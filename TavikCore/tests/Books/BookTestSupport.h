@@ -40,6 +40,32 @@ inline std::string withMembers(const std::string& json, const std::string& membe
   return JSONValue::object(object).canonicalText();
 }
 
+// `n` copies of `element`, comma separated.
+inline std::string repeated(const std::string& element, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += (i ? ", " : "") + element;
+  return out;
+}
+
+// `n` members "<prefix><i>": <value>, comma separated, for objects with many keys.
+inline std::string numberedMembers(const std::string& prefix, int n, const std::string& value) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += (i ? ", \"" : "\"") + prefix + std::to_string(i) + "\": " + value;
+  return out;
+}
+
+// Reads `json` with the book's strict reader.
+template <class Book>
+Book readBook(const std::string& json) {
+  return Book::read(asBytes(json));
+}
+
+// The refusals of the book's strict reader.
+template <class Book>
+void expectBookRefusals(const std::vector<Refusal>& cases) {
+  expectRefusals([](ByteView data) { Book::read(data); }, cases);
+}
+
 // `json` followed by spaces up to `size` bytes.
 inline std::string paddedTo(std::string json, std::size_t size) {
   json.resize(size, ' ');

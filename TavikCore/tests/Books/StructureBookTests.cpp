@@ -19,13 +19,6 @@ std::string climbs(const std::string& list) {
   return R"({"bends": {"climbs": [)" + list + "]}}";
 }
 
-// `n` copies of `element`, comma separated.
-std::string repeated(const std::string& element, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += (i ? ", " : "") + element;
-  return out;
-}
-
 TEST(StructureBook, ReadsClimbsAndGalleries) {
   EXPECT_EQ(read("{}"), StructureBook());
   EXPECT_FALSE(read("{}").findBends);

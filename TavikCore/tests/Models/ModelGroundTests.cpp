@@ -116,7 +116,8 @@ ModelGround::Books books() {
   farm.variants = {variant({"pier", "yard"})};
   b.roadside = RoadsideBook{};
   b.roadside->scenes = {{"jetty", jetty}, {"farm", farm}};
-  b.villages = VillageBook{{{"old", {"square"}}}, {}};
+  b.villages = VillageBook{};
+  b.villages->kinds["old"].square = "square";
   b.crowds = CrowdBook{{{"coast", {{"fan"}}}, {"all", {{"base:man", "fan"}}}}};
   const RoadsideBoards::Board bench{"bench", {"North", "South"}};
   b.viewpoints = RoadsideBoards{{{Biome::coast, bench}, {Biome::alpine, bench}}, {{Biome::coast, bench}}};
