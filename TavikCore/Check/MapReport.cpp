@@ -1,6 +1,7 @@
 #include "TavikCore/Check/MapReport.h"
 
 #include <algorithm>
+#include <set>
 
 namespace tavik {
 
@@ -31,6 +32,15 @@ std::vector<MapIssue> MapReport::warnings() const {
 
 bool MapReport::ok() const {
   return std::none_of(issues.begin(), issues.end(), [](const MapIssue& issue) { return issue.isError(); });
+}
+
+std::vector<RouteDesign> MapReport::wadDesigns() const {
+  if (!ok() || !wad || !file || !contentHash) return {};
+  std::set<std::string> checked;
+  for (const auto& route : routes) checked.insert(route.id);
+  MapFile ridden = *file;
+  std::erase_if(ridden.routes, [&](const MapFile::Route& route) { return !checked.contains(route.id); });
+  return ridden.rideDesigns(MapFile::Origin::added(*contentHash), theme);
 }
 
 }  // namespace tavik

@@ -73,6 +73,11 @@ struct MapReport {
   // The report of a map that could not be checked at all.
   static MapReport failure(MapIssue issue);
 
+  // The rideable designs of a clean folder check: only the routes that
+  // passed their route check, with the theme the check read. Empty for a
+  // report with errors, a package's report or a failure.
+  std::vector<RouteDesign> wadDesigns() const;
+
   std::vector<MapIssue> errors() const;
   std::vector<MapIssue> warnings() const;
   bool ok() const;

@@ -11,6 +11,7 @@
 #include "TavikCore/Check/MapLimits.h"
 #include "TavikCore/Check/MapReport.h"
 #include "TavikCore/Container/MapPackage.h"
+#include "TavikCore/Container/MapWadLimits.h"
 #include "TavikCore/Model/MapFile.h"
 #include "TavikCore/Model/MapIssue.h"
 #include "TavikNet/Bytes/Bytes.h"
@@ -40,6 +41,13 @@ struct MapValidation {
                          const std::vector<std::string>& maintainerKeys = {});
   static MapReport check(const MapPackage& package, const MapLimits& limits, bool bundled,
                          const std::vector<std::string>& maintainerKeys = {});
+
+  // A map folder (format 2): a .tavikwad zip's bytes, or an already decoded
+  // folder. Never throw; pure.
+  static MapReport check(ByteView wadData, const MapLimits& limits, const MapWadLimits& wadLimits,
+                         const std::vector<std::string>& maintainerKeys);
+  static MapReport check(const MapWad& wad, const MapLimits& limits, const MapWadLimits& wadLimits,
+                         const std::vector<std::string>& maintainerKeys);
 
   // The rule checks over a parsed map. Kinds: nothing means the kinds are not
   // checked; an empty set means the map has no such book.
