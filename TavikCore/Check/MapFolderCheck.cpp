@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "TavikCore/Books/LandmarkBook.h"
+#include "TavikCore/Check/MapFolderStages.h"
 #include "TavikCore/Check/MapValidation.h"
 #include "TavikCore/JSON/MapDecodeError.h"
 #include "TavikCore/Scenery/VillageBook.h"
@@ -180,6 +181,7 @@ MapReport MapValidation::check(const MapWad& wad, const MapLimits& limits, const
   report.issues.insert(report.issues.end(), std::make_move_iterator(result.issues.begin()),
                        std::make_move_iterator(result.issues.end()));
   report.routes = std::move(result.routes);
+  MapFolderStages::heights(wad, report);
   return report;
 }
 
