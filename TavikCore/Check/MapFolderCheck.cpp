@@ -168,6 +168,7 @@ MapReport MapValidation::check(const MapWad& wad, const MapLimits& limits, const
   report.wad = wad;
   auto paths = sortedPaths(wad);
   checkFiles(wad, paths, wadLimits, report.issues);
+  auto folder = MapFolderStages::folderOf(paths);
   if (!readMapFile(wad, report)) return report;
   const MapFile& file = *report.file;
   checkHeader(file, report.issues);
@@ -181,7 +182,12 @@ MapReport MapValidation::check(const MapWad& wad, const MapLimits& limits, const
   report.issues.insert(report.issues.end(), std::make_move_iterator(result.issues.begin()),
                        std::make_move_iterator(result.issues.end()));
   report.routes = std::move(result.routes);
+  MapFolderStages::theme(wad, folder, report);
   MapFolderStages::heights(wad, report);
+  MapFolderStages::skins(wad, folder, wadLimits, report);
+  MapFolderStages::models(wad, folder, wadLimits, report);
+  MapFolderStages::pictures(wad, folder, wadLimits, report);
+  MapFolderStages::preview(wad, report);
   return report;
 }
 

@@ -1,13 +1,39 @@
 #pragma once
 // The stages of the folder check that have files of their own; each reads
 // what the report holds so far and adds its findings to it.
+#include <map>
+#include <set>
+#include <string>
+
 #include "TavikCore/Check/MapReport.h"
+#include "TavikCore/Container/MapWadLimits.h"
 
 namespace tavik {
 
 struct MapFolderStages {
+  using Names = std::set<std::string, std::less<>>;
+
+  // What the file kinds of a folder name, gathered once from its paths.
+  struct Folder {
+    std::map<std::string, std::set<MapWad::ModelLevel>> modelLevels;
+    Names textures, skins, scenes, billboards;
+  };
+
+  static Folder folderOf(const std::vector<std::string>& sortedPaths);
+
+  // theme.json against the texture names and the route ids.
+  static void theme(const MapWad& wad, const Folder& folder, MapReport& report);
   // heights.png against world.terrain.base and the road's own height.
   static void heights(const MapWad& wad, MapReport& report);
+  // Skin files and cast.json.
+  static void skins(const MapWad& wad, const Folder& folder, const MapWadLimits& limits, MapReport& report);
+  // Model families, lighter versions without a main model, every model file
+  // and the theme's plant models.
+  static void models(const MapWad& wad, const Folder& folder, const MapWadLimits& limits, MapReport& report);
+  // Textures, billboard pictures and the decoded size of both.
+  static void pictures(const MapWad& wad, const Folder& folder, const MapWadLimits& limits,
+                       MapReport& report);
+  static void preview(const MapWad& wad, MapReport& report);
 };
 
 }  // namespace tavik
