@@ -1,0 +1,114 @@
+// The checks of a city file: JSON within limits, the members the city needs,
+// list sizes within the map limits, and no links or filtered words in its texts.
+#include <array>
+
+#include "TavikCore/Check/MapText.h"
+#include "TavikCore/Check/MapValidation.h"
+#include "TavikCore/Check/WordScreen.h"
+#include "TavikCore/JSON/JSONValue.h"
+#include "TavikCore/Text/Unicode.h"
+
+namespace tavik {
+
+namespace {
+
+constexpr JSONValue::ParseLimits cityLimits{8, 8'000'000, 65'536};
+
+constexpr std::array requiredLists{"route",  "thames", "thamesCentre", "lakes", "buildings",
+                                   "greens", "trees",  "bridges",      "rails", "footprints"};
+constexpr std::array featureLists{"lakes", "greens", "bridges", "rails", "footprints", "stations"};
+
+// The elements of a member that is a list; 0 when it is missing or is not one.
+std::size_t listSize(const JSONObject& city, std::string_view key) {
+  const JSONValue* member = city.find(key);
+  const JSONArray* list = member ? member->asArray() : nullptr;
+  return list ? list->size() : 0;
+}
+
+// Every string of the document, each judged once: a link is an error, else a
+// filtered word a warning; at most five of each are filed. Object keys are
+// not judged. The city's nesting is at most 8 deep, so recursion is bounded.
+class CityTexts {
+ public:
+  static constexpr int mostOfEach = 5;
+  static constexpr std::size_t wholeTextCharacters = 48;
+
+  explicit CityTexts(std::vector<MapIssue>& issues) : issues_(issues) {}
+
+  // `path` is one buffer grown and cut back around each member, so that no
+  // path is built for the numbers and texts that pass.
+  void scan(const JSONValue& value, std::string& path) {
+    const std::size_t mark = path.size();
+    if (const std::string* text = value.asString()) {
+      judge(*text, path);
+    } else if (const JSONArray* list = value.asArray()) {
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        if ((*list)[i].asNumber()) continue;
+        path.append("[").append(std::to_string(i)).append("]");
+        scan((*list)[i], path);
+        path.resize(mark);
+      }
+    } else if (const JSONObject* object = value.asObject()) {
+      for (const auto& member : object->members()) {
+        path.append(".").append(member.key);
+        scan(member.value, path);
+        path.resize(mark);
+      }
+    }
+  }
+
+ private:
+  void judge(const std::string& text, const std::string& path) {
+    if (MapText::hasLink(text)) {
+      if (links_++ < mostOfEach)
+        issues_.push_back(MapIssue::error(path, "“" + text + "” has a link, address or handle"));
+    } else if (WordScreen::shared().mayBeOffensive(text) &&
+               MapText::isOffensive(text, unicode::graphemeCount(text) <= wholeTextCharacters)) {
+      if (words_++ < mostOfEach)
+        issues_.push_back(MapIssue::warning(
+            path, "“" + text + "” is on the word filter, so the app shows it without its name"));
+    }
+  }
+
+  std::vector<MapIssue>& issues_;
+  int links_ = 0;
+  int words_ = 0;
+};
+
+}  // namespace
+
+std::vector<MapIssue> MapValidation::cityIssues(ByteView bytes, const std::string& path,
+                                                const MapLimits& limits) {
+  JSONValue root;
+  try {
+    root = JSONValue::parse(bytes, cityLimits);
+  } catch (const JSONParseError& e) {
+    return {MapIssue::error(path, "isn't valid JSON (" + e.description() + ")")};
+  }
+  const JSONObject* city = root.asObject();
+  if (!city) return {MapIssue::error(path, "expected an object { … }")};
+  std::vector<MapIssue> issues;
+  auto member = [&](std::string_view key) { return path + "." + std::string(key); };
+  for (const char* key : requiredLists) {
+    const JSONValue* value = city->find(key);
+    if (!value || !value->asArray())
+      issues.push_back(MapIssue::error(member(key), "is missing or isn't a list"));
+  }
+  const JSONValue* lap = city->find("lap");
+  if (!lap || !lap->asNumber())
+    issues.push_back(MapIssue::error(member("lap"), "is missing or isn't a number"));
+  auto over = [&](std::string_view key, std::int64_t limit, const std::string& what) {
+    if (static_cast<std::int64_t>(listSize(*city, key)) > limit)
+      issues.push_back(MapIssue::error(member(key), "more than " + std::to_string(limit) + what));
+  };
+  over("buildings", limits.cityBuildings, " buildings");
+  const JSONValue* stations = city->find("stations");
+  if (stations && !stations->asArray()) issues.push_back(MapIssue::error(member("stations"), "isn't a list"));
+  for (const char* key : featureLists) over(key, limits.cityFeatures, "");
+  over("trees", limits.cityTrees, " trees");
+  std::string at = path;
+  CityTexts(issues).scan(root, at);
+  return issues;
+}
+
+}  // namespace tavik
