@@ -12,22 +12,9 @@
 #include "TavikCore/Courses/MapLap.h"
 #include "TavikCore/Ride/SeededRNG.h"
 
-namespace {
-// Every allocation of the process, so the query loops can show they make none.
-std::atomic<std::size_t> allocations{0};
-}  // namespace
+#include "AllocationCounter.h"
 
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+using bench::allocations;
 
 namespace {
 

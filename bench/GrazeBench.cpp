@@ -14,25 +14,9 @@
 
 #include "TavikCore/Nature/LifeBook.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
+#include "AllocationCounter.h"
 
-// GCC pairs the replaced operator new with the library's delete and warns
-// about malloc/free; the replacements below are a matched pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+using bench::allocations;
 
 namespace {
 
@@ -41,7 +25,7 @@ using namespace tavik;
 // Runs `call` under the benchmark's loop and reports allocations per call.
 template <class Call>
 void measure(benchmark::State& state, Call&& call) {
-  const long before = allocations.load();
+  const std::size_t before = allocations.load();
   for (auto _ : state) call();
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
                                                 benchmark::Counter::kAvgIterations);

@@ -41,7 +41,7 @@
 #include <utility>
 #include <vector>
 
-#include "TavikCore/Course/Biome.h"
+#include "TavikCore/Courses/Biome.h"
 #include "TavikCore/Geometry/Point.h"
 #include "TavikCore/JSON/JSONFields.h"
 #include "TavikCore/Model/MapIssue.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikCore/Course/Biome.h"
+#include "TavikCore/Courses/Biome.h"
 #include "TavikNet/Bytes/Bytes.h"
 
 namespace tavik {

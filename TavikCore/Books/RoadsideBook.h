@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikCore/Course/Biome.h"
+#include "TavikCore/Courses/Biome.h"
 #include "TavikCore/Models/Vec3f.h"
 #include "TavikNet/Bytes/Bytes.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikCore/Course/Biome.h"
+#include "TavikCore/Courses/Biome.h"
 #include "TavikCore/Geometry/Point.h"
 #include "TavikNet/Bytes/Bytes.h"
 

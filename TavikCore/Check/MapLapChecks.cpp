@@ -5,7 +5,7 @@
 
 #include "TavikCore/Check/IssueNumbers.h"
 #include "TavikCore/Check/MapValidationChecker.h"
-#include "TavikCore/Model/MapRouteDesign.h"
+#include "TavikCore/Courses/RouteDesign.h"
 
 namespace tavik {
 
@@ -85,7 +85,7 @@ std::optional<MapRouteSummary> MapValidation::Checker::checkLap(const MapFile::R
                                                                 const std::optional<Bytes>& contentHash,
                                                                 std::size_t errorsBefore) {
   LapProfile lap;
-  lap.design = MapRouteDesign::of(file, route, designID(route.id, contentHash, bundled));
+  lap.design = RouteDesign::fromMap(file, route, designID(route.id, contentHash, bundled));
   lap.line = lap.design.polyline(lineSamples);
   lap.scale = route.unitBox(file.world).size;
   double drawn = lap.line.cum.empty() ? 0 : lap.line.cum.back();

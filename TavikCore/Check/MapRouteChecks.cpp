@@ -4,7 +4,7 @@
 
 #include "TavikCore/Check/IssueNumbers.h"
 #include "TavikCore/Check/MapValidationChecker.h"
-#include "TavikCore/Course/Biome.h"
+#include "TavikCore/Courses/Biome.h"
 #include "TavikCore/Courses/CourseRequest.h"
 
 namespace tavik {

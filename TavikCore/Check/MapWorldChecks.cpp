@@ -6,7 +6,7 @@
 #include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidationChecker.h"
 #include "TavikCore/Container/MapPackage.h"
-#include "TavikCore/Course/Biome.h"
+#include "TavikCore/Courses/Biome.h"
 #include "TavikCore/Text/DigitGrouping.h"
 #include "TavikCore/Theme/MapColour.h"
 

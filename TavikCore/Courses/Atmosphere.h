@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "TavikCore/Course/TimeOfDay.h"
-#include "TavikCore/Course/Weather.h"
+#include "TavikCore/Courses/TimeOfDay.h"
+#include "TavikCore/Courses/Weather.h"
 #include "TavikCore/Models/Vec3f.h"
 
 namespace tavik {

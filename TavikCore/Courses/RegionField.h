@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "TavikCore/Course/MapRegion.h"
+#include "TavikCore/Courses/MapRegion.h"
 #include "TavikCore/Courses/RouteDesign.h"
 
 namespace tavik {

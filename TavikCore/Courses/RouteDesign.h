@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "TavikCore/Course/Biome.h"
-#include "TavikCore/Course/MapRegion.h"
-#include "TavikCore/Course/TimeOfDay.h"
-#include "TavikCore/Course/Weather.h"
+#include "TavikCore/Courses/Biome.h"
+#include "TavikCore/Courses/MapRegion.h"
+#include "TavikCore/Courses/TimeOfDay.h"
+#include "TavikCore/Courses/Weather.h"
 #include "TavikCore/Courses/CourseRequest.h"
 #include "TavikCore/Geometry/Point.h"
 #include "TavikCore/Model/MapFile.h"

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "TavikCore/Course/Biome.h"
-#include "TavikCore/Course/TimeOfDay.h"
-#include "TavikCore/Course/Weather.h"
+#include "TavikCore/Courses/Biome.h"
+#include "TavikCore/Courses/TimeOfDay.h"
+#include "TavikCore/Courses/Weather.h"
 #include "TavikCore/JSON/JSONValue.h"
 #include "TavikCore/Settings/EnumTraits.h"
 

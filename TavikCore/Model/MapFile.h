@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "TavikCore/Course/TimeOfDay.h"
-#include "TavikCore/Course/Weather.h"
+#include "TavikCore/Courses/TimeOfDay.h"
+#include "TavikCore/Courses/Weather.h"
 #include "TavikCore/Geometry/Point.h"
 #include "TavikCore/JSON/JSONFields.h"
 #include "TavikCore/Model/MapIssue.h"

@@ -3,7 +3,7 @@
 // with the network, coasts, regions and first lake as one canonical JSON text.
 #include <vector>
 
-#include "TavikCore/Course/MapRegion.h"
+#include "TavikCore/Courses/MapRegion.h"
 #include "TavikCore/Model/MapFile.h"
 
 namespace tavik {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TavikCore/Course/Biome.h"
+#include "TavikCore/Courses/Biome.h"
 #include "TavikCore/Model/MapFile.h"
 
 namespace tavik {

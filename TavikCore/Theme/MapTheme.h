@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "TavikCore/Course/TimeOfDay.h"
-#include "TavikCore/Course/Weather.h"
+#include "TavikCore/Courses/TimeOfDay.h"
+#include "TavikCore/Courses/Weather.h"
 #include "TavikCore/JSON/JSONFields.h"
 #include "TavikCore/Model/MapIssue.h"
 #include "TavikCore/Theme/BuildPhotos.h"

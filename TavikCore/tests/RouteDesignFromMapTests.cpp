@@ -1,4 +1,4 @@
-#include "TavikCore/Model/MapRouteDesign.h"
+#include "TavikCore/Courses/RouteDesign.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace tavik {
 namespace {
 
-TEST(MapRouteDesign, PlacesInBoxUnitsAndKnownNamesOnly) {
+TEST(RouteDesignFromMap, PlacesInBoxUnitsAndKnownNamesOnly) {
   auto map = checkedMap();
   map.world.box = {{1000, 2000}, 5000};
   auto& route = map.routes[0];
@@ -18,7 +18,7 @@ TEST(MapRouteDesign, PlacesInBoxUnitsAndKnownNamesOnly) {
   map.world.landmarks = {{"tower", {1000 + 1.03 * 5000, 4500}, 0},
                          {"mill", {1000 - 0.029 * 5000, 2000 + 1.029 * 5000}, 0}};
   map.world.regions = {{"Jungle", "jungle", {1, 2}, 30, std::nullopt}};
-  auto design = MapRouteDesign::of(map, route, std::nullopt);
+  auto design = RouteDesign::fromMap(map, route, std::nullopt);
   EXPECT_EQ(design.id, "main");
   EXPECT_EQ(design.points, (std::vector<Point2>{{0.5, 0.5}}));
   EXPECT_EQ(design.metresPerUnit, 5000);
@@ -31,27 +31,27 @@ TEST(MapRouteDesign, PlacesInBoxUnitsAndKnownNamesOnly) {
   ASSERT_EQ(design.landmarks.size(), 1u);
   EXPECT_EQ(design.landmarks[0].kind, "mill");
   EXPECT_EQ(design.regions.at(0).biome, Biome::village);
-  EXPECT_EQ(MapRouteDesign::of(map, route, "main@00").id, "main@00");
+  EXPECT_EQ(RouteDesign::fromMap(map, route, "main@00").id, "main@00");
 }
 
-TEST(MapRouteDesign, DataFiles) {
+TEST(RouteDesignFromMap, DataFiles) {
   auto map = checkedMap();
   auto lump = [](std::string name) { return MapFile::Lump{std::move(name), "city", "", 0}; };
   auto route = map.routes[0];
   map.world.lumps = {lump("a.json"), lump("b.json")};
   route.city = "b.json";
-  EXPECT_EQ(MapRouteDesign::dataFile(map, route), "b");
+  EXPECT_EQ(RouteDesign::fromMap(map, route).dataFile, "b");
   route.city.reset();
-  EXPECT_EQ(MapRouteDesign::dataFile(map, route), std::nullopt);
+  EXPECT_EQ(RouteDesign::fromMap(map, route).dataFile, std::nullopt);
   map.world.network = MapFile::Network{};
-  EXPECT_EQ(MapRouteDesign::dataFile(map, route), "hill-loop");
+  EXPECT_EQ(RouteDesign::fromMap(map, route).dataFile, "hill-loop");
   map.world.lumps = {lump("town.json")};
   route.city = "elsewhere.json";
-  EXPECT_EQ(MapRouteDesign::dataFile(map, route), "town");
-  auto design = MapRouteDesign::of(map, route, std::nullopt);
+  EXPECT_EQ(RouteDesign::fromMap(map, route).dataFile, "town");
+  auto design = RouteDesign::fromMap(map, route, std::nullopt);
   EXPECT_TRUE(design.oneRoadBothWays);
   map.world.oneRoadBothWays = false;
-  EXPECT_FALSE(MapRouteDesign::of(map, route, std::nullopt).oneRoadBothWays);
+  EXPECT_FALSE(RouteDesign::fromMap(map, route, std::nullopt).oneRoadBothWays);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The raw names of the small enumerations that map files spell out.
 #include <array>
 
-#include "TavikCore/Course/Biome.h"
-#include "TavikCore/Course/TimeOfDay.h"
-#include "TavikCore/Course/Weather.h"
+#include "TavikCore/Courses/Biome.h"
+#include "TavikCore/Courses/TimeOfDay.h"
+#include "TavikCore/Courses/Weather.h"
 
 namespace tavik {
 

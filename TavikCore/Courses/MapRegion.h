@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "TavikCore/Course/Biome.h"
+#include "TavikCore/Courses/Biome.h"
 #include "TavikCore/Geometry/Point.h"
 
 namespace tavik {
