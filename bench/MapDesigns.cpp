@@ -45,7 +45,7 @@ const MapFile& bigMap() {
 void BM_RideDesigns(benchmark::State& state) {
   const MapFile& file = bigMap();
   for (auto _ : state)
-    benchmark::DoNotOptimize(file.rideDesigns(MapFile::Origin::added(Bytes(32, 1)), std::nullopt));
+    benchmark::DoNotOptimize(file.rideDesigns(MapFile::Origin::added(Bytes(32, 1)), std::nullopt, {}, {}));
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(file.routes.size()));
 }
 BENCHMARK(BM_RideDesigns)->Unit(benchmark::kMillisecond);

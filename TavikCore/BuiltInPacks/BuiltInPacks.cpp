@@ -148,7 +148,7 @@ std::pair<BuiltInPacks::Index, std::vector<BuiltInPacks::Pack>> BuiltInPacks::re
   std::vector<Pack> packs;
   for (const std::string& name : index.packs) {
     Pack pack{name, folder / name / "", readPackMap(folder / name), {}};
-    pack.designs = pack.file.rideDesigns(MapFile::Origin::builtIn(name), std::nullopt);
+    pack.designs = pack.file.rideDesigns(MapFile::Origin::builtIn(name), std::nullopt, {}, {});
     packs.push_back(std::move(pack));
   }
   checkDesigns(packs);

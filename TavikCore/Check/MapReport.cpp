@@ -40,7 +40,11 @@ std::vector<RouteDesign> MapReport::wadDesigns() const {
   for (const auto& route : routes) checked.insert(route.id);
   MapFile ridden = *file;
   std::erase_if(ridden.routes, [&](const MapFile::Route& route) { return !checked.contains(route.id); });
-  return ridden.rideDesigns(MapFile::Origin::added(*contentHash), theme);
+  // Skins in ascending order of id, as the map's skin files sort.
+  std::vector<MapSkin> ordered;
+  ordered.reserve(skins.size());
+  for (const auto& [id, skin] : skins) ordered.push_back(skin);
+  return ridden.rideDesigns(MapFile::Origin::added(*contentHash), theme, ordered, cast);
 }
 
 }  // namespace tavik

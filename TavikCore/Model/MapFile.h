@@ -22,6 +22,8 @@ namespace tavik {
 struct MapIsland;
 struct MapExport;
 struct MapTheme;
+struct MapSkin;
+struct MapCastRider;
 struct RouteDesign;
 struct Leg;
 
@@ -362,9 +364,10 @@ struct MapFile {
   };
 
   // One design per route, in route order, with the scenery of the regions
-  // for routes that name none and the map's look attached.
-  // The map's rider skins and cast riders are attached here once their records exist.
-  std::vector<RouteDesign> rideDesigns(const Origin& origin, const std::optional<MapTheme>& theme) const;
+  // for routes that name none, and the map's look, rider skins and cast attached.
+  std::vector<RouteDesign> rideDesigns(const Origin& origin, const std::optional<MapTheme>& theme,
+                                       const std::vector<MapSkin>& skins,
+                                       const std::vector<MapCastRider>& cast) const;
   std::vector<RouteDesign> designs(const std::optional<Bytes>& contentHash) const;
   // The route id, "@" and the first 6 bytes of the hash in lower-case hex.
   static std::string designID(std::string_view route, ByteView contentHash);

@@ -194,8 +194,9 @@ std::vector<RouteDesign> MapFile::designs(const std::optional<Bytes>& contentHas
   return out;
 }
 
-std::vector<RouteDesign> MapFile::rideDesigns(const Origin& origin,
-                                              const std::optional<MapTheme>& theme) const {
+std::vector<RouteDesign> MapFile::rideDesigns(const Origin& origin, const std::optional<MapTheme>& theme,
+                                              const std::vector<MapSkin>& skins,
+                                              const std::vector<MapCastRider>& cast) const {
   std::vector<RouteDesign> out;
   out.reserve(routes.size());
   for (Route route : routes) {
@@ -214,6 +215,8 @@ std::vector<RouteDesign> MapFile::rideDesigns(const Origin& origin,
     design.dataLo = box.origin;
     design.dataSize = box.size;
     design.theme = theme;
+    design.skins = skins;
+    design.cast = cast;
     out.push_back(std::move(design));
   }
   return out;

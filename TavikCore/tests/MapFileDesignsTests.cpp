@@ -193,7 +193,7 @@ TEST(MapFileDesigns, AddedMapsCarryTheirGround) {
   const MapFile file = mapWithTerrain();
   MapTheme theme;
   theme.timesOfDay = {TimeOfDay::sunset};
-  const auto designs = file.rideDesigns(MapFile::Origin::added(Bytes(32, 0xab)), theme);
+  const auto designs = file.rideDesigns(MapFile::Origin::added(Bytes(32, 0xab)), theme, {}, {});
   ASSERT_EQ(designs.size(), 1u);
   const RouteDesign& d = designs[0];
   EXPECT_EQ(d.id, "loop@abababababab");
@@ -217,7 +217,7 @@ TEST(MapFileDesigns, AddedMapsCarryTheirGround) {
 
 TEST(MapFileDesigns, BuiltInMapsReadTheirDataFile) {
   const MapFile file = mapWithTerrain();
-  const auto designs = file.rideDesigns(MapFile::Origin::builtIn("coastal"), std::nullopt);
+  const auto designs = file.rideDesigns(MapFile::Origin::builtIn("coastal"), std::nullopt, {}, {});
   ASSERT_EQ(designs.size(), 1u);
   const RouteDesign& d = designs[0];
   EXPECT_EQ(d.id, "loop");
@@ -228,7 +228,7 @@ TEST(MapFileDesigns, BuiltInMapsReadTheirDataFile) {
   EXPECT_TRUE(d.hills.empty());
   EXPECT_FALSE(d.snowline);
   EXPECT_FALSE(d.terrainBase);
-  EXPECT_TRUE(MapFile{}.rideDesigns(MapFile::Origin::builtIn("x"), std::nullopt).empty());
+  EXPECT_TRUE(MapFile{}.rideDesigns(MapFile::Origin::builtIn("x"), std::nullopt, {}, {}).empty());
 }
 
 TEST(MapFileDesigns, GeographicPlacesAndLegConversions) {
