@@ -127,6 +127,13 @@ void BM_Stage(benchmark::State& state) {
   }
 }
 
+// The models stage with the shapes it keeps for grounding.
+void modelsStage(const MapWad& wad, const MapFolderStages::Folder& folder, const MapWadLimits& limits,
+                 MapReport& report) {
+  MapFolderStages::Shapes shapes;
+  MapFolderStages::models(wad, folder, limits, report, shapes);
+}
+
 void BM_Stage_ContentHash(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(atLimits().contentHash());
   state.SetBytesProcessed(state.iterations() * totalBytes(atLimits()));
@@ -175,7 +182,7 @@ BENCHMARK_CAPTURE(BM_Floor_DecodeAndHash, typical_20MiB, typical)->Unit(benchmar
 BENCHMARK_CAPTURE(BM_Whole_CheckData, typical_20MiB, typical)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Whole_CheckWad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stage_ContentHash)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Stage<MapFolderStages::models>)->Name("BM_Stage_Models")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stage<modelsStage>)->Name("BM_Stage_Models")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stage<MapFolderStages::pictures>)->Name("BM_Stage_Pictures")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stage<MapFolderStages::skins>)->Name("BM_Stage_Skins")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeepOut_Grid)->Unit(benchmark::kMillisecond);

@@ -54,13 +54,17 @@ void recordModel(const std::string& name, Level level, const OBJModel& model, Ma
   }
 }
 
-void readModels(const MapWad& wad, const MapFolderStages::Folder& folder, MapReport& report) {
+void readModels(const MapWad& wad, const MapFolderStages::Folder& folder, MapReport& report,
+                MapFolderStages::Shapes& shapes) {
   for (const auto& [name, levels] : folder.modelLevels)
     for (auto level : MapWad::allModelLevels) {
       if (!levels.contains(level)) continue;
       auto path = modelPath(name, level);
       try {
-        recordModel(name, level, OBJModel::read(wad.files.at(path), objLimits(level)), report);
+        auto model = OBJModel::read(wad.files.at(path), objLimits(level));
+        recordModel(name, level, model, report);
+        if (level != Level::near) continue;
+        if (auto shape = ModelGround::shape(model)) shapes.emplace(name, *shape);
       } catch (const OBJError& e) {
         report.issues.push_back(MapIssue::error(path, e.description()));
       } catch (const std::exception& e) {
@@ -99,9 +103,19 @@ void placedNowhere(const MapWad& wad, const MapFolderStages::Folder& folder, Map
         MapIssue::warning("models", "nothing places these models: props.json puts them on the map"));
 }
 
+// The names the theme lays anywhere but in a sky slot.
+std::set<std::string> besidesSky(const std::optional<MapTheme>& theme) {
+  if (!theme) return {};
+  MapTheme rest = *theme;
+  rest.sky.texture.reset();
+  for (auto& zone : rest.zones) zone.look.sky.texture.reset();
+  return rest.textures();
+}
+
 std::int64_t checkTextures(const MapWad& wad, const MapFolderStages::Folder& folder, MapReport& report) {
   auto ground = report.theme ? report.theme->groundTextures() : std::set<std::string>{};
   auto sky = report.theme ? report.theme->skyTextures() : std::set<std::string>{};
+  auto elsewhere = besidesSky(report.theme);
   std::int64_t decoded = 0;
   for (const auto& name : folder.textures) {
     auto path = "textures/" + name;
@@ -113,6 +127,13 @@ std::int64_t checkTextures(const MapWad& wad, const MapFolderStages::Folder& fol
     if (auto problem =
             MapTextureBudget::problem(size->width, size->height, ground.contains(name), sky.contains(name))) {
       report.issues.push_back(MapIssue::error(path, *problem));
+      continue;
+    }
+    if (size->width != size->height && elsewhere.contains(name)) {
+      report.issues.push_back(MapIssue::error(
+          path,
+          "is " + std::to_string(size->width) + "\u00D7" + std::to_string(size->height) +
+              " px: it's a sky picture, so it can't be the ground's or the road's too (those are square)"));
       continue;
     }
     report.textures[name] = size->width;
@@ -200,7 +221,7 @@ void MapFolderStages::skins(const MapWad& wad, const Folder& folder, const MapWa
 }
 
 void MapFolderStages::models(const MapWad& wad, const Folder& folder, const MapWadLimits& limits,
-                             MapReport& report) {
+                             MapReport& report, Shapes& shapes) {
   std::set<std::string> families;
   for (const auto& [name, levels] : folder.modelLevels) families.insert(MapWad::family(name));
   report.modelFamilies = static_cast<std::int64_t>(families.size());
@@ -213,7 +234,7 @@ void MapFolderStages::models(const MapWad& wad, const Folder& folder, const MapW
   lighterWithoutMain(folder, report.issues);
   for (const auto& [name, levels] : folder.modelLevels)
     if (levels.contains(Level::near)) report.models.push_back(name);
-  readModels(wad, folder, report);
+  readModels(wad, folder, report, shapes);
   if (report.theme)
     for (const auto& [kind, model] : report.theme->plants)
       if (model && !std::binary_search(report.models.begin(), report.models.end(), *model))

@@ -185,9 +185,13 @@ MapReport MapValidation::check(const MapWad& wad, const MapLimits& limits, const
   MapFolderStages::theme(wad, folder, report);
   MapFolderStages::heights(wad, report);
   MapFolderStages::skins(wad, folder, wadLimits, report);
-  MapFolderStages::models(wad, folder, wadLimits, report);
+  MapFolderStages::Shapes shapes;
+  MapFolderStages::models(wad, folder, wadLimits, report, shapes);
   MapFolderStages::pictures(wad, folder, wadLimits, report);
+  MapFolderStages::attachments(report);
   MapFolderStages::preview(wad, report);
+  MapFolderStages::books(wad, folder, wadLimits, shapes, report);
+  MapFolderStages::materials(wad, folder, wadLimits, report);
   return report;
 }
 

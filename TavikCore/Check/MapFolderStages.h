@@ -7,6 +7,7 @@
 
 #include "TavikCore/Check/MapReport.h"
 #include "TavikCore/Container/MapWadLimits.h"
+#include "TavikCore/Models/ModelGround.h"
 
 namespace tavik {
 
@@ -19,6 +20,9 @@ struct MapFolderStages {
     Names textures, skins, scenes, billboards;
   };
 
+  // Main model name to the extent of its standing geometry.
+  using Shapes = std::map<std::string, ModelGround::Shape>;
+
   static Folder folderOf(const std::vector<std::string>& sortedPaths);
 
   // theme.json against the texture names and the route ids.
@@ -29,11 +33,22 @@ struct MapFolderStages {
   static void skins(const MapWad& wad, const Folder& folder, const MapWadLimits& limits, MapReport& report);
   // Model families, lighter versions without a main model, every model file
   // and the theme's plant models.
-  static void models(const MapWad& wad, const Folder& folder, const MapWadLimits& limits, MapReport& report);
+  static void models(const MapWad& wad, const Folder& folder, const MapWadLimits& limits, MapReport& report,
+                     Shapes& shapes);
   // Textures, billboard pictures and the decoded size of both.
   static void pictures(const MapWad& wad, const Folder& folder, const MapWadLimits& limits,
                        MapReport& report);
   static void preview(const MapWad& wad, MapReport& report);
+  // What the skins put on the rider, against the models' triangle counts,
+  // the theme and the textures' widths.
+  static void attachments(MapReport& report);
+  // Scenes, every JSON book with the checks that need several at once, and
+  // the grounding of the models the books set down.
+  static void books(const MapWad& wad, const Folder& folder, const MapWadLimits& limits, const Shapes& shapes,
+                    MapReport& report);
+  // materials.json against the textures.
+  static void materials(const MapWad& wad, const Folder& folder, const MapWadLimits& limits,
+                        MapReport& report);
 };
 
 }  // namespace tavik

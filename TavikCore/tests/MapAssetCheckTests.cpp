@@ -8,11 +8,6 @@ namespace {
 
 const Bytes triangle = toBytes("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
 
-Bytes png(std::int64_t width, std::int64_t height) {
-  return HeightGrid::encodePNG(width, height,
-                               std::vector<std::uint16_t>(static_cast<std::size_t>(width * height), 0));
-}
-
 MapWad folderWith(std::initializer_list<std::pair<const std::string, Bytes>> files) {
   auto map = checkedMap();
   map.format = MapWad::format;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TavikCore/Check/MapValidation.h"
+#include "TavikCore/Model/HeightGrid.h"
 
 namespace tavik {
 
@@ -54,6 +55,12 @@ inline std::vector<MapIssue> about(const std::vector<MapIssue>& issues, const st
   for (const auto& issue : issues)
     if (issue.path.find(part) != std::string::npos) out.push_back(issue);
   return out;
+}
+
+// A flat grey picture of the given size, as a PNG file.
+inline Bytes png(std::int64_t width, std::int64_t height) {
+  return HeightGrid::encodePNG(width, height,
+                               std::vector<std::uint16_t>(static_cast<std::size_t>(width * height), 0));
 }
 
 inline MapIssue error(std::string path, std::string message) {
