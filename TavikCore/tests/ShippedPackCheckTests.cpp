@@ -40,5 +40,24 @@ TEST(ShippedPackCheck, EveryPackPassesTheRules) {
   EXPECT_GT(packs, 0);
 }
 
+// A built-in pack is a format 1 map, the kind a .tavikmap carries: packed with
+// its lumps, it passes the whole package check with no error.
+TEST(ShippedPackCheck, EveryPackPassesThePackageCheck) {
+  int packs = 0;
+  for (const auto& entry : fs::directory_iterator(shippedPacks)) {
+    if (!entry.is_directory()) continue;
+    ++packs;
+    auto wad = MapWad::read(entry.path(), MapWadLimits::standard);
+    std::vector<MapIssue> warnings;
+    MapFile file = MapFile::fromData(ByteView(wad.files.at("map.json")), warnings);
+    std::map<std::string, Bytes> lumps;
+    for (const auto& lump : file.world.lumps) lumps[lump.name] = wad.files.at(lump.name);
+    auto report = MapValidation::check(MapPackage::fromFile(file, lumps), MapLimits::standard, true);
+    EXPECT_TRUE(report.errors().empty()) << entry.path() << ": " << report.errors().front().description();
+    EXPECT_FALSE(report.routes.empty()) << entry.path();
+  }
+  EXPECT_GT(packs, 0);
+}
+
 }  // namespace
 }  // namespace tavik
