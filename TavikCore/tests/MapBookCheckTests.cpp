@@ -119,6 +119,28 @@ TEST(MapBookCheck, Materials) {
                         "are): they keep their colours")}));
 }
 
+TEST(MapBookCheck, ProjectedLooks) {
+  auto report = checked({{"textures/bark.png", png(32, 32)}, {"materials.json", toBytes(R"({"materials": {
+                            "kit": {"texture": "bark.png", "project": "box", "own": true},
+                            "leaves": {"texture": "bark.png", "project": "world"},
+                            "stone": {"texture": "bark.png", "project": "world", "normal": "gone.png"},
+                            "tree/sway": {"texture": "bark.png", "project": "box"}}})")}});
+  EXPECT_EQ(
+      about(report.issues, "materials.json"),
+      (std::vector<MapIssue>{
+          warning("materials.json kit.own",
+                  "a tint takes each copy's colour: the picture's own colours it only where the game sets "
+                  "none"),
+          warning("materials.json leaves.project",
+                  "leaves faces aren't drawn in a projected texture (only plain, drape and sway faces "
+                  "are): they keep their colours"),
+          error("materials.json stone.normal",
+                "\u201cgone.png\u201d isn't in textures/ (or Tavik's own, base:<name>.png)"),
+          warning("materials.json tree/sway.project",
+                  "sway faces carry the wind's weights in their vt: lay their picture with \"project\": "
+                  "\"world\" (box isn't drawn on them)")}));
+}
+
 TEST(MapBookCheck, SkinAttachments) {
   std::string heavy = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
   for (int i = 0; i < 2501; ++i) heavy += "f 1 2 3\n";
