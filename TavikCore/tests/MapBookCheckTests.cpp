@@ -91,6 +91,12 @@ TEST(MapBookCheck, ScenesAreCheckedAndCounted) {
   auto scenes = about(report.issues, "stop");
   ASSERT_FALSE(scenes.empty());
   EXPECT_EQ(scenes[0].severity, MapIssue::Severity::error);
+
+  std::map<std::string, Bytes> many;
+  for (int i = 0; i < 129; ++i) many["scenes/s" + std::to_string(i) + ".json"] = toBytes("{}");
+  report = checked(many);
+  std::erase_if(report.issues, [](const MapIssue& i) { return i.path != "scenes"; });
+  EXPECT_EQ(report.issues, std::vector<MapIssue>{error("scenes", "at most 128 scenes; this map has 129")});
 }
 
 TEST(MapBookCheck, Materials) {
