@@ -171,6 +171,16 @@ TEST(MapBookCheck, SkinAttachments) {
                 "theme.json youWear", "\u201cblue\u201d isn't one of the map's skins (skins/<name>.json)")});
 }
 
+TEST(MapBookCheck, JerseyPicturesAre512Wide) {
+  auto report = checked({{"textures/narrow.png", png(256, 256)},
+                         {"textures/wide.png", png(512, 512)},
+                         {"skins/red.json", toBytes(R"({"name":"Red","color":"#ff0000",
+                            "jerseyTexture":"wide.png","jerseyTint":"narrow.png"})")}});
+  EXPECT_EQ(about(report.issues, "skins/red.json"),
+            std::vector<MapIssue>{
+                warning("skins/red.json jerseyTint", "narrow.png is 256 px; jersey textures are 512 px")});
+}
+
 TEST(MapBookCheck, ASkyPictureLaidAlsoOnTheGround) {
   const std::string sky = R"({"sky":{"texture":"sky.png"})";
   auto report = checked({{"textures/sky.png", png(64, 32)}, {"theme.json", toBytes(sky + "}")}});
