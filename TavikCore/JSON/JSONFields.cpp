@@ -90,16 +90,12 @@ std::vector<std::string> JSONFields::strings(std::string_view key) {
 
 Point2 JSONFields::point(std::string_view key) { return JSONValue::point(need(key), at(key)); }
 
-namespace {
-Point2 readPoint(const JSONValue& e, const std::string& p) { return JSONValue::point(e, p); }
-}  // namespace
-
-std::vector<Point2> JSONFields::points(std::string_view key) { return JSONValue::list(need(key), at(key), readPoint); }
+std::vector<Point2> JSONFields::points(std::string_view key) { return JSONValue::points(need(key), at(key)); }
 
 std::vector<Point2> JSONFields::optPoints(std::string_view key) {
   const JSONValue* v = find(key);
   if (!v) return {};
-  return JSONValue::list(*v, at(key), readPoint);
+  return JSONValue::points(*v, at(key));
 }
 
 std::vector<std::string> JSONFields::unknownKeys() const {

@@ -208,6 +208,38 @@ Point3 JSONValue::point3(const JSONValue& v, const std::string& path) {
   return {c[0], c[1], c[2]};
 }
 
+namespace {
+template <class Point, std::size_t N, Point (*read)(const JSONValue&, const std::string&)>
+std::vector<Point> pointList(const JSONValue& v, const std::string& path) {
+  const JSONArray& elements = JSONValue::array(v, path);
+  std::vector<Point> out;
+  out.reserve(elements.size());
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const JSONArray* list = elements[i].asArray();
+    std::array<double, N> c{};
+    std::size_t k = 0;
+    if (list && list->size() == N)
+      for (const double* d; k < N && (d = (*list)[k].asNumber()); ++k) c[k] = *d;
+    if (k != N) {
+      out.push_back(read(elements[i], JSONValue::elementPath(path, i)));
+    } else if constexpr (N == 2) {
+      out.push_back({c[0], c[1]});
+    } else {
+      out.push_back({c[0], c[1], c[2]});
+    }
+  }
+  return out;
+}
+}  // namespace
+
+std::vector<Point2> JSONValue::points(const JSONValue& v, const std::string& path) {
+  return pointList<Point2, 2, JSONValue::point>(v, path);
+}
+
+std::vector<Point3> JSONValue::points3(const JSONValue& v, const std::string& path) {
+  return pointList<Point3, 3, JSONValue::point3>(v, path);
+}
+
 JSONValue JSONValue::pt(Point2 p) { return array({number(p.x), number(p.y)}); }
 
 JSONValue JSONValue::pt3(Point3 p) { return array({number(p.x), number(p.y), number(p.height)}); }

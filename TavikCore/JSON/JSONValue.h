@@ -107,6 +107,9 @@ class JSONValue {
   static const JSONArray& array(const JSONValue& v, const std::string& path);
   static Point2 point(const JSONValue& v, const std::string& path);
   static Point3 point3(const JSONValue& v, const std::string& path);
+  // Lists of points, the bulk of a map: element paths are built only for a bad element.
+  static std::vector<Point2> points(const JSONValue& v, const std::string& path);
+  static std::vector<Point3> points3(const JSONValue& v, const std::string& path);
   // Reads every element with `reader(element, elementPath)`; the first failure ends the read.
   template <class Reader>
   static auto list(const JSONValue& v, const std::string& path, Reader&& reader)

@@ -55,42 +55,12 @@ inline void setIfTrue(JSONObjectBuilder& b, std::string key, bool flag) {
   if (flag) b.set(std::move(key), JSONValue::boolean(true));
 }
 
-// Lists of points are the bulk of a map: read them without building an
-// element path unless an element is wrong (then the typed reader reports it).
-template <class Point, Point (*read)(const JSONValue&, const std::string&)>
-std::vector<Point> pointList(const JSONValue& value, const std::string& path) {
-  constexpr std::size_t n = sizeof(Point) / sizeof(double);
-  const JSONArray& elements = JSONValue::array(value, path);
-  std::vector<Point> out;
-  out.reserve(elements.size());
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    const JSONArray* xy = elements[i].asArray();
-    double c[n];
-    std::size_t k = 0;
-    if (xy && xy->size() == n)
-      for (; k < n; ++k) {
-        const double* d = (*xy)[k].asNumber();
-        if (!d) break;
-        c[k] = *d;
-      }
-    if (k == n) {
-      if constexpr (n == 2)
-        out.push_back({c[0], c[1]});
-      else
-        out.push_back({c[0], c[1], c[2]});
-    } else {
-      out.push_back(read(elements[i], JSONValue::elementPath(path, i)));
-    }
-  }
-  return out;
-}
-
 inline std::vector<Point2> points2(const JSONValue& value, const std::string& path) {
-  return pointList<Point2, JSONValue::point>(value, path);
+  return JSONValue::points(value, path);
 }
 
 inline std::vector<Point3> points3(const JSONValue& value, const std::string& path) {
-  return pointList<Point3, JSONValue::point3>(value, path);
+  return JSONValue::points3(value, path);
 }
 
 inline std::vector<Point2> needPoints(JSONFields& fields, std::string_view key) {
