@@ -1,0 +1,73 @@
+#include "TavikScene/Render/SceneSnapshot.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <tuple>
+
+#include "TavikScene/Graph/Scene.h"
+
+namespace tavik {
+
+namespace {
+
+const std::shared_ptr<const Material::Description>& defaultMaterial() {
+  static const auto material = std::make_shared<const Material::Description>();
+  return material;
+}
+
+void walk(const Node& node, const glm::mat4& parent, float opacity, SceneSnapshot& out) {
+  if (node.hidden()) return;
+  glm::mat4 world = parent * node.transform();
+  opacity *= node.opacity();
+  if (auto g = node.geometry(); g && g->element().primitiveCount > 0) {
+    auto materials = g->materials();
+    auto desc = materials.empty() || !materials.front() ? defaultMaterial() : materials.front()->description();
+    out.draws.push_back({world, std::move(g), std::move(desc), opacity, node.renderingOrder(), node.castsShadow()});
+  }
+  if (auto light = node.light())
+    out.lights.push_back({*light, glm::vec3(world[3]), glm::normalize(-glm::vec3(world[2]))});
+  if (auto p = node.particles(); p && !p->particles().empty())
+    out.emitters.push_back({world, p->settings(), p->particles()});
+  for (const auto& c : node.children()) walk(*c, world, opacity, out);
+}
+
+}  // namespace
+
+SceneSnapshot SceneSnapshot::take(const Scene& scene, const Node& pointOfView) {
+  SceneSnapshot s;
+  auto guard = scene.lock();
+  std::lock_guard pov(pointOfView.lock());
+  auto camera = pointOfView.camera();
+  if (!camera) throw std::invalid_argument("the point of view has no camera");
+  s.camera = *camera;
+  s.cameraWorld = pointOfView.worldTransform();
+  s.background = scene.background();
+  s.time = scene.time();
+  walk(*scene.root(), glm::mat4(1), 1, s);
+  return s;
+}
+
+std::vector<int> SceneSnapshot::order(const glm::mat4& view) const {
+  std::vector<int> idx(draws.size());
+  std::vector<float> depth(draws.size());
+  std::vector<char> blends(draws.size());
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    idx[i] = int(i);
+    const auto& d = draws[i];
+    blends[i] = Material::blends(*d.material, d.opacity);
+    if (blends[i]) {
+      auto centre = (d.geometry->bounds().min + d.geometry->bounds().max) * 0.5f;
+      depth[i] = (view * d.world * glm::vec4(centre, 1)).z;  // more negative is farther
+    }
+  }
+  std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+    const auto &x = draws[a], &y = draws[b];
+    if (x.order != y.order) return x.order < y.order;
+    if (blends[a] != blends[b]) return blends[a] < blends[b];
+    if (blends[a]) return depth[a] < depth[b];
+    return std::tie(x.material, x.geometry) < std::tie(y.material, y.geometry);
+  });
+  return idx;
+}
+
+}  // namespace tavik
