@@ -11,19 +11,26 @@ namespace {
 int location(Geometry::Source::Semantic semantic, int nth) {
   using S = Geometry::Source::Semantic;
   switch (semantic) {
-    case S::vertex: return nth == 0 ? 0 : -1;
-    case S::color: return nth == 0 ? 1 : -1;
-    case S::texcoord: return nth < 2 ? 2 + nth : -1;
-    case S::normal: return nth == 0 ? 4 : -1;
+    case S::vertex:
+      return nth == 0 ? 0 : -1;
+    case S::color:
+      return nth == 0 ? 1 : -1;
+    case S::texcoord:
+      return nth < 2 ? 2 + nth : -1;
+    case S::normal:
+      return nth == 0 ? 4 : -1;
   }
   return -1;
 }
 
 GLint wrap(Texture::Sampler::Wrap w) {
   switch (w) {
-    case Texture::Sampler::Wrap::repeat: return GL_REPEAT;
-    case Texture::Sampler::Wrap::clamp: return GL_CLAMP_TO_EDGE;
-    case Texture::Sampler::Wrap::mirror: return GL_MIRRORED_REPEAT;
+    case Texture::Sampler::Wrap::repeat:
+      return GL_REPEAT;
+    case Texture::Sampler::Wrap::clamp:
+      return GL_CLAMP_TO_EDGE;
+    case Texture::Sampler::Wrap::mirror:
+      return GL_MIRRORED_REPEAT;
   }
   return GL_REPEAT;
 }
@@ -31,9 +38,12 @@ GLint wrap(Texture::Sampler::Wrap w) {
 GLint minFilter(const Texture::Sampler& s) {
   bool lin = s.minFilter == Texture::Sampler::Filter::linear;
   switch (s.mipFilter) {
-    case Texture::Sampler::Mip::none: return lin ? GL_LINEAR : GL_NEAREST;
-    case Texture::Sampler::Mip::nearest: return lin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    case Texture::Sampler::Mip::linear: return lin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    case Texture::Sampler::Mip::none:
+      return lin ? GL_LINEAR : GL_NEAREST;
+    case Texture::Sampler::Mip::nearest:
+      return lin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    case Texture::Sampler::Mip::linear:
+      return lin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
   }
   return GL_LINEAR;
 }

@@ -12,8 +12,12 @@ HeadlessContext::HeadlessContext() {
   if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
     throw Unavailable("EGL does not start");
   if (!eglBindAPI(EGL_OPENGL_API)) throw Unavailable("EGL has no desktop OpenGL");
-  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                               EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                               3,
+                               EGL_CONTEXT_MINOR_VERSION,
+                               3,
+                               EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                               EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                EGL_NONE};
   EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
   if (context == EGL_NO_CONTEXT) throw Unavailable("no OpenGL 3.3 core context");
@@ -33,6 +37,8 @@ void HeadlessContext::makeCurrent() {
     throw Unavailable("the OpenGL context cannot be made current");
 }
 
-void HeadlessContext::release() { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+void HeadlessContext::release() {
+  eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
 
 }  // namespace tavik

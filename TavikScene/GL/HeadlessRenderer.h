@@ -11,7 +11,8 @@ namespace tavik {
 // pictures rendered off screen. Use it on the thread that made it.
 class HeadlessRenderer {
  public:
-  HeadlessRenderer() : context_(std::make_unique<HeadlessContext>()), renderer_(std::make_unique<Renderer>()) {}
+  HeadlessRenderer()
+      : context_(std::make_unique<HeadlessContext>()), renderer_(std::make_unique<Renderer>()) {}
   ~HeadlessRenderer() {
     context_->makeCurrent();
     renderer_.reset();

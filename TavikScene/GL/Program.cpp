@@ -51,7 +51,9 @@ Program::Program(const std::string& vertex, const std::string& fragment) {
   }
 }
 
-Program::~Program() { glDeleteProgram(id_); }
+Program::~Program() {
+  glDeleteProgram(id_);
+}
 
 int Program::location(const std::string& name) {
   auto it = locations_.find(name);
@@ -61,6 +63,8 @@ int Program::location(const std::string& name) {
   return at;
 }
 
-unsigned Program::blockIndex(const std::string& name) { return glGetUniformBlockIndex(id_, name.c_str()); }
+unsigned Program::blockIndex(const std::string& name) {
+  return glGetUniformBlockIndex(id_, name.c_str());
+}
 
 }  // namespace tavik

@@ -80,7 +80,8 @@ struct Framebuffer {
       depthIsTexture = true;
       glGenTextures(1, &depth);
       glBindTexture(GL_TEXTURE_2D, depth);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s.x, s.y, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s.x, s.y, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                   nullptr);
       GLint filter = depthMode == 3 ? GL_LINEAR : GL_NEAREST;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -147,7 +148,8 @@ Cascades fitCascades(const SceneSnapshot& s, const View& view, const Light& sun,
     c.lightView[i] = rot;
     c.lightProjection[i] = glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
                                       -(lc.z + radius + casters), -(lc.z - radius));
-    glm::mat4 bias = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+    glm::mat4 bias =
+        glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
     c.lookup[i] = bias * c.lightProjection[i] * rot;
   }
   return c;
@@ -195,7 +197,8 @@ struct Renderer::Impl {
   }
 
   ~Impl() {
-    for (auto* f : {&main, &resolved, &prepass, &maskTarget, &bloomA, &bloomB, &output, &shadow[0], &shadow[1]})
+    for (auto* f :
+         {&main, &resolved, &prepass, &maskTarget, &bloomA, &bloomB, &output, &shadow[0], &shadow[1]})
       f->release();
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &particleVao);
@@ -244,7 +247,7 @@ struct Renderer::Impl {
     if (auto g = node.geometry()) {
       auto materials = g->materials();
       auto desc = materials.empty() || !materials.front() ? std::make_shared<const Material::Description>()
-                                                            : materials.front()->description();
+                                                          : materials.front()->description();
       uploadFor({glm::mat4(1), g, desc, 1, 0, false});
       if (!programsFor(desc->hooks).error.empty()) throw std::runtime_error(programsFor(desc->hooks).error);
     }
@@ -321,9 +324,12 @@ struct Renderer::Impl {
       }
       int at = p.location(key);
       if (at < 0) continue;
-      if (auto* f = std::get_if<float>(&value)) glUniform1f(at, *f);
-      else if (auto* v = std::get_if<glm::vec4>(&value)) glUniform4fv(at, 1, glm::value_ptr(*v));
-      else if (auto* mm = std::get_if<glm::mat4>(&value)) glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(*mm));
+      if (auto* f = std::get_if<float>(&value))
+        glUniform1f(at, *f);
+      else if (auto* v = std::get_if<glm::vec4>(&value))
+        glUniform4fv(at, 1, glm::value_ptr(*v));
+      else if (auto* mm = std::get_if<glm::mat4>(&value))
+        glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(*mm));
       else if (auto* a = std::get_if<std::vector<glm::vec4>>(&value)) {
         if (!a->empty()) glUniform4fv(at, GLsizei(a->size()), glm::value_ptr(a->front()));
       } else if (auto* t = std::get_if<Material::TextureBinding>(&value); t && t->texture && unit < 16) {
@@ -346,15 +352,22 @@ struct Renderer::Impl {
     }
     if (!colourPass) return;
     glColorMask(m.colorMask.r, m.colorMask.g, m.colorMask.b, m.colorMask.a);
-    if (!Material::blends(m, opacity) && m.blend != Material::Blend::add && m.blend != Material::Blend::multiply) {
+    if (!Material::blends(m, opacity) && m.blend != Material::Blend::add &&
+        m.blend != Material::Blend::multiply) {
       glDisable(GL_BLEND);
       return;
     }
     glEnable(GL_BLEND);
     switch (m.blend) {
-      case Material::Blend::add: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
-      case Material::Blend::multiply: glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE); break;
-      default: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+      case Material::Blend::add:
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        break;
+      case Material::Blend::multiply:
+        glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
+        break;
+      default:
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
     }
   }
 
@@ -479,9 +492,6 @@ struct Renderer::Impl {
       glActiveTexture(GL_TEXTURE0 + unit);
       glBindTexture(GL_TEXTURE_2D, 0);
     }
-    glActiveTexture(GL_TEXTURE0 + unitMask);
-    glBindTexture(GL_TEXTURE_2D, maskTarget.colour);
-    glBindSampler(unitMask, 0);
   }
 
   void fullscreen() {
@@ -517,15 +527,16 @@ struct Renderer::Impl {
         glm::vec3 corner[4] = {at - a - b, at + a - b, at + a + b, at - a + b};
         glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k : {0, 1, 2, 0, 2, 3}) {
-          vertices.insert(vertices.end(), {corner[k].x, corner[k].y, corner[k].z, colour.r, colour.g, colour.b,
-                                           colour.a, uv[k].x, uv[k].y});
+          vertices.insert(vertices.end(), {corner[k].x, corner[k].y, corner[k].z, colour.r, colour.g,
+                                           colour.b, colour.a, uv[k].x, uv[k].y});
         }
         ++stats.particles;
       }
       ranges.emplace_back(first, int(vertices.size() / 9) - first);
     }
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
     glUseProgram(particle->id());
     glUniformMatrix4fv(particle->location("u_view"), 1, GL_FALSE, glm::value_ptr(view.view));
     glUniformMatrix4fv(particle->location("u_projection"), 1, GL_FALSE, glm::value_ptr(view.projection));
@@ -634,13 +645,19 @@ struct Renderer::Impl {
     glClearColor(s.background.r, s.background.g, s.background.b, s.background.a);
     glClearDepth(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (maskReady) {
+      // Bound last: making framebuffers above rebinds the active unit.
+      glActiveTexture(GL_TEXTURE0 + unitMask);
+      glBindTexture(GL_TEXTURE_2D, maskTarget.colour);
+      glBindSampler(unitMask, 0);
+    }
     drawList(order, true, view.view, view.projection, [](const SceneSnapshot::Draw&) { return true; });
     drawParticles();
     if (samples) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, main.fbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.fbo);
-      glBlitFramebuffer(0, 0, renderSize.x, renderSize.y, 0, 0, renderSize.x, renderSize.y, GL_COLOR_BUFFER_BIT,
-                        GL_NEAREST);
+      glBlitFramebuffer(0, 0, renderSize.x, renderSize.y, 0, 0, renderSize.x, renderSize.y,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     GLuint bloom = s.camera.bloomIntensity > 0 ? bloomPass(resolved.colour) : 0;
     compositePass(resolved.colour, bloom, target);
@@ -655,11 +672,21 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() = default;
 
-void Renderer::setShadowsEnabled(bool enabled) { impl_->shadows = enabled; }
-bool Renderer::shadowsEnabled() const { return impl_->shadows; }
-const Renderer::FrameStatistics& Renderer::lastFrame() const { return impl_->stats; }
-GpuResources& Renderer::resources() { return impl_->resources; }
-void Renderer::prepare(Scene& scene) { impl_->runPrepares(scene); }
+void Renderer::setShadowsEnabled(bool enabled) {
+  impl_->shadows = enabled;
+}
+bool Renderer::shadowsEnabled() const {
+  return impl_->shadows;
+}
+const Renderer::FrameStatistics& Renderer::lastFrame() const {
+  return impl_->stats;
+}
+GpuResources& Renderer::resources() {
+  return impl_->resources;
+}
+void Renderer::prepare(Scene& scene) {
+  impl_->runPrepares(scene);
+}
 
 void Renderer::render(Scene& scene, const Node& pointOfView, Target target, float renderScale) {
   impl_->render(scene, pointOfView, target, renderScale);

@@ -165,7 +165,9 @@ void main() {
   return s;
 }
 
-std::string depthFragment() { return "#version 330 core\nvoid main() {}\n"; }
+std::string depthFragment() {
+  return "#version 330 core\nvoid main() {}\n";
+}
 
 std::string fullscreenVertex() {
   return R"(#version 330 core

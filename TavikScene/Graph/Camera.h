@@ -8,12 +8,12 @@ struct Camera {
   float zNear = 0.1f;
   float zFar = 1000;
 
-  bool hdr = false;  // when set, colours are tone-mapped (with exposure) instead of clipped
+  bool hdr = false;    // when set, colours are tone-mapped (with exposure) instead of clipped
   float exposure = 0;  // stops
   float bloomIntensity = 0;
   float bloomThreshold = 1;
   float saturation = 1;
-  float contrast = 0;  // 0 leaves contrast unchanged, positive raises it
+  float contrast = 0;    // 0 leaves contrast unchanged, positive raises it
   float vignetting = 0;  // strength of the darkening toward the corners
   float grain = 0;       // strength of the per-pixel grain
   int msaaSamples = 0;   // 0, 2 or 4

@@ -40,8 +40,7 @@ Geometry::Geometry(std::vector<Source> sources, Element element)
             s.data.size())
       throw std::invalid_argument("geometry source shorter than its vectors");
   }
-  element_.primitiveCount =
-      std::clamp(element_.primitiveCount, 0, int(element_.indices.size() / 3));
+  element_.primitiveCount = std::clamp(element_.primitiveCount, 0, int(element_.indices.size() / 3));
   if (const Source* v = source(Source::Semantic::vertex)) {
     if (v->vectorCount > 0) {
       bounds_.min = bounds_.max = glm::vec3(v->read(0));

@@ -56,13 +56,15 @@ class Material {
     std::string surface;
     std::string fragment;
     bool operator==(const Hooks&) const = default;
-    bool empty() const { return declarations.empty() && geometry.empty() && surface.empty() && fragment.empty(); }
+    bool empty() const {
+      return declarations.empty() && geometry.empty() && surface.empty() && fragment.empty();
+    }
   };
 
   struct Description {
     Lighting lighting = Lighting::lit;
     Contents diffuse;
-    Contents emission{glm::vec4(0, 0, 0, 1)};
+    Contents emission{glm::vec4(0, 0, 0, 1), nullptr, 0, {}};
     float transparency = 1;  // multiplies the output alpha
     Blend blend = Blend::alpha;
     bool readsDepth = true;

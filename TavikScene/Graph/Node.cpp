@@ -26,6 +26,7 @@ glm::mat3 frame(glm::vec3 front, glm::vec3 up) {
 Node::Node() : lock_(std::make_shared<Lock>()) {}
 
 Node::~Node() {
+  Guard g(*this);  // children may still be read through other references
   for (auto& c : children_) c->parent_ = nullptr;
 }
 
@@ -41,33 +42,58 @@ std::shared_ptr<Node> Node::make(std::shared_ptr<Geometry> geometry, std::string
   return n;
 }
 
-#define TAVIK_LOCKED std::lock_guard guard_(*lock_)
+Node::Guard::Guard(const Node& node) {
+  for (;;) {
+    auto lock = node.lock_.load();
+    lock->lock();
+    if (node.lock_.load() == lock) {
+      held_ = std::move(lock);
+      return;
+    }
+    lock->unlock();  // moved to another tree meanwhile: take the new lock
+  }
+}
 
-std::string Node::name() const { TAVIK_LOCKED; return name_; }
-void Node::setName(std::string name) { TAVIK_LOCKED; name_ = std::move(name); }
+Node::Guard::~Guard() {
+  if (held_) held_->unlock();
+}
+
+bool Node::sharesLockWith(const Node& other) const {
+  return lock_.load() == other.lock_.load();
+}
+
+#define TAVIK_LOCKED Guard guard_(*this)
+
+std::string Node::name() const {
+  TAVIK_LOCKED;
+  return name_;
+}
+void Node::setName(std::string name) {
+  TAVIK_LOCKED;
+  name_ = std::move(name);
+}
 
 void Node::adoptLock(const std::shared_ptr<Lock>& lock) {
-  lock_ = lock;
+  lock_.store(lock);
   for (auto& c : children_) c->adoptLock(lock);
 }
 
 void Node::addChild(const std::shared_ptr<Node>& child) {
   if (!child || child.get() == this) return;
   child->removeFromParent();
+  // Both trees stay locked while the child's subtree changes hands.
+  Guard childGuard(*child);
   TAVIK_LOCKED;
   // A node cannot become its own descendant.
   for (Node* a = this; a; a = a->parent_)
     if (a == child.get()) return;
-  // The child's subtree is not reachable from any drawing tree now, so its
-  // lock can be swapped for ours before it becomes visible.
   child->adoptLock(lock_);
   child->parent_ = this;
   children_.push_back(child);
 }
 
 void Node::removeFromParent() {
-  auto keep = lock_;  // the parent's tree lock, kept alive while we hold it
-  std::lock_guard g(*keep);
+  TAVIK_LOCKED;
   if (!parent_) return;
   auto& siblings = parent_->children_;
   auto self = shared_from_this();
@@ -76,7 +102,10 @@ void Node::removeFromParent() {
   adoptLock(std::make_shared<Lock>());
 }
 
-std::vector<std::shared_ptr<Node>> Node::children() const { TAVIK_LOCKED; return children_; }
+std::vector<std::shared_ptr<Node>> Node::children() const {
+  TAVIK_LOCKED;
+  return children_;
+}
 
 std::shared_ptr<Node> Node::parent() const {
   TAVIK_LOCKED;
@@ -93,21 +122,63 @@ std::shared_ptr<Node> Node::childNamed(const std::string& name, bool recursive) 
   return nullptr;
 }
 
-bool Node::hidden() const { TAVIK_LOCKED; return hidden_; }
-void Node::setHidden(bool hidden) { TAVIK_LOCKED; hidden_ = hidden; }
-float Node::opacity() const { TAVIK_LOCKED; return opacity_; }
-void Node::setOpacity(float opacity) { TAVIK_LOCKED; opacity_ = std::clamp(opacity, 0.0f, 1.0f); }
-int Node::renderingOrder() const { TAVIK_LOCKED; return renderingOrder_; }
-void Node::setRenderingOrder(int order) { TAVIK_LOCKED; renderingOrder_ = order; }
-bool Node::castsShadow() const { TAVIK_LOCKED; return castsShadow_; }
-void Node::setCastsShadow(bool casts) { TAVIK_LOCKED; castsShadow_ = casts; }
+bool Node::hidden() const {
+  TAVIK_LOCKED;
+  return hidden_;
+}
+void Node::setHidden(bool hidden) {
+  TAVIK_LOCKED;
+  hidden_ = hidden;
+}
+float Node::opacity() const {
+  TAVIK_LOCKED;
+  return opacity_;
+}
+void Node::setOpacity(float opacity) {
+  TAVIK_LOCKED;
+  opacity_ = std::clamp(opacity, 0.0f, 1.0f);
+}
+int Node::renderingOrder() const {
+  TAVIK_LOCKED;
+  return renderingOrder_;
+}
+void Node::setRenderingOrder(int order) {
+  TAVIK_LOCKED;
+  renderingOrder_ = order;
+}
+bool Node::castsShadow() const {
+  TAVIK_LOCKED;
+  return castsShadow_;
+}
+void Node::setCastsShadow(bool casts) {
+  TAVIK_LOCKED;
+  castsShadow_ = casts;
+}
 
-glm::vec3 Node::position() const { TAVIK_LOCKED; return position_; }
-void Node::setPosition(glm::vec3 p) { TAVIK_LOCKED; position_ = p; }
-glm::quat Node::orientation() const { TAVIK_LOCKED; return orientation_; }
-void Node::setOrientation(glm::quat q) { TAVIK_LOCKED; orientation_ = glm::normalize(q); }
-glm::vec3 Node::scale() const { TAVIK_LOCKED; return scale_; }
-void Node::setScale(glm::vec3 s) { TAVIK_LOCKED; scale_ = s; }
+glm::vec3 Node::position() const {
+  TAVIK_LOCKED;
+  return position_;
+}
+void Node::setPosition(glm::vec3 p) {
+  TAVIK_LOCKED;
+  position_ = p;
+}
+glm::quat Node::orientation() const {
+  TAVIK_LOCKED;
+  return orientation_;
+}
+void Node::setOrientation(glm::quat q) {
+  TAVIK_LOCKED;
+  orientation_ = glm::normalize(q);
+}
+glm::vec3 Node::scale() const {
+  TAVIK_LOCKED;
+  return scale_;
+}
+void Node::setScale(glm::vec3 s) {
+  TAVIK_LOCKED;
+  scale_ = s;
+}
 
 glm::vec3 Node::eulerAngles() const {
   TAVIK_LOCKED;
@@ -136,8 +207,14 @@ glm::mat4 Node::worldUnlocked() const {
   return m;
 }
 
-glm::mat4 Node::transform() const { TAVIK_LOCKED; return localUnlocked(); }
-glm::mat4 Node::worldTransform() const { TAVIK_LOCKED; return worldUnlocked(); }
+glm::mat4 Node::transform() const {
+  TAVIK_LOCKED;
+  return localUnlocked();
+}
+glm::mat4 Node::worldTransform() const {
+  TAVIK_LOCKED;
+  return worldUnlocked();
+}
 
 void Node::setTransform(const glm::mat4& m) {
   TAVIK_LOCKED;
@@ -159,19 +236,42 @@ void Node::lookAt(glm::vec3 target, glm::vec3 up, glm::vec3 front) {
   orientation_ = glm::normalize(glm::quat_cast(to * glm::transpose(from)));
 }
 
-std::shared_ptr<Geometry> Node::geometry() const { TAVIK_LOCKED; return geometry_; }
-void Node::setGeometry(std::shared_ptr<Geometry> g) { TAVIK_LOCKED; geometry_ = std::move(g); }
-std::optional<Light> Node::light() const { TAVIK_LOCKED; return light_; }
-void Node::setLight(std::optional<Light> light) { TAVIK_LOCKED; light_ = light; }
-std::optional<Camera> Node::camera() const { TAVIK_LOCKED; return camera_; }
-void Node::setCamera(std::optional<Camera> camera) { TAVIK_LOCKED; camera_ = camera; }
-std::shared_ptr<ParticleSystem> Node::particles() const { TAVIK_LOCKED; return particles_; }
-void Node::setParticles(std::shared_ptr<ParticleSystem> p) { TAVIK_LOCKED; particles_ = std::move(p); }
+std::shared_ptr<Geometry> Node::geometry() const {
+  TAVIK_LOCKED;
+  return geometry_;
+}
+void Node::setGeometry(std::shared_ptr<Geometry> g) {
+  TAVIK_LOCKED;
+  geometry_ = std::move(g);
+}
+std::optional<Light> Node::light() const {
+  TAVIK_LOCKED;
+  return light_;
+}
+void Node::setLight(std::optional<Light> light) {
+  TAVIK_LOCKED;
+  light_ = light;
+}
+std::optional<Camera> Node::camera() const {
+  TAVIK_LOCKED;
+  return camera_;
+}
+void Node::setCamera(std::optional<Camera> camera) {
+  TAVIK_LOCKED;
+  camera_ = camera;
+}
+std::shared_ptr<ParticleSystem> Node::particles() const {
+  TAVIK_LOCKED;
+  return particles_;
+}
+void Node::setParticles(std::shared_ptr<ParticleSystem> p) {
+  TAVIK_LOCKED;
+  particles_ = std::move(p);
+}
 
 void Node::runAction(const Action& action, const std::string& key) {
   TAVIK_LOCKED;
-  if (!key.empty())
-    std::erase_if(actions_, [&](const Running& r) { return r.key == key; });
+  if (!key.empty()) std::erase_if(actions_, [&](const Running& r) { return r.key == key; });
   actions_.push_back({action, key});
 }
 
@@ -180,7 +280,10 @@ void Node::removeAction(const std::string& key) {
   std::erase_if(actions_, [&](const Running& r) { return r.key == key; });
 }
 
-bool Node::hasActions() const { TAVIK_LOCKED; return !actions_.empty(); }
+bool Node::hasActions() const {
+  TAVIK_LOCKED;
+  return !actions_.empty();
+}
 
 void Node::advanceActions(double time) {
   for (auto& r : actions_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -89,8 +90,21 @@ class Node : public std::enable_shared_from_this<Node> {
   void removeAction(const std::string& key);
   bool hasActions() const;
 
-  // The lock of this node's tree.
-  Lock& lock() const { return *lock_; }
+  // Holds the lock of this node's tree. A node moved to another tree changes
+  // locks; the guard always ends up holding the one that is current.
+  class Guard {
+   public:
+    explicit Guard(const Node& node);
+    Guard(Guard&& other) noexcept : held_(std::move(other.held_)) {}
+    Guard& operator=(Guard&&) = delete;
+    ~Guard();
+
+   private:
+    std::shared_ptr<Lock> held_;
+  };
+  Guard guard() const { return Guard(*this); }
+  // Whether two nodes are guarded by the same lock (belong to one tree).
+  bool sharesLockWith(const Node& other) const;
 
  private:
   friend class Scene;
@@ -107,7 +121,7 @@ class Node : public std::enable_shared_from_this<Node> {
   glm::mat4 localUnlocked() const;
   glm::mat4 worldUnlocked() const;
 
-  std::shared_ptr<Lock> lock_;
+  std::atomic<std::shared_ptr<Lock>> lock_;
   std::string name_;
   Node* parent_ = nullptr;
   std::vector<std::shared_ptr<Node>> children_;

@@ -22,7 +22,7 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   const std::shared_ptr<Node>& root() const { return root_; }
-  std::unique_lock<Node::Lock> lock() const { return std::unique_lock(root_->lock()); }
+  Node::Guard lock() const { return root_->guard(); }
 
   glm::vec4 background() const;
   void setBackground(glm::vec4 colour);

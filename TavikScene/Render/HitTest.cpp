@@ -64,7 +64,8 @@ void walk(const std::shared_ptr<Node>& node, const glm::mat4& parent, glm::vec3 
         if (i0 >= n || i1 >= n || i2 >= n) continue;
         auto t = intersect(o, d, glm::vec3(vs->read(i0)), glm::vec3(vs->read(i1)), glm::vec3(vs->read(i2)));
         if (!t || *t > length) continue;
-        if (std::any_of(seen.begin(), seen.end(), [&](float s) { return std::abs(s - *t) <= 1e-5f * length; }))
+        if (std::any_of(seen.begin(), seen.end(),
+                        [&](float s) { return std::abs(s - *t) <= 1e-5f * length; }))
           continue;
         seen.push_back(*t);
         glm::vec3 local = o + d * *t;
@@ -82,7 +83,8 @@ std::vector<Hit> rayHits(const Scene& scene, glm::vec3 from, glm::vec3 to) {
   auto guard = scene.lock();
   std::vector<Hit> hits;
   walk(scene.root(), glm::mat4(1), from, to, hits);
-  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.distance < b.distance; });
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const Hit& a, const Hit& b) { return a.distance < b.distance; });
   return hits;
 }
 

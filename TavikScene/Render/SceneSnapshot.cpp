@@ -21,8 +21,10 @@ void walk(const Node& node, const glm::mat4& parent, float opacity, SceneSnapsho
   opacity *= node.opacity();
   if (auto g = node.geometry(); g && g->element().primitiveCount > 0) {
     auto materials = g->materials();
-    auto desc = materials.empty() || !materials.front() ? defaultMaterial() : materials.front()->description();
-    out.draws.push_back({world, std::move(g), std::move(desc), opacity, node.renderingOrder(), node.castsShadow()});
+    auto desc =
+        materials.empty() || !materials.front() ? defaultMaterial() : materials.front()->description();
+    out.draws.push_back(
+        {world, std::move(g), std::move(desc), opacity, node.renderingOrder(), node.castsShadow()});
   }
   if (auto light = node.light())
     out.lights.push_back({*light, glm::vec3(world[3]), glm::normalize(-glm::vec3(world[2]))});
@@ -36,7 +38,7 @@ void walk(const Node& node, const glm::mat4& parent, float opacity, SceneSnapsho
 SceneSnapshot SceneSnapshot::take(const Scene& scene, const Node& pointOfView) {
   SceneSnapshot s;
   auto guard = scene.lock();
-  std::lock_guard pov(pointOfView.lock());
+  auto pov = pointOfView.guard();
   auto camera = pointOfView.camera();
   if (!camera) throw std::invalid_argument("the point of view has no camera");
   s.camera = *camera;

@@ -20,7 +20,7 @@ View View::of(const Camera& camera, const glm::mat4& cameraWorld, glm::ivec2 siz
 }
 
 View View::of(const Node& cameraNode, glm::ivec2 size) {
-  std::lock_guard g(cameraNode.lock());
+  auto g = cameraNode.guard();
   auto camera = cameraNode.camera();
   if (!camera) throw std::invalid_argument("the point of view has no camera");
   return of(*camera, cameraNode.worldTransform(), size);
@@ -38,6 +38,8 @@ glm::vec3 View::unproject(glm::vec3 screen) const {
   return glm::vec3(world) / world.w;
 }
 
-glm::vec3 View::eye() const { return glm::vec3(glm::inverse(view)[3]); }
+glm::vec3 View::eye() const {
+  return glm::vec3(glm::inverse(view)[3]);
+}
 
 }  // namespace tavik

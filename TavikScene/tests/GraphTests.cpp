@@ -52,13 +52,13 @@ TEST(SceneNodeTest, SubtreeSharesTheTreeLock) {
   Scene scene;
   auto a = Node::make(), b = Node::make();
   a->addChild(b);
-  EXPECT_NE(&a->lock(), &scene.root()->lock());
+  EXPECT_FALSE(a->sharesLockWith(*scene.root()));
   scene.root()->addChild(a);
-  EXPECT_EQ(&a->lock(), &scene.root()->lock());
-  EXPECT_EQ(&b->lock(), &scene.root()->lock());
+  EXPECT_TRUE(a->sharesLockWith(*scene.root()));
+  EXPECT_TRUE(b->sharesLockWith(*scene.root()));
   a->removeFromParent();
-  EXPECT_NE(&b->lock(), &scene.root()->lock());
-  EXPECT_EQ(&b->lock(), &a->lock());
+  EXPECT_FALSE(b->sharesLockWith(*scene.root()));
+  EXPECT_TRUE(b->sharesLockWith(*a));
 }
 
 TEST(SceneNodeTest, TransformsComposeAndDecompose) {
@@ -144,8 +144,9 @@ TEST(SceneParticleTest, SameClockSameParticles) {
   EXPECT_NEAR(double(a.particles().size()), 60, 3);  // rate × life
   for (std::size_t i = 0; i < a.particles().size(); ++i) {
     EXPECT_EQ(a.particles()[i].position, b.particles()[i].position);
-    EXPECT_LE(glm::length(glm::vec2(a.particles()[i].position.x - a.particles()[i].velocity.x * a.particles()[i].age,
-                                    a.particles()[i].position.z - a.particles()[i].velocity.z * a.particles()[i].age)),
+    EXPECT_LE(glm::length(glm::vec2(
+                  a.particles()[i].position.x - a.particles()[i].velocity.x * a.particles()[i].age,
+                  a.particles()[i].position.z - a.particles()[i].velocity.z * a.particles()[i].age)),
               1.001f);
   }
   // Birth rate changes live; an earlier clock starts again from nothing.
@@ -164,7 +165,8 @@ TEST(SceneGeometryTest, LayoutIsCheckedAndBounded) {
   using S = Geometry::Source;
   float four[4] = {};
   // A source claiming more vectors than its bytes hold is refused.
-  EXPECT_THROW(Geometry({S::floats(S::Semantic::vertex, four, sizeof four, 2, 3, 16)}, {}), std::invalid_argument);
+  EXPECT_THROW(Geometry({S::floats(S::Semantic::vertex, four, sizeof four, 2, 3, 16)}, {}),
+               std::invalid_argument);
   Geometry ok({S::floats(S::Semantic::vertex, four, sizeof four, 1, 3, 16)}, {{0, 0, 0}, 5});
   EXPECT_EQ(ok.element().primitiveCount, 1);
 }
@@ -197,7 +199,8 @@ TEST(SceneViewTest, ProjectAndUnprojectAreInverse) {
   glm::vec3 centre = v.project({0, 0, 0});
   EXPECT_NEAR(centre.x, 160, 1e-3);
   EXPECT_NEAR(centre.y, 100, 1e-3);
-  for (glm::vec3 p : {glm::vec3(2, 1, -3), glm::vec3(-1, 0.5f, 4)}) expectNear(v.unproject(v.project(p)), p, 1e-3f);
+  for (glm::vec3 p : {glm::vec3(2, 1, -3), glm::vec3(-1, 0.5f, 4)})
+    expectNear(v.unproject(v.project(p)), p, 1e-3f);
   EXPECT_THROW(View::of(*Node::make(), {10, 10}), std::invalid_argument);
 }
 
@@ -215,11 +218,11 @@ TEST(SceneHitTest, NearestHitsFirstAndHiddenSkipped) {
   auto hits = hitTest(scene, v, {100, 100});
   ASSERT_EQ(hits.size(), 4u);  // both faces of both boxes
   EXPECT_EQ(hits[0].node, near);
-  EXPECT_NEAR(hits[0].distance, 9, 1e-3);
+  EXPECT_NEAR(hits[0].distance, 8.9, 1e-3);  // from the near plane
   expectNear(hits[0].worldPosition, {0, 0, 1});
   EXPECT_EQ(hits[2].node, far);
   expectNear(hits[2].localPosition, {0, 0, 1});
-  EXPECT_NEAR(hits[3].distance, 22, 1e-3);
+  EXPECT_NEAR(hits[3].distance, 21.9, 1e-3);
 
   EXPECT_TRUE(hitTest(scene, v, {5, 5}).empty());
   near->setHidden(true);

@@ -10,10 +10,11 @@ namespace tavik::scene_test {
 std::shared_ptr<Geometry> mesh(const std::vector<glm::vec3>& positions, std::vector<std::uint32_t> indices,
                                const std::vector<glm::vec3>& normals) {
   using S = Geometry::Source;
-  std::vector<S> sources{S::floats(S::Semantic::vertex, positions.data(), positions.size() * 12,
-                                   int(positions.size()), 3, 12)};
+  std::vector<S> sources{
+      S::floats(S::Semantic::vertex, positions.data(), positions.size() * 12, int(positions.size()), 3, 12)};
   if (!normals.empty())
-    sources.push_back(S::floats(S::Semantic::normal, normals.data(), normals.size() * 12, int(normals.size()), 3, 12));
+    sources.push_back(
+        S::floats(S::Semantic::normal, normals.data(), normals.size() * 12, int(normals.size()), 3, 12));
   int count = int(indices.size() / 3);
   return std::make_shared<Geometry>(std::move(sources), Geometry::Element{std::move(indices), count});
 }
@@ -37,8 +38,10 @@ std::shared_ptr<Geometry> box(glm::vec3 size) {
     }
     // Counter-clockwise seen from outside.
     bool ccw = glm::dot(glm::cross(u, v), a) > 0;
-    if (ccw) idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    else idx.insert(idx.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    if (ccw)
+      idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    else
+      idx.insert(idx.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
   }
   std::vector<S> sources{S::floats(S::Semantic::vertex, p.data(), p.size() * 12, int(p.size()), 3, 12),
                          S::floats(S::Semantic::texcoord, uv.data(), uv.size() * 8, int(uv.size()), 2, 8),
