@@ -14,7 +14,7 @@ uniform float u_time;
 }  // namespace
 
 std::string materialVertex(const Material::Hooks& hooks) {
-  std::string s = "#version 330 core\n";
+  std::string s = "#version 330 core\n#define TAVIK_VERTEX 1\n";
   s += frameUniforms;
   s += R"(
 layout(location = 0) in vec3 a_position;
@@ -56,7 +56,8 @@ void main() {
 }
 
 std::string materialFragment(const Material::Hooks& hooks) {
-  std::string s = "#version 330 core\n#define MAX_LIGHTS " + std::to_string(maxLights) + "\n";
+  std::string s =
+      "#version 330 core\n#define TAVIK_FRAGMENT 1\n#define MAX_LIGHTS " + std::to_string(maxLights) + "\n";
   s += frameUniforms;
   s += R"(
 in vec3 v_viewPosition;

@@ -42,7 +42,8 @@ class Material {
   using Uniform = std::variant<float, glm::vec4, glm::mat4, std::vector<glm::vec4>, TextureBinding, Block>;
 
   // GLSL 330 texts run at the entry points of the material's shaders. The
-  // declarations go before both stages (uniforms, functions).
+  // declarations go before both stages (uniforms, functions); TAVIK_VERTEX or
+  // TAVIK_FRAGMENT is defined in each, for what only one stage may hold.
   //  - geometry: in model space, may change `_geometry.position` (vec4),
   //    `.normal`, `.uv0`, `.uv1`, `.color`;
   //  - surface: before lighting, may change `_surface.diffuse`, `.emission`,
