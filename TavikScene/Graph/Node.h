@@ -108,7 +108,7 @@ class Node : public std::enable_shared_from_this<Node> {
 
  private:
   friend class Scene;
-  friend class SceneSnapshot;
+  friend struct SceneSnapshot;
   struct Running {
     Action action;
     std::string key;

@@ -15,25 +15,25 @@ const std::shared_ptr<const Material::Description>& defaultMaterial() {
   return material;
 }
 
-void walk(const Node& node, const glm::mat4& parent, float opacity, SceneSnapshot& out) {
-  if (node.hidden()) return;
-  glm::mat4 world = parent * node.transform();
-  opacity *= node.opacity();
-  if (auto g = node.geometry(); g && g->element().primitiveCount > 0) {
+}  // namespace
+
+// Runs with the tree's lock held, so it reads the nodes' fields directly.
+void SceneSnapshot::collect(const Node& node, const glm::mat4& parent, float opacity, SceneSnapshot& out) {
+  if (node.hidden_) return;
+  glm::mat4 world = parent * node.localUnlocked();
+  opacity *= node.opacity_;
+  if (const auto& g = node.geometry_; g && g->element().primitiveCount > 0) {
     auto materials = g->materials();
     auto desc =
         materials.empty() || !materials.front() ? defaultMaterial() : materials.front()->description();
-    out.draws.push_back(
-        {world, std::move(g), std::move(desc), opacity, node.renderingOrder(), node.castsShadow()});
+    out.draws.push_back({world, g, std::move(desc), opacity, node.renderingOrder_, node.castsShadow_});
   }
-  if (auto light = node.light())
-    out.lights.push_back({*light, glm::vec3(world[3]), glm::normalize(-glm::vec3(world[2]))});
-  if (auto p = node.particles(); p && !p->particles().empty())
+  if (node.light_)
+    out.lights.push_back({*node.light_, glm::vec3(world[3]), glm::normalize(-glm::vec3(world[2]))});
+  if (const auto& p = node.particles_; p && !p->particles().empty())
     out.emitters.push_back({world, p->settings(), p->particles()});
-  for (const auto& c : node.children()) walk(*c, world, opacity, out);
+  for (const auto& c : node.children_) collect(*c, world, opacity, out);
 }
-
-}  // namespace
 
 SceneSnapshot SceneSnapshot::take(const Scene& scene, const Node& pointOfView) {
   SceneSnapshot s;
@@ -45,7 +45,7 @@ SceneSnapshot SceneSnapshot::take(const Scene& scene, const Node& pointOfView) {
   s.cameraWorld = pointOfView.worldTransform();
   s.background = scene.background();
   s.time = scene.time();
-  walk(*scene.root(), glm::mat4(1), 1, s);
+  collect(*scene.root(), glm::mat4(1), 1, s);
   return s;
 }
 

@@ -52,6 +52,9 @@ struct SceneSnapshot {
   // The drawing order: by rendering order; within one, opaque draws grouped
   // by material and geometry, then blending draws from far to near.
   std::vector<int> order(const glm::mat4& view) const;
+
+ private:
+  static void collect(const Node& node, const glm::mat4& parent, float opacity, SceneSnapshot& out);
 };
 
 }  // namespace tavik
