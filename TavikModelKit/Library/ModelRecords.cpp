@@ -6,11 +6,16 @@ namespace tavik {
 
 std::string_view ModelLibrary::rawValue(Level level) {
   switch (level) {
-    case Level::near: return "";
-    case Level::mid: return ".mid";
-    case Level::far: return ".far";
-    case Level::distant: return ".distant";
-    case Level::hi: return ".hi";
+    case Level::near:
+      return "";
+    case Level::mid:
+      return ".mid";
+    case Level::far:
+      return ".far";
+    case Level::distant:
+      return ".distant";
+    case Level::hi:
+      return ".hi";
   }
   return "";
 }

@@ -3,12 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "TavikCore/Models/ModelMaterials.h"
 #include "TavikScene/Graph/Texture.h"
+#include "TavikScene/Render/Image.h"
 
 namespace tavik {
 
@@ -23,6 +26,15 @@ struct WorldSurfaces {
   static constexpr int tileSize = 240;
   static constexpr int border = 8;
 
+  // One look to place: its slot, the look, and its pictures as read (8-bit
+  // sRGB RGBA, rows top first; the alpha is ignored).
+  struct Source {
+    int place = 0;
+    ModelMaterials::WorldLook look;
+    std::shared_ptr<const Image> picture;
+    std::shared_ptr<const Image> normal;
+  };
+
   struct Atlas {
     int width = 0;
     int height = 0;
@@ -32,6 +44,25 @@ struct WorldSurfaces {
     std::array<glm::vec4, slots> params{};
     int filled = 0;
   };
+
+  // The world looks of a model folder's materials, at most 16, through a
+  // cache of the 8 tables asked for last.
+  static std::vector<ModelMaterials::WorldLook> looks(const ModelMaterials& materials);
+  // The slot of a world-projected material: its look's index among the
+  // table's looks, plus 16 outside the base library.
+  static std::optional<int> place(const ModelMaterials::Material& material, const ModelMaterials& materials,
+                                  const std::string& library);
+  // The slot a vertex colour alpha in [0.25, 0.5) names.
+  static std::optional<int> place(float alpha);
+  // Packs the sources' pictures into cells of 256 × 256 (a 240 × 240 tile with
+  // an 8-pixel wrapped border), four to a row, with a normal half below when
+  // asked; none when no source in 0 … 31 has a picture.
+  static std::optional<Atlas> atlas(const std::vector<Source>& sources, bool normals);
+  // A picture scaled to 240 × 240 and divided by its own mean linear colour
+  // (times 0.25, as the shader multiplies by 4); none when it cannot be read.
+  static std::optional<Image> detailTile(const Image& picture);
+  // A picture scaled to size × size with a separable tent filter (wider when shrinking).
+  static std::optional<Image> scaled(const Image& picture, int size);
 
   // The atlas as an 8-bit RGBA texture with mip levels, or none when its bytes
   // do not match its size.

@@ -37,7 +37,10 @@ TEST(ModelRecordsTest, QueriesOverPartsAndPieces) {
 
   ModelLibrary::Model m;
   m.name = "tree";
-  m.parts.push_back({std::nullopt, {0, 0, 0}, {piece(Look::plain, 0, {0, 0, 0}), piece(Look::leaves, 0.01f, {0, 2, 0})}, {}});
+  m.parts.push_back({std::nullopt,
+                     {0, 0, 0},
+                     {piece(Look::plain, 0, {0, 0, 0}), piece(Look::leaves, 0.01f, {0, 2, 0})},
+                     {}});
   m.parts.push_back({"door", {5, 0, 0}, {piece(Look::plain, 0, {0, 0, 0}, true)}, {}});
   m.parts.push_back({"door", {9, 0, 0}, {}, {}});
   EXPECT_EQ(m.triangles(), 3);
@@ -54,7 +57,8 @@ TEST(ModelRecordsTest, QueriesOverPartsAndPieces) {
   EXPECT_EQ(merged.uvs[0], glm::vec2(0.5f, 0.5f));
   EXPECT_EQ(merged.uvs[3], glm::vec2(0, 0));  // textured pieces lose their uvs
 
-  ModelLibrary::Model calm{"calm", {{std::nullopt, {}, {piece(Look::plain, 0, {}), piece(Look::windows, 0, {})}, {}}}};
+  ModelLibrary::Model calm{
+      "calm", {{std::nullopt, {}, {piece(Look::plain, 0, {}), piece(Look::windows, 0, {})}, {}}}};
   EXPECT_FALSE(calm.sways());
 }
 
