@@ -59,6 +59,14 @@ struct ModelLibrary {
     bool sways() const;
     Bounds bounds() const;
   };
+
+  // A parsed OBJ model with its library's materials as the library's own
+  // model: one piece per mesh, colours and texture coordinates rewritten into
+  // the codes the renderer and the world-surface shader read. Never fails.
+  static Model convert(const OBJModel& model, const std::string& name, const ModelMaterials& materials,
+                       Level level, const std::string& library);
+  // The uv look codes of a mesh's vertices for a look, one per position.
+  static std::vector<glm::vec2> flags(const OBJModel::Mesh& mesh, ModelMaterials::Look look);
 };
 
 }  // namespace tavik

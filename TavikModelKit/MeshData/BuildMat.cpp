@@ -2,11 +2,20 @@
 
 #include <algorithm>
 
+#include "TavikCore/Models/ModelMaterials.h"
+
 namespace tavik {
 
 std::optional<BuildMat> BuildMats::fromRaw(int raw) {
   if (raw < 0 || raw >= count) return std::nullopt;
   return BuildMat(raw);
+}
+
+std::optional<BuildMat> BuildMats::named(std::string_view name) {
+  const auto& names = ModelMaterials::buildMaterials;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return BuildMat(int(i));
+  return std::nullopt;
 }
 
 std::array<BuildMat, BuildMats::count> BuildMats::all() {

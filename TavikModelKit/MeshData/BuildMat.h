@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -31,6 +32,8 @@ enum class BuildMat {
 struct BuildMats {
   static constexpr int count = 16;
   static std::optional<BuildMat> fromRaw(int raw);
+  // The core's building-material name ("brick" … "screed") of the same number.
+  static std::optional<BuildMat> named(std::string_view name);
   static std::array<BuildMat, count> all();
 
   struct Shading {
