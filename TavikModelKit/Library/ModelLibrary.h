@@ -1,5 +1,9 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +48,31 @@ struct ModelLibrary {
     std::optional<OBJModel::Opening> opens;
   };
 
+  // The buckets a pour fills; one scene geometry is made per bucket.
+  struct Sink {
+    struct Door {
+      std::string model;
+      int part = 0;
+      glm::mat4 transform{1};
+      std::map<std::string, glm::vec3> tints;
+    };
+    MeshData props, glow, animated, windows, water, falls, halos, boards, pools, screens;
+    std::vector<glm::vec3> lamps;
+    std::vector<Door> doors;
+    std::map<std::string, MeshData> textured;
+
+    long long triangles() const;
+    // "glow:" + texture when glowing, else "lit:" + texture.
+    static std::string key(const std::string& texture, bool glow);
+    static bool glows(std::string_view key);
+    // The text after the key's first ":" up to the next "|".
+    static std::string texture(std::string_view key);
+  };
+
+  struct Model;
+  // Ground height at a world (x, z).
+  using Ground = std::function<float(float x, float z)>;
+
   struct Model {
     struct Bounds {
       glm::vec3 lo{0};
@@ -58,7 +87,42 @@ struct ModelLibrary {
     MeshData merged() const;
     bool sways() const;
     Bounds bounds() const;
+
+    // Pours the model, placed by `placement`, into the sink's buckets: tint
+    // slots from `tints`, stands and footings fitted to the ground, building
+    // codes from `builds`, and door parts left aside when `doors` is set.
+    void add(Sink& sink, const glm::mat4& placement, const std::map<std::string, glm::vec3>& tints = {},
+             std::optional<float> phase = std::nullopt, const Ground& ground = nullptr,
+             const std::map<std::string, glm::vec2>& builds = {}, bool doors = false) const;
   };
+
+  using ModelRef = std::shared_ptr<const Model>;
+
+  // "name" (the base library) or "library:name"; both must be valid model
+  // file names, and neither "." nor "..". Null when not found; misses are
+  // remembered until release().
+  static ModelRef model(std::string_view name, Level level);
+  static ModelRef model(std::string_view name, Level level, bool exactly);
+  static std::optional<std::filesystem::path> url(std::string_view name, Level level);
+  static std::optional<std::filesystem::path> baseFile(std::string_view fileName);
+  static void registerFolder(const std::string& library, std::filesystem::path folder);
+  static std::optional<std::filesystem::path> folder(const std::string& library);
+  // The library's "materials.json", through its cache; the empty table when it is missing or broken.
+  static ModelMaterials materials(const std::string& library);
+  // Reads and converts one file; no lookup, no cache.
+  static ModelRef load(const std::filesystem::path& file, const std::string& name,
+                       const ModelMaterials& materials, Level level, const std::string& library);
+  static bool prefersHi();
+  static void setPrefersHi(bool hi);
+  // Empties the model and material caches, then runs the release hooks here.
+  static void release();
+  // Keeps the first hook registered under a key.
+  static void onRelease(const std::string& key, std::function<void()> hook);
+
+  // The application's read-only resources ("Base/models", "Zaza/<map>/models");
+  // found beside the built-in map packs unless set here.
+  static void useResources(std::filesystem::path root);
+  static std::optional<std::filesystem::path> resources();
 
   // A parsed OBJ model with its library's materials as the library's own
   // model: one piece per mesh, colours and texture coordinates rewritten into
