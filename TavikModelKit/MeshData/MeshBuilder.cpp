@@ -29,6 +29,13 @@ float cross2(glm::vec2 s, glm::vec2 t) {
   return s.x * t.y - s.y * t.x;
 }
 
+// Room for `extra` more entries, growing geometrically: reserving the exact
+// size on every append would copy the whole mesh each time.
+template <class T>
+void makeRoom(std::vector<T>& v, std::size_t extra) {
+  if (v.capacity() < v.size() + extra) v.reserve(std::max(v.size() + extra, 2 * v.capacity()));
+}
+
 }  // namespace
 
 std::uint32_t MeshData::vertex(glm::vec3 position, glm::vec3 colour, glm::vec2 uv, float alpha) {
@@ -49,8 +56,10 @@ void MeshData::quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint
 void MeshData::append(const MeshData& other, const glm::mat4& m, glm::vec3 tint, std::optional<float> phase) {
   auto base = std::uint32_t(positions.size());
   std::size_t n = other.positions.size();
-  positions.reserve(positions.size() + n);
-  indices.reserve(indices.size() + other.indices.size());
+  makeRoom(positions, n);
+  makeRoom(colors, n);
+  makeRoom(uvs, n);
+  makeRoom(indices, other.indices.size());
   if (!normals.empty() || !other.normals.empty()) {
     normals.resize(base, MeshFloat3(0, 1, 0));
     for (std::size_t j = 0; j < n; ++j) {
@@ -72,8 +81,10 @@ void MeshData::append(const MeshData& other, const glm::mat4& m, glm::vec3 tint,
 void MeshData::appendPerson(const MeshData& person, const glm::mat4& m, glm::vec3 tint, float stamp) {
   auto base = std::uint32_t(positions.size());
   std::size_t n = person.positions.size();
-  positions.reserve(positions.size() + n);
-  indices.reserve(indices.size() + person.indices.size());
+  makeRoom(positions, n);
+  makeRoom(colors, n);
+  makeRoom(uvs, n);
+  makeRoom(indices, person.indices.size());
   normals.resize(base, MeshFloat3(0, 1, 0));
   for (std::size_t j = 0; j < n; ++j) {
     normals.push_back(j < person.normals.size() ? person.normals[j] : MeshFloat3(0, 0, 0));
