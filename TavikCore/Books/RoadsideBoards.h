@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikCore/Courses/Biome.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikCore/Model/Biome.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikCore/Courses/Biome.h"
+#include "TavikCore/Model/Biome.h"
 #include "TavikCore/Models/Vec3f.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

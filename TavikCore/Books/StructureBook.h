@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikCore/Courses/Biome.h"
-#include "TavikCore/Geometry/Point.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikCore/Model/Biome.h"
+#include "TavikFoundation/Bytes/Bytes.h"
+#include "TavikFoundation/Geometry/Point.h"
 
 namespace tavik {
 

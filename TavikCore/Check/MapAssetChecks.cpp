@@ -8,8 +8,8 @@
 #include "TavikCore/Container/PNGHeader.h"
 #include "TavikCore/Container/PictureHeader.h"
 #include "TavikCore/Models/OBJModel.h"
-#include "TavikCore/Text/DigitGrouping.h"
-#include "TavikCore/Theme/MapCastRider.h"
+#include "TavikCore/Roster/MapCastRider.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 
 namespace tavik {
 

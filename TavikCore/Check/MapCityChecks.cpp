@@ -2,11 +2,11 @@
 // list sizes within the map limits, and no links or filtered words in its texts.
 #include <array>
 
-#include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidation.h"
 #include "TavikCore/Check/WordScreen.h"
-#include "TavikCore/JSON/JSONValue.h"
-#include "TavikCore/Text/Unicode.h"
+#include "TavikCore/Community/MapText.h"
+#include "TavikFoundation/JSON/JSONValue.h"
+#include "TavikFoundation/Text/Unicode.h"
 
 namespace tavik {
 

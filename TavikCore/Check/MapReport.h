@@ -13,10 +13,10 @@
 #include "TavikCore/Courses/MapLap.h"
 #include "TavikCore/Model/MapFile.h"
 #include "TavikCore/Model/MapIssue.h"
-#include "TavikCore/Theme/MapCastRider.h"
+#include "TavikCore/Roster/MapCastRider.h"
 #include "TavikCore/Theme/MapSkin.h"
 #include "TavikCore/Theme/MapTheme.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "TavikCore/Check/MapLimits.h"
 #include "TavikCore/Check/MapReport.h"
+#include "TavikCore/Container/MapLimits.h"
 #include "TavikCore/Container/MapPackage.h"
 #include "TavikCore/Container/MapWadLimits.h"
 #include "TavikCore/Model/MapFile.h"
 #include "TavikCore/Model/MapIssue.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

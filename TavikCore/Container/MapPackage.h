@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "TavikCore/Check/MapLimits.h"
+#include "TavikCore/Container/MapLimits.h"
 #include "TavikCore/Container/MapPackageError.h"
 #include "TavikCore/Model/MapFile.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -10,12 +10,12 @@
 #include <variant>
 #include <vector>
 
-#include "TavikCore/Courses/TimeOfDay.h"
-#include "TavikCore/Courses/Weather.h"
-#include "TavikCore/Geometry/Point.h"
-#include "TavikCore/JSON/JSONFields.h"
 #include "TavikCore/Model/MapIssue.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikCore/Model/TimeOfDay.h"
+#include "TavikCore/Model/Weather.h"
+#include "TavikFoundation/Bytes/Bytes.h"
+#include "TavikFoundation/Geometry/Point.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 
 namespace tavik {
 

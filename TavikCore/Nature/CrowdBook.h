@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "TavikCore/Books/BookKit.h"
+#include "TavikCore/Models/ModelVariation.h"
 #include "TavikCore/Models/Vec3f.h"
-#include "TavikCore/Nature/ModelVariation.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikCore/Nature/ModelVariation.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikCore/Models/ModelVariation.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "TavikCore/Check/MapText.h"
-#include "TavikCore/Text/WordTable.h"
+#include "TavikCore/Community/MapText.h"
+#include "TavikFoundation/Text/WordTable.h"
 
 namespace tavik {
 namespace {

@@ -1,10 +1,10 @@
-#include "TavikCore/Settings/RiderProfile.h"
+#include "TavikCore/Setup/RiderProfile.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 
 namespace tavik {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "TavikCore/Check/MapText.h"
-#include "TavikCore/Text/WordTable.h"
+#include "TavikCore/Community/MapText.h"
+#include "TavikFoundation/Text/WordTable.h"
 
 namespace tavik {
 namespace {

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "TavikCore/Courses/Atmosphere.h"
+#include "TavikCore/Theme/Atmosphere.h"
 #include "TavikCore/Models/BoxProjection.h"
 #include "TavikModelKit/Library/ModelLibrary.h"
 #include "TavikModelKit/MeshData/BuildMat.h"

@@ -1,0 +1,427 @@
+// The strict parser. It works on bytes, decodes only delimited strings, and
+// keeps open containers on an explicit stack, so no depth limit a caller
+// chooses can exhaust the machine stack.
+#include <charconv>
+#include <cmath>
+#include <unordered_set>
+
+#include "TavikFoundation/JSON/JSONValue.h"
+#include "TavikFoundation/Text/Unicode.h"
+
+namespace tavik {
+
+namespace {
+
+bool isDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+
+// A byte shown as the Latin-1 character with that code, in UTF-8.
+std::string latin1(std::uint8_t c) {
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+}
+
+void appendUTF8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+std::string quoted(const std::string& key) { return "\"" + key + "\""; }
+
+// Keys of one object being read, for the duplicate check under canonical
+// equivalence. Small objects compare with the members read so far; large
+// ones keep a hash set of normalised keys.
+class KeySet {
+ public:
+  bool insert(const std::string& key, const std::vector<JSONObject::Member>& earlier) {
+    if (set_.empty() && earlier.size() < 16) {
+      for (const auto& m : earlier)
+        if (unicode::canonicallyEqual(m.key, key)) return false;
+      return true;
+    }
+    if (set_.empty())
+      for (const auto& m : earlier) set_.insert(unicode::nfc(m.key));
+    return set_.insert(unicode::nfc(key)).second;
+  }
+
+ private:
+  std::unordered_set<std::string> set_;
+};
+
+// Moves the elements into a vector of exactly their size, leaving the
+// source empty with its capacity for the next container.
+template <class T>
+std::vector<T> takeAll(std::vector<T>& from) {
+  std::vector<T> out(std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+  from.clear();
+  return out;
+}
+
+struct Frame {
+  bool isObject = false;
+  JSONArray elements;
+  std::vector<JSONObject::Member> members;
+  std::string key;  // the key whose value is being read
+  KeySet keys;
+};
+
+class JSONByteParser {
+ public:
+  JSONByteParser(ByteView bytes, const JSONValue::ParseLimits& limits) : bytes_(bytes), limits_(limits) {}
+
+  JSONValue parse() {
+    if (bytes_.size() >= 3 && bytes_[0] == 0xEF && bytes_[1] == 0xBB && bytes_[2] == 0xBF)
+      fail("the file starts with a byte order mark; save it as UTF-8 without one");
+    JSONValue v = value();
+    skipSpace();
+    if (pos_ < bytes_.size()) fail("unexpected text after the end of the JSON");
+    return v;
+  }
+
+ private:
+  ByteView bytes_;
+  JSONValue::ParseLimits limits_;
+  std::size_t pos_ = 0;
+  std::int64_t depth_ = 0;
+  std::int64_t count_ = 0;
+  // Open containers; frames are reused so their buffers keep their capacity.
+  std::vector<Frame> frames_;
+  std::size_t open_ = 0;
+
+  Frame& push(bool isObject) {
+    if (open_ == frames_.size()) frames_.emplace_back();
+    Frame& frame = frames_[open_++];
+    frame.isObject = isObject;
+    frame.keys = KeySet();
+    return frame;
+  }
+
+  bool atEnd() const { return pos_ >= bytes_.size(); }
+  std::uint8_t peek() const { return bytes_[pos_]; }
+
+  [[noreturn]] void fail(const std::string& message) const { failAt(pos_, message); }
+
+  [[noreturn]] void failAt(std::size_t position, const std::string& message) const {
+    std::int64_t line = 1, column = 1;
+    for (std::size_t i = 0; i < position && i < bytes_.size(); ++i) {
+      const std::uint8_t c = bytes_[i];
+      if (c == '\n') {
+        ++line;
+        column = 1;
+      } else if (c < 0x80 || c > 0xBF) {
+        ++column;
+      }
+    }
+    throw JSONParseError(line, column, message);
+  }
+
+  void skipSpace() {
+    while (pos_ < bytes_.size()) {
+      const std::uint8_t c = bytes_[pos_];
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return;
+      ++pos_;
+    }
+  }
+
+  void open() {
+    if (++depth_ > limits_.depth) fail("nested more than " + std::to_string(limits_.depth) + " deep");
+    ++pos_;
+    skipSpace();
+  }
+
+  // Reads values iteratively: containers push a frame, and each finished
+  // value is handed to the innermost open container.
+  JSONValue value() {
+    for (;;) {
+      JSONValue done;
+      if (!scalarOrOpen(done)) continue;
+      for (;;) {
+        if (open_ == 0) return done;
+        if (!attach(std::move(done), done)) break;
+      }
+    }
+  }
+
+  // Reads one scalar, or an empty container, into `out` (true); or opens a
+  // container that has members and positions at its first value (false).
+  bool scalarOrOpen(JSONValue& out) {
+    skipSpace();
+    if (atEnd()) fail("the JSON ends too soon");
+    if (++count_ > limits_.values) fail("too many values (more than " + std::to_string(limits_.values) + ")");
+    const std::uint8_t c = peek();
+    switch (c) {
+      case '"': out = JSONValue::string(string()); return true;
+      case '[':
+        open();
+        if (!atEnd() && peek() == ']') {
+          ++pos_;
+          --depth_;
+          out = JSONValue::array({});
+          return true;
+        }
+        push(false);
+        return false;
+      case '{':
+        open();
+        if (!atEnd() && peek() == '}') {
+          ++pos_;
+          --depth_;
+          out = JSONValue::object(JSONObject());
+          return true;
+        }
+        key(push(true));
+        return false;
+      case 't': literal("true"); out = JSONValue::boolean(true); return true;
+      case 'f': literal("false"); out = JSONValue::boolean(false); return true;
+      case 'n': literal("null"); out = JSONValue(); return true;
+      default:
+        if (c == '-' || isDigit(c)) {
+          out = JSONValue::number(number());
+          return true;
+        }
+        fail("unexpected character '" + latin1(c) + "'");
+    }
+  }
+
+  // Adds a finished value to the innermost container. Returns true with the
+  // container in `closed` when that ends it; false when another value follows.
+  bool attach(JSONValue value, JSONValue& closed) {
+    Frame& frame = frames_[open_ - 1];
+    if (frame.isObject) {
+      frame.members.push_back(JSONObject::Member{std::move(frame.key), std::move(value)});
+      skipSpace();
+      if (atEnd()) fail("the JSON ends inside an object");
+      if (peek() == ',') {
+        ++pos_;
+        key(frame);
+        return false;
+      }
+      if (peek() != '}') fail("expected ',' or '}' in an object");
+      ++pos_;
+      --depth_;
+      closed = JSONValue::object(JSONObject(takeAll(frame.members)));
+    } else {
+      frame.elements.push_back(std::move(value));
+      skipSpace();
+      if (atEnd()) fail("the JSON ends inside a list");
+      if (peek() == ',') {
+        ++pos_;
+        return false;
+      }
+      if (peek() != ']') fail("expected ',' or ']' in a list");
+      ++pos_;
+      --depth_;
+      closed = JSONValue::array(takeAll(frame.elements));
+    }
+    --open_;
+    return true;
+  }
+
+  void key(Frame& frame) {
+    skipSpace();
+    if (atEnd() || peek() != '"') fail("expected a key in double quotes");
+    std::string k = string();
+    if (!frame.keys.insert(k, frame.members)) fail("the key " + quoted(k) + " appears twice in one object");
+    skipSpace();
+    if (atEnd() || peek() != ':') fail("expected ':' after the key " + quoted(k));
+    ++pos_;
+    frame.key = std::move(k);
+  }
+
+  void literal(std::string_view word) {
+    if (bytes_.size() - pos_ < word.size() ||
+        std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), word.size()) != word)
+      fail("expected " + std::string(word));
+    pos_ += word.size();
+  }
+
+  std::size_t digits() {
+    std::size_t start = pos_;
+    while (!atEnd() && isDigit(peek())) ++pos_;
+    return pos_ - start;
+  }
+
+  double number() {
+    const std::size_t start = pos_;
+    if (peek() == '-') ++pos_;
+    if (atEnd() || !isDigit(peek())) fail("a number needs a digit");
+    if (peek() == '0') {
+      ++pos_;
+      if (!atEnd() && isDigit(peek())) fail("a number with a leading zero");
+    } else {
+      digits();
+    }
+    if (!atEnd() && peek() == '.') {
+      ++pos_;
+      if (digits() == 0) fail("a number needs digits after the decimal point");
+    }
+    if (!atEnd() && (peek() == 'e' || peek() == 'E')) {
+      ++pos_;
+      if (!atEnd() && (peek() == '+' || peek() == '-')) ++pos_;
+      if (digits() == 0) fail("a number needs digits in its exponent");
+    }
+    if (pos_ - start > 64) fail("a number written with more than 64 characters");
+    const char* first = reinterpret_cast<const char*>(bytes_.data() + start);
+    const char* last = reinterpret_cast<const char*>(bytes_.data() + pos_);
+    double value = 0;
+    auto result = std::from_chars(first, last, value);
+    if (result.ec == std::errc::result_out_of_range) {
+      if (tooBig(first, last)) fail("a number too big to hold");
+      value = *first == '-' ? -0.0 : 0.0;
+    } else if (!std::isfinite(value)) {
+      fail("a number too big to hold");
+    }
+    return value;
+  }
+
+  // Whether a number that does not fit a double is too large rather than
+  // too small: its leading digit stands at a power of ten of 0 or more.
+  static bool tooBig(const char* first, const char* last) {
+    const char* p = first;
+    if (*p == '-') ++p;
+    long long place = -1;  // power of ten of the first non-zero digit
+    bool found = false;
+    long long intDigits = 0;
+    while (p < last && isDigit(static_cast<std::uint8_t>(*p))) {
+      if (!found && *p != '0') {
+        found = true;
+        place = 0;
+      }
+      if (found) ++intDigits;
+      ++p;
+    }
+    if (found) place = intDigits - 1;
+    if (p < last && *p == '.') {
+      ++p;
+      long long k = 0;
+      while (p < last && isDigit(static_cast<std::uint8_t>(*p))) {
+        ++k;
+        if (!found && *p != '0') {
+          found = true;
+          place = -k;
+        }
+        ++p;
+      }
+    }
+    long long exponent = 0;
+    if (p < last && (*p == 'e' || *p == 'E')) {
+      ++p;
+      bool negative = *p == '-';
+      if (*p == '+' || *p == '-') ++p;
+      for (; p < last; ++p) exponent = std::min(exponent * 10 + (*p - '0'), 100000LL);
+      if (negative) exponent = -exponent;
+    }
+    return found && place + exponent >= 0;
+  }
+
+  std::string string() {
+    const std::size_t start = ++pos_;  // after the opening quote
+    while (!atEnd()) {
+      const std::uint8_t c = peek();
+      if (c == '"') {
+        const std::size_t length = pos_ - start;
+        if (static_cast<std::int64_t>(length) > limits_.stringBytes)
+          fail("a string longer than " + std::to_string(limits_.stringBytes) + " bytes");
+        std::string text(reinterpret_cast<const char*>(bytes_.data() + start), length);
+        if (!unicode::isValidUTF8(text)) fail("a string that isn't valid UTF-8");
+        ++pos_;
+        return text;
+      }
+      if (c == '\\') break;
+      if (c < 0x20) fail("a control character (such as a line break) inside a string; write it as an escape");
+      ++pos_;
+    }
+    return escapedString(std::string(reinterpret_cast<const char*>(bytes_.data() + start), pos_ - start));
+  }
+
+  std::string escapedString(std::string buffer) {
+    for (;;) {
+      if (static_cast<std::int64_t>(buffer.size()) > limits_.stringBytes)
+        fail("a string longer than " + std::to_string(limits_.stringBytes) + " bytes");
+      if (atEnd()) fail("a string that never ends");
+      const std::uint8_t c = peek();
+      if (c == '"') {
+        ++pos_;
+        if (!unicode::isValidUTF8(buffer)) fail("a string that isn't valid UTF-8");
+        return buffer;
+      }
+      if (c < 0x20) fail("a control character (such as a line break) inside a string; write it as an escape");
+      if (c == '\\') {
+        escape(buffer);
+      } else {
+        buffer.push_back(static_cast<char>(c));
+        ++pos_;
+      }
+    }
+  }
+
+  void escape(std::string& buffer) {
+    if (pos_ + 1 >= bytes_.size()) {
+      pos_ = bytes_.size();
+      fail("a string that never ends");
+    }
+    const std::uint8_t c = bytes_[pos_ + 1];
+    pos_ += 2;
+    switch (c) {
+      case '"': buffer.push_back('"'); return;
+      case '\\': buffer.push_back('\\'); return;
+      case '/': buffer.push_back('/'); return;
+      case 'b': buffer.push_back('\b'); return;
+      case 'f': buffer.push_back('\f'); return;
+      case 'n': buffer.push_back('\n'); return;
+      case 'r': buffer.push_back('\r'); return;
+      case 't': buffer.push_back('\t'); return;
+      case 'u': appendUTF8(buffer, unicodeEscape()); return;
+      default: fail("an unknown escape '\\" + latin1(c) + "' in a string");
+    }
+  }
+
+  std::uint32_t unicodeEscape() {
+    const std::uint32_t first = hex4();
+    if (first >= 0xDC00 && first <= 0xDFFF) fail("a lone surrogate in a \\u escape");
+    if (first < 0xD800 || first > 0xDBFF) return first;
+    if (bytes_.size() - pos_ < 6 || bytes_[pos_] != '\\' || bytes_[pos_ + 1] != 'u')
+      fail("a lone surrogate in a \\u escape");
+    pos_ += 2;
+    const std::uint32_t second = hex4();
+    if (second < 0xDC00 || second > 0xDFFF) fail("a lone surrogate in a \\u escape");
+    const std::uint32_t cp = 0x10000 + ((first - 0xD800) * 0x400) + (second - 0xDC00);
+    if (cp > 0x10FFFF) fail("an invalid \\u escape");
+    return cp;
+  }
+
+  std::uint32_t hex4() {
+    if (bytes_.size() - pos_ < 4) fail("a \\u escape needs four hex digits");
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const std::uint8_t c = peek();
+      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (d < 0) fail("a \\u escape needs four hex digits");
+      value = value * 16 + static_cast<std::uint32_t>(d);
+      ++pos_;
+    }
+    return value;
+  }
+};
+
+}  // namespace
+
+JSONValue JSONValue::parse(ByteView bytes, const ParseLimits& limits) {
+  return JSONByteParser(bytes, limits).parse();
+}
+
+JSONValue JSONValue::parse(ByteView bytes) { return parse(bytes, ParseLimits{}); }
+
+}  // namespace tavik

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "TavikFoundation/JSON/JSONValue.h"
+
+using namespace tavik;
+
+namespace {
+std::string canonical(const JSONValue& v) { return v.canonicalText(); }
+std::string pretty(const JSONValue& v) {
+  Bytes b = v.prettyData();
+  return std::string(b.begin(), b.end());
+}
+JSONValue n(double x) { return JSONValue::number(x); }
+}  // namespace
+
+TEST(JSONValue, CanonicalNumbers) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {0.0, "0"},
+      {-0.0, "0"},
+      {0.1, "0.1"},
+      {1.5, "1.5"},
+      {-2.5, "-2.5"},
+      {3.0, "3"},
+      {100, "100"},
+      {1e15, "1000000000000000"},
+      {1e20, "100000000000000000000"},
+      {1e21, "1e+21"},
+      {std::ldexp(1.0, 60), "1152921504606847000"},
+      {0.000001, "0.000001"},
+      {0.0000001, "1e-7"},
+      {0.000012, "0.000012"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+      {std::numeric_limits<double>::denorm_min(), "5e-324"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {-1e-7, "-1e-7"},
+      {123456789012345680000.0, "123456789012345680000"},
+      {1.5e300, "1.5e+300"},
+      {999999999999999.9, "999999999999999.9"},
+      {-9007199254740992.0, "-9007199254740992"},
+  };
+  for (const auto& [x, text] : cases) {
+    EXPECT_EQ(JSONValue::canonicalNumber(x), text) << x;
+    EXPECT_EQ(canonical(n(x)), text);
+  }
+  // 2^60: sixteen shortest digits and three zeros.
+  EXPECT_EQ(JSONValue::canonicalNumber(std::ldexp(1.0, 60)).substr(16), "000");
+}
+
+TEST(JSONValue, RefusesNonFiniteNumbers) {
+  EXPECT_THROW(n(std::numeric_limits<double>::infinity()), JSONValue::NonFiniteNumber);
+  EXPECT_THROW(n(std::nan("")), JSONValue::NonFiniteNumber);
+}
+
+TEST(JSONValue, CanonicalWriting) {
+  JSONValue v = JSONValue::object({{"b", n(1)}, {"a", JSONValue::array({JSONValue::boolean(true), JSONValue()})}});
+  EXPECT_EQ(canonical(v), R"({"a":[true,null],"b":1})");
+  EXPECT_EQ(canonical(JSONValue::array({n(1.0), n(100), n(-0.0)})), "[1,100,0]");
+  EXPECT_EQ(canonical(JSONValue::string("\t\n\"\\/\x01\xC3\xA9\x7F\x1F\b\f\r")),
+            "\"\\t\\n\\\"\\\\/\\u0001\xC3\xA9\x7F\\u001f\\b\\f\\r\"");
+}
+
+TEST(JSONValue, KeyOrderIsUTF16) {
+  JSONValue v = JSONValue::object({{"\xEF\xBC\x81", n(1)},     // U+FF01
+                                   {"\xF0\x9F\x98\x80", n(2)},  // U+1F600
+                                   {"ab", n(3)},
+                                   {"a", n(4)},
+                                   {"B", n(5)}});
+  EXPECT_EQ(canonical(v), "{\"B\":5,\"a\":4,\"ab\":3,\"\xF0\x9F\x98\x80\":2,\"\xEF\xBC\x81\":1}");
+}
+
+TEST(JSONValue, CanonicalRoundTrip) {
+  const char* docs[] = {
+      R"({"z":[1,2.5,-3e-9,{"y":"\u00e9\ud83d\ude00"}],"a":{"\uff01":null,"\ud83d\ude00":true}})",
+      R"([0.1,1e21,123456.789,[],{},""])",
+      R"("\u0001\n")",
+  };
+  for (const char* doc : docs) {
+    JSONValue v = JSONValue::parse(doc);
+    Bytes once = v.canonicalData();
+    EXPECT_EQ(JSONValue::parse(ByteView(once)).canonicalData(), once) << doc;
+  }
+}
+
+TEST(JSONValue, PrettyWriting) {
+  JSONValue v = JSONValue::object({{"a", JSONValue::array({n(1), n(2)})},
+                                   {"b", JSONValue::object({{"c", JSONValue::string("x")}})},
+                                   {"d", JSONValue::array({})}});
+  EXPECT_EQ(pretty(v), "{\n  \"a\": [1,2],\n  \"b\": {\n    \"c\": \"x\"\n  },\n  \"d\": []\n}\n");
+  EXPECT_EQ(pretty(JSONValue::array({n(1), n(2), n(3), n(4)})), "[1,2,3,4]\n");
+  EXPECT_EQ(pretty(JSONValue::array({n(1), n(2), n(3), n(4), n(5)})), "[\n  1,\n  2,\n  3,\n  4,\n  5\n]\n");
+  EXPECT_EQ(pretty(JSONValue::array({n(1), n(2), JSONValue::string("s")})), "[\n  1,\n  2,\n  \"s\"\n]\n");
+  EXPECT_EQ(pretty(JSONValue::object(JSONObject())), "{}\n");
+  EXPECT_EQ(pretty(n(3)), "3\n");
+}
+
+TEST(JSONValue, KindNames) {
+  EXPECT_EQ(JSONValue::array({}).kindName(), "a list [ \u2026 ]");
+  EXPECT_EQ(JSONValue::object(JSONObject()).kindName(), "an object { \u2026 }");
+  EXPECT_EQ(JSONValue::boolean(false).kindName(), "true or false");
+  EXPECT_EQ(n(1).kindName(), "a number");
+  EXPECT_EQ(JSONValue::string("").kindName(), "a string");
+  EXPECT_EQ(JSONValue().kindName(), "null");
+}
+
+TEST(JSONValue, EqualityAndHashing) {
+  JSONValue a = JSONValue::object({{"x", n(1)}, {"y", JSONValue::string("\xC3\xA9")}});
+  JSONValue b = JSONValue::object({{"y", JSONValue::string("e\xCC\x81")}, {"x", n(1)}});
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a.hash(), b.hash());
+  EXPECT_EQ(n(0), n(-0.0));
+  EXPECT_EQ(n(0).hash(), n(-0.0).hash());
+  EXPECT_FALSE(n(1) == JSONValue::string("1"));
+  EXPECT_FALSE(JSONValue::array({n(1)}) == JSONValue::array({n(1), n(2)}));
+  // Keys equal under canonical equivalence are one key.
+  JSONValue k1 = JSONValue::object({{"\xC3\xA9", n(1)}});
+  JSONValue k2 = JSONValue::object({{"e\xCC\x81", n(1)}});
+  EXPECT_EQ(k1, k2);
+  EXPECT_EQ(k1.hash(), k2.hash());
+  EXPECT_NE(k1.asObject()->find("e\xCC\x81"), nullptr);
+}
+
+TEST(JSONValue, MovedFromValueIsNull) {
+  JSONValue a = JSONValue::array({n(1)});
+  JSONValue b = std::move(a);
+  EXPECT_TRUE(a.isNull());  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(b.asArray()->size(), 1u);
+}
