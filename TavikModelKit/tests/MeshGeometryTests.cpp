@@ -60,7 +60,7 @@ TEST(MeshGeometryTest, SourcesInOrderWithTheirStrides) {
   EXPECT_EQ(s[0].data.size(), 8u * 16);
   EXPECT_EQ(s[0].read(7), glm::vec4(1, 1, 1, 1));
   EXPECT_EQ(box->geometry->element().primitiveCount, 2);
-  const auto* bare = cube().makeGeometry()->geometry.get();
+  auto bare = cube().makeGeometry()->geometry;
   EXPECT_EQ(bare->sources().size(), 3u);  // no second set, no normals
 }
 
@@ -75,12 +75,14 @@ TEST(MeshGeometryTest, NormalsPaddedOrDropped) {
 }
 
 TEST(MeshGeometryTest, SecondUVsPaddedOrCut) {
-  auto three = cube(0, 3).makeGeometry()->geometry->source(Semantic::texcoord, 1);
+  auto threeGeometry = cube(0, 3).makeGeometry()->geometry;
+  auto three = threeGeometry->source(Semantic::texcoord, 1);
   ASSERT_NE(three, nullptr);
   EXPECT_EQ(three->vectorCount, 8);
   EXPECT_EQ(glm::vec2(three->read(2)), glm::vec2(3, 2));
   for (int i = 3; i < 8; ++i) EXPECT_EQ(glm::vec2(three->read(i)), glm::vec2(0, 0));
-  auto ten = cube(0, 10).makeGeometry()->geometry->source(Semantic::texcoord, 1);
+  auto tenGeometry = cube(0, 10).makeGeometry()->geometry;
+  auto ten = tenGeometry->source(Semantic::texcoord, 1);
   EXPECT_EQ(ten->vectorCount, 8);
   EXPECT_EQ(ten->data.size(), 8u * 8);
   EXPECT_EQ(glm::vec2(ten->read(7)), glm::vec2(8, 2));
