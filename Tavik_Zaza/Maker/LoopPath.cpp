@@ -241,7 +241,7 @@ double LoopPath::tightestBend() const {
     double ab = distance(a, b), bc = distance(b, c), ca = distance(c, a);
     double twiceArea = std::abs(plane::cross(b - a, c - a));
     if (!(ab > 1 && bc > 1 && ca > 4 && twiceArea > 1e-6)) continue;
-    least = std::min(least, ab * bc * ca / twiceArea);
+    least = std::min(least, ab * bc * ca / (2 * twiceArea));
   }
   if (!std::isfinite(least)) return 16;
   return std::clamp(std::round(least), 8.0, 16.0);
