@@ -41,10 +41,10 @@ TEST(RoadNamesClean, TrimsTransliteratesAndFitsWords) {
 TEST(RoadNamesAlong, NamesPointsNearRoadsRunningTheSameWay) {
   auto path = fixtures::line(200, 5);
   std::vector<RoadWay> ways{
-      named({{"ref", "D 42"}}, {{-10, 18}, {100, 18}}),                 // 18 m beside: names
-      named({{"name", "Far Lane"}}, {{100, 19}, {250, 19}}),             // 19 m beside: does not
-      named({{"name", "Cross Street"}}, {{150, -50}, {150, 50}}),        // square across
-      named({{"highway", "residential"}}, {{0, 1}, {200, 1}}),           // no label
+      named({{"ref", "D 42"}}, {{-10, 18}, {100, 18}}),            // 18 m beside: names
+      named({{"name", "Far Lane"}}, {{100, 19}, {250, 19}}),       // 19 m beside: does not
+      named({{"name", "Cross Street"}}, {{150, -50}, {150, 50}}),  // square across
+      named({{"highway", "residential"}}, {{0, 1}, {200, 1}}),     // no label
   };
   auto names = RoadNames::along(path, ways);
   ASSERT_EQ(names.size(), path.size());

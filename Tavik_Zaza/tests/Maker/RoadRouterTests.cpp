@@ -13,7 +13,11 @@ RoadWay way(std::int64_t id, Tags tags, std::vector<std::int64_t> nodes, std::ve
 }
 
 TEST(RoadWay, ReadsKindNamesAndBicycleRules) {
-  auto w = way(7, {{"highway", "residential"}, {"name", " Main Street\n"}, {"ref", ";B 12;A 3"}, {"bicycle", "designated"}},
+  auto w = way(7,
+               {{"highway", "residential"},
+                {"name", " Main Street\n"},
+                {"ref", ";B 12;A 3"},
+                {"bicycle", "designated"}},
                {1, 2}, {{0, 0}, {1, 0}});
   EXPECT_EQ(w.kind, "residential");
   EXPECT_EQ(w.name, "Main Street");
@@ -103,7 +107,8 @@ TEST(RoadRouter, PrefersTheCyclewayOnEqualLength) {
   auto route = RoadRouter::route({0, 0}, {100, 0}, {street, cycleway}, 5);
   ASSERT_TRUE(route.has_value());
   EXPECT_EQ((*route)[1], (Point2{50, -50}));
-  // A designated footway costs 1.5 a metre, an ordinary one 5: a 3× detour on the street wins over the latter.
+  // A designated footway costs 1.5 a metre, an ordinary one 5: a 3× detour on the street wins over the
+  // latter.
   auto foot = way(3, {{"highway", "footway"}}, {1, 5, 3}, {{0, 0}, {50, -1}, {100, 0}});
   auto longStreet = way(4, {{"highway", "residential"}}, {1, 6, 3}, {{0, 0}, {50, 140}, {100, 0}});
   EXPECT_EQ((*RoadRouter::route({0, 0}, {100, 0}, {foot, longStreet}, 5))[1], (Point2{50, 140}));
