@@ -8,8 +8,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "Tavik_Zaza/Maker/GeoFrame.h"
 #include "Tavik_Zaza/Maker/Geo2.h"
+#include "Tavik_Zaza/Maker/GeoFrame.h"
 #include "Tavik_Zaza/Maker/LoopPath.h"
 #include "Tavik_Zaza/Maker/ProfileFitter.h"
 #include "Tavik_Zaza/Maker/RoadRouter.h"
@@ -146,7 +146,8 @@ std::vector<std::uint32_t> plainEarClip(const Geo2::Points& ring) {
       ++misses;
     }
   }
-  for (std::size_t k = 0; k + 2 < work.size(); ++k) out.insert(out.end(), {work[0], work[k + 1], work[k + 2]});
+  for (std::size_t k = 0; k + 2 < work.size(); ++k)
+    out.insert(out.end(), {work[0], work[k + 1], work[k + 2]});
   return out;
 }
 
