@@ -15,6 +15,8 @@ PACKAGES=(
   libicu-dev                        # NFC, grapheme counts, locale formatting
   libexpat1-dev                     # event-based XML
   libpng-dev libjpeg-dev            # benchmark peers and Qt-free pictures
+  libcurl4-openssl-dev              # web requests (HttpClient)
+  libcpp-httplib-dev                # tests only: the loopback web server that web clients are tested against
   # benchmark peers only
   rapidjson-dev libzip-dev
   libtinyobjloader-dev              # OBJ reader peer in bench/OBJBench
