@@ -1,5 +1,7 @@
 #include "TavikFoundation/Web/HttpClient.h"
 
+#include "TavikFoundation/Web/WebAddress.h"
+
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <netinet/in.h>
@@ -19,35 +21,6 @@ using Kind = HttpClient::Failure::Kind;
 void globalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
-struct UrlParts {
-  std::string scheme;
-  std::string host;
-};
-
-std::optional<UrlParts> parse(std::string_view url) {
-  CURLU* handle = curl_url();
-  if (!handle) return std::nullopt;
-  std::string text(url);
-  std::optional<UrlParts> out;
-  if (curl_url_set(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
-    char* scheme = nullptr;
-    char* host = nullptr;
-    if (curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK)
-      out = UrlParts{lower(scheme), lower(host)};
-    curl_free(scheme);
-    curl_free(host);
-  }
-  curl_url_cleanup(handle);
-  return out;
 }
 
 bool loopbackName(const std::string& host) {
@@ -174,7 +147,7 @@ HttpClient::HttpClient(Reach reach) : reach_(reach) {
 }
 
 std::optional<std::string> HttpClient::refusal(std::string_view url) const {
-  auto parts = parse(url);
+  auto parts = WebAddress::parse(url);
   if (!parts || parts->host.empty()) return "“" + std::string(url) + "” isn't a web address";
   if (reach_ == Reach::loopbackOnly) {
     if (!loopbackName(parts->host)) return "only this computer's own web servers may be reached here";
