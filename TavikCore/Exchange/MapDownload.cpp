@@ -49,7 +49,8 @@ MapDownload::Checked MapDownload::check(ByteView bytes, const MapOffer& offer,
   }
   const std::string id = package.contentID();
   if (id != offer.id)
-    throw Failure("it's map " + id.substr(0, 12) + "…, not the " + offer.id.substr(0, 12) + "… the file offers");
+    throw Failure("it's map " + id.substr(0, 12) + "…, not the " + offer.id.substr(0, 12) +
+                  "… the file offers");
   if (!maintainerSigned(package, trusting))
     throw Failure(
         "no maintainer has signed it (`tavik map sign <file> --key ~/.tavik/maintainer.key --countersign`)");

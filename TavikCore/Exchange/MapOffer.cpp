@@ -11,7 +11,9 @@ namespace tavik {
 namespace {
 
 // Space separators and the tab; line breaks stay.
-bool isBlank(char32_t c) { return c == U'\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; }
+bool isBlank(char32_t c) {
+  return c == U'\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+}
 
 std::u32string stripped(std::u32string s) {
   std::size_t a = 0, b = s.size();
@@ -79,7 +81,8 @@ MapOffer::Reading MapOffer::read(const std::vector<std::optional<Raw>>& raws) {
     }
     out.offers.push_back(std::move(offer));
   }
-  if (raws.size() > maxCount) out.problems.push_back("zaza: only the first " + std::to_string(maxCount) + " are read");
+  if (raws.size() > maxCount)
+    out.problems.push_back("zaza: only the first " + std::to_string(maxCount) + " are read");
   return out;
 }
 

@@ -38,7 +38,8 @@ MapFile threeRoutes() {
 }
 
 MapOffer offerFor(const MapPackage& package, std::map<std::string, std::int64_t> indexes = {}) {
-  return MapOffer{package.contentID(), *WebAddress::parse("https://maps.example/a.tavikmap"), std::move(indexes)};
+  return MapOffer{package.contentID(), *WebAddress::parse("https://maps.example/a.tavikmap"),
+                  std::move(indexes)};
 }
 
 std::string failure(ByteView bytes, const MapOffer& offer, const std::vector<std::string>& keys = trusted) {
@@ -78,9 +79,9 @@ TEST(MapDownload, RefusesBySizeFormatIdentityAndSignature) {
   auto other = checkedMap();
   other.name = "Other Loop";
   auto otherPackage = signedBy(MapPackage{other.canonicalData(), {}, {}}, {&maintainer});
-  EXPECT_EQ(failure(otherPackage.encoded(true), offer),
-            "it's map " + otherPackage.contentID().substr(0, 12) + "…, not the " + offer.id.substr(0, 12) +
-                "… the file offers");
+  EXPECT_EQ(failure(otherPackage.encoded(true), offer), "it's map " + otherPackage.contentID().substr(0, 12) +
+                                                            "…, not the " + offer.id.substr(0, 12) +
+                                                            "… the file offers");
   auto shouting = offer;
   for (auto& c : shouting.id) c = char(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(failure(package.encoded(true), shouting).rfind("it's map ", 0), 0u);

@@ -15,7 +15,9 @@ Raw raw(std::optional<std::string> id, std::optional<std::string> url = "https:/
   return {std::move(id), std::move(url), std::move(indexes)};
 }
 
-std::string idOf(char c) { return std::string(64, c); }
+std::string idOf(char c) {
+  return std::string(64, c);
+}
 
 TEST(MapOffer, AcceptsIdsInAnyCaseAndBlanksAround) {
   auto reading = MapOffer::read({raw(" \t" + std::string(63, 'A') + "1\u3000")});
@@ -56,14 +58,16 @@ TEST(MapOffer, RefusesEachBadElementWithOneProblem) {
 
 TEST(MapOffer, SameMapTwiceAndIndexClaims) {
   auto reading = MapOffer::read({
-      raw(idOf('a'), "https://x.example/1", std::map<std::string, std::int64_t>{{"b", 200}, {"a", 200}, {"c", 127}}),
+      raw(idOf('a'), "https://x.example/1",
+          std::map<std::string, std::int64_t>{{"b", 200}, {"a", 200}, {"c", 127}}),
       raw(idOf('A'), "https://x.example/2", std::map<std::string, std::int64_t>{{"d", 201}}),
       raw(idOf('b'), "https://x.example/3",
           std::map<std::string, std::int64_t>{{"0", 200}, {"e", 201}, {"f", 256}, {"g", 128}, {"h", 255}}),
   });
   ASSERT_EQ(reading.offers.size(), 2u);
   EXPECT_EQ(reading.offers[0].indexes, (std::map<std::string, std::int64_t>{{"a", 200}}));
-  EXPECT_EQ(reading.offers[1].indexes, (std::map<std::string, std::int64_t>{{"e", 201}, {"g", 128}, {"h", 255}}));
+  EXPECT_EQ(reading.offers[1].indexes,
+            (std::map<std::string, std::int64_t>{{"e", 201}, {"g", 128}, {"h", 255}}));
   EXPECT_EQ(reading.problems, (std::vector<std::string>{
                                   "zaza[0].indexes.b: 200 is already a's; that route is solo only",
                                   "zaza[0].indexes.c: 127 isn't 128 to 255; that route is solo only",
