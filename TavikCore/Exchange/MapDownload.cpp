@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "TavikCore/Check/MapLimits.h"
 #include "TavikCore/Check/MapValidation.h"
+#include "TavikCore/Container/MapLimits.h"
 
 namespace tavik {
 

@@ -1,6 +1,6 @@
 #include "Tavik_Zaza/Maker/OSMNames.h"
 
-#include "TavikCore/Check/MapText.h"
+#include "TavikCore/Community/MapText.h"
 #include "TavikFoundation/Text/TextFold.h"
 #include "TavikFoundation/Text/Transliteration.h"
 #include "TavikFoundation/Text/Unicode.h"

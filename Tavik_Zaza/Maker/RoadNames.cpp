@@ -3,7 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "TavikCore/Check/MapText.h"
+#include "TavikCore/Community/MapText.h"
 #include "TavikFoundation/Text/TextFold.h"
 #include "TavikFoundation/Text/Transliteration.h"
 #include "Tavik_Zaza/Maker/LabelText.h"
