@@ -124,9 +124,8 @@ RaceMapDownload::Fetched RaceMapDownload::fetch(const std::string& url, const Wa
                                                 std::int64_t limit, std::chrono::seconds timeLimit,
                                                 const Fetcher& fetcher,
                                                 const std::vector<std::string>& maintainerKeys, Timer& timer,
-                                                HttpCancel* cancel) {
-  auto address = WebAddress::parse(url);
-  if (!address || !address->isSecure())
+                                                HttpCancel* cancel, HttpClient::Reach reach) {
+  if (HttpClient(reach).refusal(url))
     throw Failure(tr("The map's address isn't an https link, so Tavik won't download it.",
                      "A race's map download: the error. Keep https as it is."));
 

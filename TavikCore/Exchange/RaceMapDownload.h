@@ -75,10 +75,12 @@ struct RaceMapDownload {
   // Blocks the calling job (a background one) until the map is fetched and
   // checked. Throws Failure, Cancelled, or the fetcher's own error unchanged.
   // `maintainerKeys` are the maintainers' public keys as lower-case hex.
+  // Only https addresses are fetched; with `reach` loopbackOnly (tests),
+  // addresses on this computer only, plain http allowed.
   static Fetched fetch(const std::string& url, const Wants& wants, std::int64_t limit,
                        std::chrono::seconds timeLimit, const Fetcher& fetcher,
                        const std::vector<std::string>& maintainerKeys, Timer& timer,
-                       HttpCancel* cancel = nullptr);
+                       HttpCancel* cancel = nullptr, HttpClient::Reach reach = HttpClient::Reach::web);
 
   // The address's host in lower case; the whole text when it has none.
   static std::string host(const std::string& url);
