@@ -20,6 +20,8 @@ PACKAGES=(
   # headless rendering through EGL on Mesa's surfaceless llvmpipe
   libepoxy-dev libglm-dev libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth                        # the hosted scene item's test needs a real X window
+  libcurl4-openssl-dev              # web requests (HttpClient)
+  libcpp-httplib-dev                # tests only: the loopback web server that web clients are tested against
   # benchmark peers only
   rapidjson-dev libzip-dev
   libtinyobjloader-dev              # OBJ reader peer in bench/OBJBench
