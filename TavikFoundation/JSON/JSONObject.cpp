@@ -121,10 +121,17 @@ std::vector<const JSONObject::Member*> JSONObject::sortedMembers() const {
   return out;
 }
 
+bool JSONObject::sameKeys(const JSONObject& other) const {
+  if (members_.size() != other.members_.size()) return false;
+  for (std::size_t i = 0; i < members_.size(); ++i)
+    if (normalKey(i) != other.normalKey(i)) return false;
+  return true;
+}
+
 bool operator==(const JSONObject& a, const JSONObject& b) {
-  if (a.members_.size() != b.members_.size()) return false;
+  if (!a.sameKeys(b)) return false;
   for (std::size_t i = 0; i < a.members_.size(); ++i)
-    if (a.normalKey(i) != b.normalKey(i) || !(a.members_[i].value == b.members_[i].value)) return false;
+    if (!(a.members_[i].value == b.members_[i].value)) return false;
   return true;
 }
 

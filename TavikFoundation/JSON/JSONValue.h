@@ -128,6 +128,8 @@ class JSONValue {
                                std::shared_ptr<JSONObject>, std::monostate>;
   Storage storage_{std::monostate{}};
   void takeNestedContainers(std::vector<JSONValue>& pending);
+  static bool sameLevel(const JSONValue& a, const JSONValue& b,
+                        std::vector<std::pair<const JSONValue*, const JSONValue*>>& pending);
 };
 
 // An object's members: keys unique under Unicode canonical equivalence, no
@@ -160,6 +162,8 @@ class JSONObject {
   std::vector<const Member*> sortedMembers() const;
   // Calls `visit(member)` in the canonical writers' order, without a copy
   // when the keys are ASCII (stored order is then UTF-16 order).
+  // Whether `members()` is already in the canonical writers' order.
+  bool inWriterOrder() const { return allASCII_; }
   template <class Visit>
   void forEachSorted(Visit&& visit) const {
     if (allASCII_) {
@@ -177,6 +181,8 @@ class JSONObject {
   bool allASCII_ = true;
 
   std::string_view normalKey(std::size_t i) const;
+  // The same keys, up to canonical equivalence, in the same places.
+  bool sameKeys(const JSONObject& other) const;
   std::size_t lowerBound(std::string_view normal) const;
   void adopt(std::vector<Member> members);
   friend class JSONValue;

@@ -128,3 +128,53 @@ TEST(JSONValue, MovedFromValueIsNull) {
   EXPECT_TRUE(a.isNull());  // NOLINT(bugprone-use-after-move)
   EXPECT_EQ(b.asArray()->size(), 1u);
 }
+
+// A value parsed with a high depth limit is written, compared and hashed
+// without the machine stack growing with its depth.
+TEST(JSONValue, DeepValuesNeverExhaustTheStack) {
+  const int depth = 200000;
+  std::string lists = std::string(depth, '[') + "1" + std::string(depth, ']');
+  std::string objects;
+  for (int i = 0; i < depth; ++i) objects += "{\"k\":";
+  objects += "[true,\"é\"]" + std::string(depth, '}');
+  JSONValue::ParseLimits generous{depth + 1, 10'000'000, 100};
+  for (const std::string& text : {lists, objects}) {
+    JSONValue a = JSONValue::parse(text, generous), b = JSONValue::parse(text, generous);
+    EXPECT_EQ(a.canonicalText(), text);
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(a.hash(), b.hash());
+  }
+  JSONValue a = JSONValue::parse(lists, generous);
+  JSONValue c = JSONValue::parse(std::string(depth, '[') + "2" + std::string(depth, ']'), generous);
+  EXPECT_FALSE(a == c);
+  EXPECT_NE(a.hash(), c.hash());
+  // Pretty text grows with the square of the depth (two spaces a level on
+  // every line), so it is written from a shallower value on the same walk.
+  const int shallower = 3000;
+  JSONValue pretty = JSONValue::parse(std::string(shallower, '[') + "1" + std::string(shallower, ']'),
+                                      JSONValue::ParseLimits{shallower, 10'000'000, 100});
+  Bytes prettyBytes = pretty.prettyData();
+  EXPECT_EQ(prettyBytes.size(), 2u * shallower * shallower + 2);
+  EXPECT_EQ(JSONValue::parse(ByteView(prettyBytes), JSONValue::ParseLimits{shallower, 10'000'000, 100}), pretty);
+}
+
+// The walks that replaced recursion keep every result: nested values of
+// every kind write, compare and hash as a recursive walk over them would.
+TEST(JSONValue, NestedValuesWriteCompareAndHashAsBefore) {
+  JSONValue v = JSONValue::parse(
+      R"({"b":[1,[2,{"z":[],"a":{}}],[0.5,1,2,3]],"a":{"y":[true,false,null],"x":"q\"\n"},"é":[{"k":[1,2]}]})");
+  EXPECT_EQ(v.canonicalText(),
+            R"({"a":{"x":"q\"\n","y":[true,false,null]},"b":[1,[2,{"a":{},"z":[]}],[0.5,1,2,3]],"é":[{"k":[1,2]}]})");
+  Bytes prettyBytes = v.prettyData();
+  EXPECT_EQ(std::string(prettyBytes.begin(), prettyBytes.end()),
+            "{\n  \"a\": {\n    \"x\": \"q\\\"\\n\",\n    \"y\": [\n      true,\n      false,\n      null\n    ]\n  },\n"
+            "  \"b\": [\n    1,\n    [\n      2,\n      {\n        \"a\": {},\n        \"z\": []\n      }\n    ],\n"
+            "    [0.5,1,2,3]\n  ],\n  \"é\": [\n    {\n      \"k\": [1,2]\n    }\n  ]\n}\n");
+  JSONValue same = JSONValue::parse(ByteView(prettyBytes));
+  EXPECT_TRUE(v == same);
+  EXPECT_EQ(v.hash(), same.hash());
+  JSONValue other = JSONValue::parse(
+      R"({"b":[1,[2,{"z":[],"a":{}}],[0.5,1,2,4]],"a":{"y":[true,false,null],"x":"q\"\n"},"é":[{"k":[1,2]}]})");
+  EXPECT_FALSE(v == other);
+  EXPECT_NE(v.hash(), other.hash());
+}
