@@ -18,6 +18,7 @@ PACKAGES=(
   libpng-dev libjpeg-dev            # benchmark peers and Qt-free pictures
   # benchmark peers only
   rapidjson-dev libzip-dev
+  libsimdjson-dev                   # second JSON parser peer in bench/JSONBench
   libtinyobjloader-dev              # OBJ reader peer in bench/OBJBench
 )
 

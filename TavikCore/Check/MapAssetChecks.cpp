@@ -6,10 +6,11 @@
 #include "TavikCore/Check/MapFolderStages.h"
 #include "TavikCore/Container/MapTextureBudget.h"
 #include "TavikCore/Container/PNGHeader.h"
+#include "TavikCore/Container/ParallelEach.h"
 #include "TavikCore/Container/PictureHeader.h"
 #include "TavikCore/Models/OBJModel.h"
-#include "TavikFoundation/Text/DigitGrouping.h"
 #include "TavikCore/Theme/MapCastRider.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 
 namespace tavik {
 
@@ -35,8 +36,7 @@ std::string modelPath(const std::string& name, Level level) {
   return "models/" + name + std::string(MapWad::rawValue(level)) + ".obj";
 }
 
-void recordModel(const std::string& name, Level level, const OBJModel& model, MapReport& report) {
-  auto triangles = model.triangles();
+void recordModel(const std::string& name, Level level, std::int64_t triangles, MapReport& report) {
   switch (level) {
     case Level::near:
       report.triangles[name] = triangles;
@@ -54,23 +54,51 @@ void recordModel(const std::string& name, Level level, const OBJModel& model, Ma
   }
 }
 
+// Models are read side by side, each into its own slot; what they show is
+// then recorded in name and level order, as one reader after another would.
 void readModels(const MapWad& wad, const MapFolderStages::Folder& folder, MapReport& report,
                 MapFolderStages::Shapes& shapes) {
+  struct Slot {
+    std::string name;
+    Level level = Level::near;
+    std::string path;
+    std::int64_t triangles = 0;
+    std::optional<ModelGround::Shape> shape;
+    std::optional<MapIssue> issue;
+  };
+  std::vector<Slot> slots;
+  std::size_t work = 0;
   for (const auto& [name, levels] : folder.modelLevels)
     for (auto level : MapWad::allModelLevels) {
       if (!levels.contains(level)) continue;
       auto path = modelPath(name, level);
-      try {
-        auto model = OBJModel::read(wad.files.at(path), objLimits(level));
-        recordModel(name, level, model, report);
-        if (level != Level::near) continue;
-        if (auto shape = ModelGround::shape(model)) shapes.emplace(name, *shape);
-      } catch (const OBJError& e) {
-        report.issues.push_back(MapIssue::error(path, e.description()));
-      } catch (const std::exception& e) {
-        report.issues.push_back(MapIssue::error(path, e.what()));
-      }
+      work += wad.files.at(path).size();
+      Slot slot;
+      slot.name = name;
+      slot.level = level;
+      slot.path = std::move(path);
+      slots.push_back(std::move(slot));
     }
+  parallelEach(slots.size(), work, [&](std::size_t i) {
+    Slot& slot = slots[i];
+    try {
+      auto model = OBJModel::read(wad.files.at(slot.path), objLimits(slot.level));
+      slot.triangles = model.triangles();
+      if (slot.level == Level::near) slot.shape = ModelGround::shape(model);
+    } catch (const OBJError& e) {
+      slot.issue = MapIssue::error(slot.path, e.description());
+    } catch (const std::exception& e) {
+      slot.issue = MapIssue::error(slot.path, e.what());
+    }
+  });
+  for (auto& slot : slots) {
+    if (slot.issue) {
+      report.issues.push_back(std::move(*slot.issue));
+      continue;
+    }
+    recordModel(slot.name, slot.level, slot.triangles, report);
+    if (slot.shape) shapes.emplace(slot.name, *slot.shape);
+  }
 }
 
 void lighterWithoutMain(const MapFolderStages::Folder& folder, std::vector<MapIssue>& issues) {

@@ -1,6 +1,7 @@
 // The checks of a city file: JSON within limits, the members the city needs,
 // list sizes within the map limits, and no links or filtered words in its texts.
 #include <array>
+#include <charconv>
 
 #include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidation.h"
@@ -44,7 +45,11 @@ class CityTexts {
     } else if (const JSONArray* list = value.asArray()) {
       for (std::size_t i = 0; i < list->size(); ++i) {
         if ((*list)[i].asNumber()) continue;
-        path.append("[").append(std::to_string(i)).append("]");
+        char index[24];
+        index[0] = '[';
+        char* end = std::to_chars(index + 1, index + sizeof index - 1, i).ptr;
+        *end++ = ']';
+        path.append(index, end);
         scan((*list)[i], path);
         path.resize(mark);
       }

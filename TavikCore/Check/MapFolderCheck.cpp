@@ -8,8 +8,8 @@
 #include "TavikCore/Books/LandmarkBook.h"
 #include "TavikCore/Check/MapFolderStages.h"
 #include "TavikCore/Check/MapValidation.h"
-#include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikCore/Scenery/VillageBook.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikFoundation/Text/DigitGrouping.h"
 #include "TavikNet/Identity/Identity.h"
 
@@ -108,7 +108,9 @@ void checkSignatures(const MapWad& wad, const MapFile& file, const std::vector<s
   } catch (const std::exception& e) {
     report.issues.push_back(MapIssue::error(MapWad::signaturesEntry, e.what()));
   }
-  auto split = MapPackage::check(signatures, wad.signedMessage());
+  // The content hash is already in the report; working it out again would
+  // hash every file a second time.
+  auto split = MapPackage::check(signatures, MapPackage::signedMessage(*report.contentHash));
   for (const auto& bad : split.bad)
     report.issues.push_back(MapIssue::error(
         MapWad::signaturesEntry, "the signature by " + Identity::shortID(bad.key) +
@@ -146,26 +148,11 @@ std::set<std::string> keysOf(const Table& table) {
   return keys;
 }
 
-}  // namespace
-
-MapReport MapValidation::check(ByteView wadData, const MapLimits& limits, const MapWadLimits& wadLimits,
-                               const std::vector<std::string>& maintainerKeys) {
-  MapWad wad;
-  try {
-    wad = MapWad::decode(wadData, wadLimits);
-  } catch (const std::exception& e) {
-    MapReport report;
-    report.issues.push_back(MapIssue::error("", e.what()));
-    return report;
-  }
-  return check(wad, limits, wadLimits, maintainerKeys);
-}
-
-MapReport MapValidation::check(const MapWad& wad, const MapLimits& limits, const MapWadLimits& wadLimits,
-                               const std::vector<std::string>& maintainerKeys) {
-  MapReport report;
+// The check of the folder the report holds already.
+MapReport checkFolder(MapReport report, const MapLimits& limits, const MapWadLimits& wadLimits,
+                      const std::vector<std::string>& maintainerKeys) {
+  const MapWad& wad = *report.wad;
   report.contentHash = wad.contentHash();
-  report.wad = wad;
   auto paths = sortedPaths(wad);
   checkFiles(wad, paths, wadLimits, report.issues);
   auto folder = MapFolderStages::folderOf(paths);
@@ -177,8 +164,8 @@ MapReport MapValidation::check(const MapWad& wad, const MapLimits& limits, const
       kindsOf<LandmarkBook>(wad, "landmarks.json", [](const LandmarkBook& b) { return keysOf(b.landmarks); });
   auto villageKinds =
       kindsOf<VillageBook>(wad, "villages.json", [](const VillageBook& b) { return keysOf(b.kinds); });
-  auto result =
-      validate(file, report.contentHash, limits, false, report.checkedByTavik, landmarkKinds, villageKinds);
+  auto result = MapValidation::validate(file, report.contentHash, limits, false, report.checkedByTavik,
+                                        landmarkKinds, villageKinds);
   report.issues.insert(report.issues.end(), std::make_move_iterator(result.issues.begin()),
                        std::make_move_iterator(result.issues.end()));
   report.routes = std::move(result.routes);
@@ -193,6 +180,28 @@ MapReport MapValidation::check(const MapWad& wad, const MapLimits& limits, const
   MapFolderStages::books(wad, folder, wadLimits, shapes, report);
   MapFolderStages::materials(wad, folder, wadLimits, report);
   return report;
+}
+
+}  // namespace
+
+MapReport MapValidation::check(ByteView wadData, const MapLimits& limits, const MapWadLimits& wadLimits,
+                               const std::vector<std::string>& maintainerKeys) {
+  MapReport report;
+  try {
+    report.wad = MapWad::decode(wadData, wadLimits);
+  } catch (const std::exception& e) {
+    report.issues.push_back(MapIssue::error("", e.what()));
+    return report;
+  }
+  // The decoded folder moves into the report rather than being copied.
+  return checkFolder(std::move(report), limits, wadLimits, maintainerKeys);
+}
+
+MapReport MapValidation::check(const MapWad& wad, const MapLimits& limits, const MapWadLimits& wadLimits,
+                               const std::vector<std::string>& maintainerKeys) {
+  MapReport report;
+  report.wad = wad;
+  return checkFolder(std::move(report), limits, wadLimits, maintainerKeys);
 }
 
 }  // namespace tavik

@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "TavikFoundation/Geometry/Point.h"
 #include "TavikFoundation/Bytes/Bytes.h"
+#include "TavikFoundation/Geometry/Point.h"
 
 namespace tavik {
 
@@ -55,7 +55,9 @@ class JSONValue {
   JSONValue(const JSONValue&) = default;
   JSONValue& operator=(const JSONValue&) = default;
   // A moved-from value is null.
-  JSONValue(JSONValue&& other) noexcept : storage_(std::move(other.storage_)) { other.storage_ = std::monostate{}; }
+  JSONValue(JSONValue&& other) noexcept : storage_(std::move(other.storage_)) {
+    other.storage_ = std::monostate{};
+  }
   JSONValue& operator=(JSONValue&& other) noexcept {
     if (this != &other) {
       storage_ = std::move(other.storage_);
@@ -96,7 +98,9 @@ class JSONValue {
   // Throws JSONParseError. Without limits, the standard ones (48, 8,000,000, 65,536).
   static JSONValue parse(ByteView bytes, const ParseLimits& limits);
   static JSONValue parse(ByteView bytes);
-  static JSONValue parse(std::string_view text, const ParseLimits& limits) { return parse(asBytes(text), limits); }
+  static JSONValue parse(std::string_view text, const ParseLimits& limits) {
+    return parse(asBytes(text), limits);
+  }
   static JSONValue parse(std::string_view text) { return parse(asBytes(text)); }
 
   // Typed value readers: each fails with a MapDecodeError at `path`.

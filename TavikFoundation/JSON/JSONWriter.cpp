@@ -11,6 +11,33 @@ namespace tavik {
 
 namespace {
 
+// Numbers with at most six decimals below about 10^9, most of a map's,
+// without the general shortest-digits search. The fewest decimals f for
+// which the whole number t nearest m × 10^f, divided back by 10^f, gives m
+// again are the shortest digits: t and 10^f are exact doubles, so that
+// division is correctly rounded and the test exact, and below 2^30 the
+// doubles lie so close that only one t can pass for each f. The ECMAScript
+// form of such a number is plain "<whole>.<f decimals>". Gives 0 otherwise.
+std::size_t fewDecimals(double m, char* out) {
+  static constexpr double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  static constexpr std::uint64_t whole[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (!(m < 1073741824.0)) return 0;
+  for (int f = 1; f <= 6; ++f) {
+    const double t = std::round(m * powers[f]);
+    if (t / powers[f] != m) continue;
+    const auto digits = static_cast<std::uint64_t>(t);
+    char* p = std::to_chars(out, out + 24, digits / whole[f]).ptr;
+    *p++ = '.';
+    std::uint64_t fraction = digits % whole[f];
+    for (int i = f - 1; i >= 0; --i) {
+      p[i] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    return static_cast<std::size_t>(p + f - out);
+  }
+  return 0;
+}
+
 // The ECMAScript Number-to-String form of a finite double, written into
 // `buf` (48 bytes are enough); returns the length.
 std::size_t formatNumber(double x, char* buf) {
@@ -23,6 +50,7 @@ std::size_t formatNumber(double x, char* buf) {
   const double m = std::fabs(x);
   if (m < 1e15 && m == std::trunc(m))
     return static_cast<std::size_t>(std::to_chars(p, buf + 48, static_cast<long long>(m)).ptr - buf);
+  if (std::size_t length = fewDecimals(m, p)) return static_cast<std::size_t>(p - buf) + length;
 
   // The shortest round-trip digits, laid out in the ECMAScript form.
   char sci[40];
@@ -68,7 +96,9 @@ std::size_t formatNumber(double x, char* buf) {
   return static_cast<std::size_t>(p - buf);
 }
 
-void append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+void append(Bytes& out, std::string_view text) {
+  out.insert(out.end(), text.begin(), text.end());
+}
 
 void writeString(Bytes& out, std::string_view text) {
   static constexpr char digits[] = "0123456789abcdef";
@@ -82,13 +112,27 @@ void writeString(Bytes& out, std::string_view text) {
     run = i + 1;
     out.push_back('\\');
     switch (c) {
-      case '"': out.push_back('"'); break;
-      case '\\': out.push_back('\\'); break;
-      case 0x08: out.push_back('b'); break;
-      case 0x09: out.push_back('t'); break;
-      case 0x0A: out.push_back('n'); break;
-      case 0x0C: out.push_back('f'); break;
-      case 0x0D: out.push_back('r'); break;
+      case '"':
+        out.push_back('"');
+        break;
+      case '\\':
+        out.push_back('\\');
+        break;
+      case 0x08:
+        out.push_back('b');
+        break;
+      case 0x09:
+        out.push_back('t');
+        break;
+      case 0x0A:
+        out.push_back('n');
+        break;
+      case 0x0C:
+        out.push_back('f');
+        break;
+      case 0x0D:
+        out.push_back('r');
+        break;
       default:
         append(out, "u00");
         out.push_back(static_cast<std::uint8_t>(digits[c >> 4]));
@@ -106,10 +150,17 @@ void writeCanonicalNumber(Bytes& out, double x) {
 
 void writeScalar(Bytes& out, const JSONValue& v) {
   switch (v.kind()) {
-    case JSONValue::Kind::boolean: append(out, *v.asBool() ? "true" : "false"); return;
-    case JSONValue::Kind::number: writeCanonicalNumber(out, *v.asNumber()); return;
-    case JSONValue::Kind::string: writeString(out, *v.asString()); return;
-    default: append(out, "null");
+    case JSONValue::Kind::boolean:
+      append(out, *v.asBool() ? "true" : "false");
+      return;
+    case JSONValue::Kind::number:
+      writeCanonicalNumber(out, *v.asNumber());
+      return;
+    case JSONValue::Kind::string:
+      writeString(out, *v.asString());
+      return;
+    default:
+      append(out, "null");
   }
 }
 
