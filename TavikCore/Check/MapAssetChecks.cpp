@@ -54,50 +54,17 @@ void recordModel(const std::string& name, Level level, std::int64_t triangles, M
   }
 }
 
-// Models are read side by side, each into its own slot; what they show is
-// then recorded in name and level order, as one reader after another would.
-void readModels(const MapWad& wad, const MapFolderStages::Folder& folder, MapReport& report,
-                MapFolderStages::Shapes& shapes) {
-  struct Slot {
-    std::string name;
-    Level level = Level::near;
-    std::string path;
-    std::int64_t triangles = 0;
-    std::optional<ModelGround::Shape> shape;
-    std::optional<MapIssue> issue;
-  };
-  std::vector<Slot> slots;
-  std::size_t work = 0;
-  for (const auto& [name, levels] : folder.modelLevels)
-    for (auto level : MapWad::allModelLevels) {
-      if (!levels.contains(level)) continue;
-      auto path = modelPath(name, level);
-      work += wad.files.at(path).size();
-      Slot slot;
-      slot.name = name;
-      slot.level = level;
-      slot.path = std::move(path);
-      slots.push_back(std::move(slot));
-    }
-  parallelEach(slots.size(), work, [&](std::size_t i) {
-    Slot& slot = slots[i];
-    try {
-      auto model = OBJModel::read(wad.files.at(slot.path), objLimits(slot.level));
-      slot.triangles = model.triangles();
-      if (slot.level == Level::near) slot.shape = ModelGround::shape(model);
-    } catch (const OBJError& e) {
-      slot.issue = MapIssue::error(slot.path, e.description());
-    } catch (const std::exception& e) {
-      slot.issue = MapIssue::error(slot.path, e.what());
-    }
-  });
-  for (auto& slot : slots) {
-    if (slot.issue) {
-      report.issues.push_back(std::move(*slot.issue));
+// What the reads show, recorded in name and level order, as one reader
+// after another would.
+void recordModels(std::vector<MapFolderStages::ModelRead>& reads, MapReport& report,
+                  MapFolderStages::Shapes& shapes) {
+  for (auto& read : reads) {
+    if (read.issue) {
+      report.issues.push_back(std::move(*read.issue));
       continue;
     }
-    recordModel(slot.name, slot.level, slot.triangles, report);
-    if (slot.shape) shapes.emplace(slot.name, *slot.shape);
+    recordModel(read.name, read.level, read.triangles, report);
+    if (read.shape) shapes.emplace(read.name, *read.shape);
   }
 }
 
@@ -248,8 +215,41 @@ void MapFolderStages::skins(const MapWad& wad, const Folder& folder, const MapWa
   append(report.issues, std::move(read.issues));
 }
 
+std::vector<MapFolderStages::ModelRead> MapFolderStages::readModels(const MapWad& wad, const Folder& folder) {
+  std::vector<ModelRead> reads;
+  std::size_t work = 0;
+  for (const auto& [name, levels] : folder.modelLevels)
+    for (auto level : MapWad::allModelLevels) {
+      if (!levels.contains(level)) continue;
+      ModelRead read;
+      read.name = name;
+      read.level = level;
+      read.path = modelPath(name, level);
+      work += wad.files.at(read.path).size();
+      reads.push_back(std::move(read));
+    }
+  parallelEach(reads.size(), work, [&](std::size_t i) {
+    ModelRead& read = reads[i];
+    try {
+      auto model = OBJModel::read(wad.files.at(read.path), objLimits(read.level));
+      read.triangles = model.triangles();
+      if (read.level == Level::near) read.shape = ModelGround::shape(model);
+    } catch (const OBJError& e) {
+      read.issue = MapIssue::error(read.path, e.description());
+    } catch (const std::exception& e) {
+      read.issue = MapIssue::error(read.path, e.what());
+    }
+  });
+  return reads;
+}
+
 void MapFolderStages::models(const MapWad& wad, const Folder& folder, const MapWadLimits& limits,
                              MapReport& report, Shapes& shapes) {
+  models(wad, folder, limits, report, shapes, readModels(wad, folder));
+}
+
+void MapFolderStages::models(const MapWad& wad, const Folder& folder, const MapWadLimits& limits,
+                             MapReport& report, Shapes& shapes, std::vector<ModelRead> reads) {
   std::set<std::string> families;
   for (const auto& [name, levels] : folder.modelLevels) families.insert(MapWad::family(name));
   report.modelFamilies = static_cast<std::int64_t>(families.size());
@@ -262,7 +262,7 @@ void MapFolderStages::models(const MapWad& wad, const Folder& folder, const MapW
   lighterWithoutMain(folder, report.issues);
   for (const auto& [name, levels] : folder.modelLevels)
     if (levels.contains(Level::near)) report.models.push_back(name);
-  readModels(wad, folder, report, shapes);
+  recordModels(reads, report, shapes);
   if (report.theme)
     for (const auto& [kind, model] : report.theme->plants)
       if (model && !std::binary_search(report.models.begin(), report.models.end(), *model))

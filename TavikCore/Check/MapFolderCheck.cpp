@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <future>
 
 #include "TavikCore/Books/LandmarkBook.h"
 #include "TavikCore/Check/MapFolderStages.h"
@@ -152,10 +153,13 @@ std::set<std::string> keysOf(const Table& table) {
 MapReport checkFolder(MapReport report, const MapLimits& limits, const MapWadLimits& wadLimits,
                       const std::vector<std::string>& maintainerKeys) {
   const MapWad& wad = *report.wad;
-  report.contentHash = wad.contentHash();
   auto paths = sortedPaths(wad);
-  checkFiles(wad, paths, wadLimits, report.issues);
   auto folder = MapFolderStages::folderOf(paths);
+  // Reading the model files, the bulk of the work, needs nothing the other
+  // stages find, so it goes on beside them until the models stage.
+  auto modelReads = std::async(std::launch::async, [&] { return MapFolderStages::readModels(wad, folder); });
+  report.contentHash = wad.contentHash();
+  checkFiles(wad, paths, wadLimits, report.issues);
   if (!readMapFile(wad, report)) return report;
   const MapFile& file = *report.file;
   checkHeader(file, report.issues);
@@ -173,7 +177,7 @@ MapReport checkFolder(MapReport report, const MapLimits& limits, const MapWadLim
   MapFolderStages::heights(wad, report);
   MapFolderStages::skins(wad, folder, wadLimits, report);
   MapFolderStages::Shapes shapes;
-  MapFolderStages::models(wad, folder, wadLimits, report, shapes);
+  MapFolderStages::models(wad, folder, wadLimits, report, shapes, modelReads.get());
   MapFolderStages::pictures(wad, folder, wadLimits, report);
   MapFolderStages::attachments(report);
   MapFolderStages::preview(wad, report);
