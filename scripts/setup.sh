@@ -10,6 +10,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   unzip                             # tests: an outside reader of the zips we write
+  python3                           # scripts/check_layers.py, the include order test
   # platform libraries behind our own small layers
   zlib1g-dev libdeflate-dev         # raw deflate
   libssl-dev                        # SHA-256, SHA-1, Ed25519, secure random

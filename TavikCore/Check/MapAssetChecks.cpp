@@ -9,7 +9,7 @@
 #include "TavikCore/Container/ParallelEach.h"
 #include "TavikCore/Container/PictureHeader.h"
 #include "TavikCore/Models/OBJModel.h"
-#include "TavikCore/Theme/MapCastRider.h"
+#include "TavikCore/Roster/MapCastRider.h"
 #include "TavikFoundation/Text/DigitGrouping.h"
 
 namespace tavik {

@@ -3,9 +3,9 @@
 #include <array>
 #include <charconv>
 
-#include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidation.h"
 #include "TavikCore/Check/WordScreen.h"
+#include "TavikCore/Community/MapText.h"
 #include "TavikCore/Container/ParallelEach.h"
 #include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikFoundation/Text/Unicode.h"

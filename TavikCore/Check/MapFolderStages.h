@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "TavikCore/Check/MapReport.h"
+#include "TavikCore/Check/ModelGround.h"
 #include "TavikCore/Container/MapWadLimits.h"
-#include "TavikCore/Models/ModelGround.h"
 
 namespace tavik {
 
