@@ -9,6 +9,7 @@ PACKAGES=(
   clang libclang-rt-14-dev          # libFuzzer targets under fuzz/
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  unzip                             # tests: an outside reader of the zips we write
   python3                           # scripts/check_layers.py, the include order test
   # platform libraries behind our own small layers
   zlib1g-dev libdeflate-dev         # raw deflate
@@ -24,6 +25,7 @@ PACKAGES=(
   libcpp-httplib-dev                # tests only: the loopback web server that web clients are tested against
   # benchmark peers only
   rapidjson-dev libzip-dev
+  libsimdjson-dev                   # second JSON parser peer in bench/JSONBench
   libtinyobjloader-dev              # OBJ reader peer in bench/OBJBench
 )
 
