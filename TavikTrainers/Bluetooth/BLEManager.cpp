@@ -69,7 +69,8 @@ BLEManager::BLEManager(Environment environment)
       radio_(*environment_.scheduler, environment_.flags.bleLog ? environment_.console : nullptr),
       trainerControl_(radio_, environment_.flags) {
   if (!environment_.timeOfDay) environment_.timeOfDay = localTimeOfDay;
-  if (!environment_.console) environment_.console = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  if (!environment_.console)
+    environment_.console = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   strapRadio_ = std::make_unique<CentralRadio>(*this);
   strap_.radio = strapRadio_.get();
   strap_.onNote = [this](const std::string& text) { note(text); };
@@ -97,13 +98,6 @@ BLEManager::BLEManager(Environment environment)
 
 BLEManager::~BLEManager() {
   *alive_ = false;
-}
-
-template <class T>
-void BLEManager::assign(T& field, T value) {
-  if (field == value) return;
-  field = std::move(value);
-  if (onChange) onChange();
 }
 
 void BLEManager::console(const std::string& line) {
@@ -183,7 +177,8 @@ void BLEManager::centralStateChanged() {
 }
 
 void BLEManager::discovered(const BleDeviceID& device, const BleAdvertisement& advertisement, int rssi) {
-  std::optional<std::string> name = advertisement.localName ? advertisement.localName : central_->name(device);
+  std::optional<std::string> name =
+      advertisement.localName ? advertisement.localName : central_->name(device);
   const std::vector<BluetoothUUID>& services = advertisement.services;
   if (logging() && logSeen_.insert(device).second) {
     std::string list = "[";
@@ -216,7 +211,8 @@ void BLEManager::remember(const BleDeviceID& device, const std::string& name, in
                 contains(services, StandardGATT::ftms),
                 contains(services, StandardGATT::cyclingPower) || MakerControls::isTrainer(services),
                 contains(services, StandardGATT::heartRate)};
-  auto found = std::find_if(devices_.begin(), devices_.end(), [&](const Device& d) { return d.id == device; });
+  auto found =
+      std::find_if(devices_.begin(), devices_.end(), [&](const Device& d) { return d.id == device; });
   if (found != devices_.end()) {
     record.hasFTMS = record.hasFTMS || found->hasFTMS;
     record.hasPower = record.hasPower || found->hasPower;
@@ -235,7 +231,8 @@ void BLEManager::remember(const BleDeviceID& device, const std::string& name, in
 
 std::optional<std::string> BLEManager::knownName(const BleDeviceID& device) {
   if (auto name = central_->name(device)) return name;
-  auto found = std::find_if(devices_.begin(), devices_.end(), [&](const Device& d) { return d.id == device; });
+  auto found =
+      std::find_if(devices_.begin(), devices_.end(), [&](const Device& d) { return d.id == device; });
   if (found != devices_.end()) return found->name;
   return std::nullopt;
 }

@@ -113,8 +113,8 @@ class BLEManager : public TrainerSource, public BleCentralDelegate {
   void servicesDiscovered(const BleDeviceID& device, const std::vector<BluetoothUUID>& services) override;
   void characteristicsDiscovered(const BleDeviceID& device, const BluetoothUUID& service,
                                  const std::vector<BleCharacteristic>& characteristics) override;
-  void notificationStateChanged(const BleDeviceID& device, const BleCharacteristicRef& characteristic, bool notifying,
-                                const std::optional<std::string>& error) override;
+  void notificationStateChanged(const BleDeviceID& device, const BleCharacteristicRef& characteristic,
+                                bool notifying, const std::optional<std::string>& error) override;
   void valueUpdated(const BleDeviceID& device, const BleCharacteristicRef& characteristic,
                     const std::optional<Bytes>& value) override;
   void wroteValue(const BleDeviceID& device, const BleCharacteristicRef& characteristic,
@@ -130,13 +130,19 @@ class BLEManager : public TrainerSource, public BleCentralDelegate {
   class CentralRadio;
   enum class Role { none, trainer, meter, strap, shifter };
 
+  // Observers hear an assignment only when it changes the value.
   template <class T>
-  void assign(T& field, T value);
+  void assign(T& field, T value) {
+    if (field == value) return;
+    field = std::move(value);
+    if (onChange) onChange();
+  }
   void console(const std::string& line);
   bool logging() const { return environment_.flags.bleLog; }
   bool poweredOn() const { return central_ && central_->state() == BleCentralState::poweredOn; }
   Role roleOf(const BleDeviceID& device) const;
-  void remember(const BleDeviceID& device, const std::string& name, int rssi, const std::vector<BluetoothUUID>& services);
+  void remember(const BleDeviceID& device, const std::string& name, int rssi,
+                const std::vector<BluetoothUUID>& services);
   std::optional<std::string> knownName(const BleDeviceID& device);
   void reconnectSaved();
   void startServiceDiscovery(const BleDeviceID& device, Role role);

@@ -144,8 +144,10 @@ void BLEManager::failedToConnect(const BleDeviceID& device, const std::optional<
 void BLEManager::disconnected(const BleDeviceID& device) {
   bool isTrainer = trainer_ == device, isMeter = meter_ == device;
   if (!isTrainer && !isMeter && strap_.id() == device) {
-    if (poweredOn()) strap_.lost(device);
-    else strap_.radioOff();
+    if (poweredOn())
+      strap_.lost(device);
+    else
+      strap_.radioOff();
     return;
   }
   bool forgotten = userDisconnected_.count(device) > 0;
@@ -159,9 +161,12 @@ void BLEManager::disconnected(const BleDeviceID& device) {
     meterCrank_ = FTMS::CrankState{};
   }
   if (forgotten || (!isTrainer && !isMeter)) return;
-  if (poweredOn()) central_->connect(device);
-  else if (isTrainer) assign(trainerLink_, DeviceLink::idle);
-  else assign(meterLink_, DeviceLink::idle);
+  if (poweredOn())
+    central_->connect(device);
+  else if (isTrainer)
+    assign(trainerLink_, DeviceLink::idle);
+  else
+    assign(meterLink_, DeviceLink::idle);
 }
 
 }  // namespace tavik

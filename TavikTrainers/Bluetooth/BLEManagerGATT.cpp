@@ -51,8 +51,8 @@ void BLEManager::characteristicsDiscovered(const BleDeviceID& device, const Blue
     for (const auto& c : characteristics) {
       console("\"" + name + "\" service " + service.uuidString + " characteristic " + c.uuid.uuidString +
               " properties " + std::to_string(c.properties));
-      if (isOneOf(c.uuid, {GATT::indoorBikeData, GATT::powerMeasurement, GATT::hrMeasurement, GATT::machineStatus,
-                           GATT::controlPoint}))
+      if (isOneOf(c.uuid, {GATT::indoorBikeData, GATT::powerMeasurement, GATT::hrMeasurement,
+                           GATT::machineStatus, GATT::controlPoint}))
         continue;
       if (c.properties & (BleCharacteristic::notify | BleCharacteristic::indicate))
         central_->setNotify(device, {service, c.uuid});
@@ -62,7 +62,8 @@ void BLEManager::characteristicsDiscovered(const BleDeviceID& device, const Blue
   }
   for (const auto& c : characteristics) {
     BleCharacteristicRef ref{service, c.uuid};
-    if (isOneOf(c.uuid, {GATT::indoorBikeData, GATT::powerMeasurement, GATT::hrMeasurement, GATT::machineStatus}))
+    if (isOneOf(c.uuid,
+                {GATT::indoorBikeData, GATT::powerMeasurement, GATT::hrMeasurement, GATT::machineStatus}))
       central_->setNotify(device, ref);
     else if (c.uuid == GATT::controlPoint && isTrainer)
       central_->setNotify(device, ref);
@@ -83,8 +84,9 @@ void BLEManager::characteristicsDiscovered(const BleDeviceID& device, const Blue
   }
 }
 
-void BLEManager::notificationStateChanged(const BleDeviceID& device, const BleCharacteristicRef& characteristic,
-                                          bool notifying, const std::optional<std::string>& error) {
+void BLEManager::notificationStateChanged(const BleDeviceID& device,
+                                          const BleCharacteristicRef& characteristic, bool notifying,
+                                          const std::optional<std::string>& error) {
   if (error) {
     note("Subscribe failed for " + characteristic.characteristic.uuidString + ": " + *error);
     return;

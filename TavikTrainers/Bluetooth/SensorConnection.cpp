@@ -33,8 +33,10 @@ void SensorConnection::note(const std::string& text) {
 
 void SensorConnection::connect(const BleDeviceID& device, const std::optional<std::string>& name) {
   if (id_ && *id_ != device && radio) radio->disconnect(*id_);
-  if (name) name_ = name;
-  else if (id_ != device) name_.reset();
+  if (name)
+    name_ = name;
+  else if (id_ != device)
+    name_.reset();
   id_ = device;
   setLink(DeviceLink::connecting);
   watch_ = ReconnectWatch{};

@@ -99,7 +99,8 @@ class BleCentral {
   virtual void connect(const BleDeviceID& device) = 0;
   virtual void cancelConnection(const BleDeviceID& device) = 0;
   // All services when none are named.
-  virtual void discoverServices(const BleDeviceID& device, const std::optional<std::vector<BluetoothUUID>>& services) = 0;
+  virtual void discoverServices(const BleDeviceID& device,
+                                const std::optional<std::vector<BluetoothUUID>>& services) = 0;
   virtual void discoverCharacteristics(const BleDeviceID& device, const BluetoothUUID& service) = 0;
   virtual void setNotify(const BleDeviceID& device, const BleCharacteristicRef& characteristic) = 0;
   virtual void read(const BleDeviceID& device, const BleCharacteristicRef& characteristic) = 0;
