@@ -14,6 +14,7 @@ PACKAGES=(
   libssl-dev                        # SHA-256, SHA-1, Ed25519, secure random
   libicu-dev                        # NFC, grapheme counts, locale formatting
   libexpat1-dev                     # event-based XML
+  libasio-dev                       # TCP and timers of the Direct Connect trainer link
   libpng-dev libjpeg-dev            # benchmark peers and Qt-free pictures
   # benchmark peers only
   rapidjson-dev libzip-dev
