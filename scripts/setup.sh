@@ -15,6 +15,9 @@ PACKAGES=(
   libicu-dev                        # NFC, grapheme counts, locale formatting
   libexpat1-dev                     # event-based XML
   libasio-dev                       # TCP and timers of the Direct Connect trainer link
+  libsdbus-c++-dev                  # BlueZ over D-Bus for the Bluetooth trainer links
+  libavahi-client-dev               # DNS-SD browse for trainers on the local network
+  dbus-daemon python3-dbusmock      # tests: a fake org.bluez on a private bus
   libpng-dev libjpeg-dev            # benchmark peers and Qt-free pictures
   # benchmark peers only
   rapidjson-dev libzip-dev
