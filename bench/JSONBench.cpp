@@ -8,7 +8,7 @@
 #include <map>
 #include <random>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 
 using namespace tavik;
 

@@ -18,7 +18,7 @@
 #include "TavikCore/Container/MapWad.h"
 #include "TavikCore/Container/MapZip.h"
 #include "TavikCore/Model/HeightGrid.h"
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 
 using namespace tavik;
 

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "TavikCore/Check/MapValidation.h"
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 #include "TavikNet/Identity/Identity.h"
 
 using namespace tavik;

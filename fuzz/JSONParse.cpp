@@ -1,9 +1,9 @@
-// fuzz-links: TavikCore
+// fuzz-links: TavikFoundation
 // Any bytes either parse or fail with a JSONParseError; what parses writes
 // canonical bytes that parse back to the same value and the same bytes.
 #include <cstdlib>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tavik;

@@ -5,8 +5,8 @@
 // writes and reads back to the same record.
 #include <cstdlib>
 
-#include "TavikCore/JSON/JSONValue.h"
-#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikFoundation/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikCore/Racing/Kit.h"
 #include "TavikCore/Settings/AppSettings.h"
 #include "TavikCore/Settings/RideSetup.h"

@@ -4,7 +4,7 @@
 
 #include "TavikCore/Container/MapWad.h"
 #include "TavikCore/Models/ModelMaterials.h"
-#include "TavikCore/Text/Unicode.h"
+#include "TavikFoundation/Text/Unicode.h"
 
 namespace tavik {
 

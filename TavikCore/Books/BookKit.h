@@ -42,13 +42,13 @@
 #include <vector>
 
 #include "TavikCore/Courses/Biome.h"
-#include "TavikCore/Geometry/Point.h"
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/Geometry/Point.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Model/MapIssue.h"
 #include "TavikCore/Models/BookReading.h"
 #include "TavikCore/Models/QuotedName.h"
 #include "TavikCore/Models/Vec3f.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

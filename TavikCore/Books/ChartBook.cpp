@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "TavikCore/Check/MapText.h"
-#include "TavikCore/Text/Unicode.h"
+#include "TavikFoundation/Text/Unicode.h"
 #include "TavikCore/Theme/ThemeFields.h"
 
 namespace tavik {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "TavikCore/Container/PNGHeader.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

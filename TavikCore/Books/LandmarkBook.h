@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikCore/Geometry/Point.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Geometry/Point.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -8,8 +8,8 @@
 
 #include "TavikCore/Books/BookKit.h"
 #include "TavikCore/Courses/Biome.h"
-#include "TavikCore/Geometry/Point.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Geometry/Point.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "TavikCore/Courses/LockedBox.h"
-#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 
 namespace tavik {
 

@@ -13,7 +13,7 @@
 
 #include "TavikCore/Courses/RouteDesign.h"
 #include "TavikCore/Model/MapFile.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -5,7 +5,7 @@
 #include "TavikCore/Books/ChartBook.h"
 #include "TavikCore/BuiltInPacks/BuiltInPacks.h"
 #include "TavikCore/Container/MapWad.h"
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 
 namespace tavik {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "TavikCore/Geometry/Point.h"
+#include "TavikFoundation/Geometry/Point.h"
 
 namespace tavik {
 

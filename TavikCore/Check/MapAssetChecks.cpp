@@ -8,7 +8,7 @@
 #include "TavikCore/Container/PNGHeader.h"
 #include "TavikCore/Container/PictureHeader.h"
 #include "TavikCore/Models/OBJModel.h"
-#include "TavikCore/Text/DigitGrouping.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 #include "TavikCore/Theme/MapCastRider.h"
 
 namespace tavik {

@@ -14,7 +14,7 @@
 #include "TavikCore/Books/StructureBook.h"
 #include "TavikCore/Check/MapFolderStages.h"
 #include "TavikCore/Courses/Biome.h"
-#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikCore/Models/MapProps.h"
 #include "TavikCore/Models/PropScene.h"
 #include "TavikCore/Models/QuotedName.h"

@@ -5,8 +5,8 @@
 #include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidation.h"
 #include "TavikCore/Check/WordScreen.h"
-#include "TavikCore/JSON/JSONValue.h"
-#include "TavikCore/Text/Unicode.h"
+#include "TavikFoundation/JSON/JSONValue.h"
+#include "TavikFoundation/Text/Unicode.h"
 
 namespace tavik {
 

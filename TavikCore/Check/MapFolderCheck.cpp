@@ -8,9 +8,9 @@
 #include "TavikCore/Books/LandmarkBook.h"
 #include "TavikCore/Check/MapFolderStages.h"
 #include "TavikCore/Check/MapValidation.h"
-#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikCore/Scenery/VillageBook.h"
-#include "TavikCore/Text/DigitGrouping.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 #include "TavikNet/Identity/Identity.h"
 
 namespace tavik {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "TavikCore/Check/MapValidation.h"
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 #include "TavikNet/Identity/Identity.h"
 
 namespace tavik {

@@ -16,7 +16,7 @@
 #include "TavikCore/Theme/MapCastRider.h"
 #include "TavikCore/Theme/MapSkin.h"
 #include "TavikCore/Theme/MapTheme.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -5,7 +5,7 @@
 
 #include "TavikCore/Check/MapFolderStages.h"
 #include "TavikCore/Models/QuotedName.h"
-#include "TavikCore/Text/DigitGrouping.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 
 namespace tavik {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "TavikCore/Text/WordTable.h"
+#include "TavikFoundation/Text/WordTable.h"
 
 namespace tavik {
 

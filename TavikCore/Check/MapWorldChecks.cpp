@@ -7,7 +7,7 @@
 #include "TavikCore/Check/MapValidationChecker.h"
 #include "TavikCore/Container/MapPackage.h"
 #include "TavikCore/Courses/Biome.h"
-#include "TavikCore/Text/DigitGrouping.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 #include "TavikCore/Theme/MapColour.h"
 
 namespace tavik {

@@ -3,7 +3,7 @@
 #include <deque>
 #include <string>
 
-#include "TavikCore/Text/WordTable.h"
+#include "TavikFoundation/Text/WordTable.h"
 
 namespace tavik {
 

@@ -4,9 +4,9 @@
 #include <array>
 
 #include "TavikCore/Settings/Localizer.h"
-#include "TavikCore/Text/TextFold.h"
-#include "TavikCore/Text/Unicode.h"
-#include "TavikCore/Text/WordTable.h"
+#include "TavikFoundation/Text/TextFold.h"
+#include "TavikFoundation/Text/Unicode.h"
+#include "TavikFoundation/Text/WordTable.h"
 
 namespace tavik {
 

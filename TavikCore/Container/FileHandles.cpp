@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 
 namespace tavik {
 

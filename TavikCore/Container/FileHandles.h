@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

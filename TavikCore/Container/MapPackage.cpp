@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 #include "TavikNet/Identity/Identity.h"
 
 namespace tavik {

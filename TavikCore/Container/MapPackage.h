@@ -12,7 +12,7 @@
 #include "TavikCore/Check/MapLimits.h"
 #include "TavikCore/Container/MapPackageError.h"
 #include "TavikCore/Model/MapFile.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -2,7 +2,7 @@
 #include <set>
 
 #include "TavikCore/Container/MapPackage.h"
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 #include "TavikNet/Identity/Identity.h"
 
 namespace tavik {

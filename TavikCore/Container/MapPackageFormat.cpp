@@ -9,7 +9,7 @@
 
 #include "TavikCore/Container/FileHandles.h"
 #include "TavikCore/Container/MapPackage.h"
-#include "TavikCore/Text/DigitGrouping.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 #include "TavikNet/Bytes/ByteReader.h"
 #include "TavikNet/Bytes/ByteWriter.h"
 

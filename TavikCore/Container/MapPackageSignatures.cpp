@@ -1,5 +1,5 @@
 #include "TavikCore/Container/MapPackage.h"
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 
 namespace tavik {
 

@@ -5,7 +5,7 @@
 
 #include "TavikCore/Container/MapWadError.h"
 #include "TavikCore/Container/PictureHeader.h"
-#include "TavikCore/Text/DigitGrouping.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 
 namespace tavik {
 

@@ -1,7 +1,7 @@
 #include "TavikCore/Container/MapWad.h"
 
 #include "TavikCore/Container/ParallelEach.h"
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 
 namespace tavik {
 

@@ -15,7 +15,7 @@
 #include "TavikCore/Container/MapWadError.h"
 #include "TavikCore/Container/MapWadLimits.h"
 #include "TavikCore/Container/MapZip.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

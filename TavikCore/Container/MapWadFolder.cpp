@@ -13,8 +13,8 @@
 
 #include "TavikCore/Container/FileHandles.h"
 #include "TavikCore/Container/MapWad.h"
-#include "TavikCore/Text/DigitGrouping.h"
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 
 namespace tavik {
 

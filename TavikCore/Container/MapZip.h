@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -6,7 +6,7 @@
 #include "TavikCore/Container/MapZip.h"
 #include "TavikCore/Container/MapZipFormat.h"
 #include "TavikCore/Container/ParallelEach.h"
-#include "TavikCore/Text/DigitGrouping.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 
 namespace tavik {
 

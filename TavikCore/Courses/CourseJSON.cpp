@@ -1,6 +1,6 @@
 // The written form of a course: every field as built, read back as written.
 #include "TavikCore/Courses/Course.h"
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 
 namespace tavik {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 
 namespace tavik {
 

@@ -12,7 +12,7 @@
 #include "TavikCore/Ride/Physics.h"
 #include "TavikCore/Settings/Format.h"
 #include "TavikCore/Settings/Localizer.h"
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 
 namespace tavik {
 

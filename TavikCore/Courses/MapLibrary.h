@@ -10,7 +10,7 @@
 
 #include "TavikCore/Courses/RouteDesign.h"
 #include "TavikCore/Courses/SceneryChoice.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

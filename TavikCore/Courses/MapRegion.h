@@ -2,7 +2,7 @@
 #include <string>
 
 #include "TavikCore/Courses/Biome.h"
-#include "TavikCore/Geometry/Point.h"
+#include "TavikFoundation/Geometry/Point.h"
 
 namespace tavik {
 

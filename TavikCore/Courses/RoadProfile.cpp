@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Ride/Physics.h"
 
 namespace tavik {

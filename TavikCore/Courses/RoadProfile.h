@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 
 namespace tavik {
 

@@ -13,7 +13,7 @@
 #include "TavikCore/Courses/TimeOfDay.h"
 #include "TavikCore/Courses/Weather.h"
 #include "TavikCore/Courses/CourseRequest.h"
-#include "TavikCore/Geometry/Point.h"
+#include "TavikFoundation/Geometry/Point.h"
 #include "TavikCore/Model/MapFile.h"
 #include "TavikCore/Roster/BotProfile.h"
 #include "TavikCore/Theme/MapCastRider.h"

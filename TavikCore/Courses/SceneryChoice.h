@@ -7,7 +7,7 @@
 #include "TavikCore/Courses/Biome.h"
 #include "TavikCore/Courses/TimeOfDay.h"
 #include "TavikCore/Courses/Weather.h"
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikCore/Settings/EnumTraits.h"
 
 namespace tavik {

@@ -6,7 +6,7 @@
 
 #include "TavikCore/Courses/MapLap.h"
 #include "TavikCore/Courses/SceneryTitles.h"
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 
 namespace tavik {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TavikCore/Geometry/Point.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Geometry/Point.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

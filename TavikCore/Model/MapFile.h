@@ -12,10 +12,10 @@
 
 #include "TavikCore/Courses/TimeOfDay.h"
 #include "TavikCore/Courses/Weather.h"
-#include "TavikCore/Geometry/Point.h"
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/Geometry/Point.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Model/MapIssue.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

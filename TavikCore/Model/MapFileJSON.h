@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Model/MapIssue.h"
 
 namespace tavik {

@@ -3,7 +3,7 @@
 // refuse the first key that nothing read.
 #include <string>
 
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Model/MapIssue.h"
 
 namespace tavik {

@@ -12,11 +12,11 @@
 #include <variant>
 #include <vector>
 
-#include "TavikCore/Geometry/Point.h"
+#include "TavikFoundation/Geometry/Point.h"
 #include "TavikCore/Model/MapIssue.h"
 #include "TavikCore/Models/PropRoad.h"
 #include "TavikCore/Nature/ModelVariation.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

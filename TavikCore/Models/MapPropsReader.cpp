@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "TavikCore/Container/MapWad.h"
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Models/BookReading.h"
 #include "TavikCore/Models/MapProps.h"
 #include "TavikCore/Models/QuotedName.h"

@@ -7,7 +7,7 @@
 #include "TavikCore/Models/ModelFolder.h"
 #include "TavikCore/Models/ModelMaterials.h"
 #include "TavikCore/Models/OBJLimits.h"
-#include "TavikCore/Text/UTF8Lossy.h"
+#include "TavikFoundation/Text/UTF8Lossy.h"
 
 namespace tavik {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "TavikCore/JSON/JSONValue.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/JSON/JSONValue.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

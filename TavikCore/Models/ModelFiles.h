@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

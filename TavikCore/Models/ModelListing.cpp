@@ -4,13 +4,13 @@
 #include <charconv>
 #include <system_error>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikCore/Models/ModelFiles.h"
 #include "TavikCore/Models/ModelFolder.h"
 #include "TavikCore/Models/ModelMaterials.h"
 #include "TavikCore/Models/OBJModel.h"
 #include "TavikCore/Models/QuotedName.h"
-#include "TavikCore/Text/DigitGrouping.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 
 namespace tavik {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "TavikCore/Models/Vec3f.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

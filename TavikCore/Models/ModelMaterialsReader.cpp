@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Models/ModelMaterials.h"
 #include "TavikCore/Models/ModelNames.h"
-#include "TavikCore/Text/NumberText.h"
+#include "TavikFoundation/Text/NumberText.h"
 
 namespace tavik {
 namespace {

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikCore/Models/ModelMaterials.h"
-#include "TavikCore/Text/NumberText.h"
+#include "TavikFoundation/Text/NumberText.h"
 
 namespace tavik {
 namespace {

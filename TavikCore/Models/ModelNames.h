@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "TavikCore/Container/MapWad.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

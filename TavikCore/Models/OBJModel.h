@@ -13,7 +13,7 @@
 
 #include "TavikCore/Models/OBJLimits.h"
 #include "TavikCore/Models/Vec3f.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

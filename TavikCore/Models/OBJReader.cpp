@@ -15,8 +15,8 @@
 #include "TavikCore/Models/ModelNames.h"
 #include "TavikCore/Models/OBJModel.h"
 #include "TavikCore/Models/SRGB.h"
-#include "TavikCore/Text/NumberText.h"
-#include "TavikCore/Text/UTF8Lossy.h"
+#include "TavikFoundation/Text/NumberText.h"
+#include "TavikFoundation/Text/UTF8Lossy.h"
 
 namespace tavik {
 namespace {

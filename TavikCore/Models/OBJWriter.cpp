@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "TavikCore/Models/SRGB.h"
-#include "TavikCore/Text/NumberText.h"
+#include "TavikFoundation/Text/NumberText.h"
 
 namespace tavik {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Models/BookReading.h"
 #include "TavikCore/Models/MapProps.h"
 #include "TavikCore/Models/ModelMaterials.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -16,7 +16,7 @@
 
 #include "TavikCore/Books/BookKit.h"
 #include "TavikCore/Models/Vec3f.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -7,7 +7,7 @@
 
 #include "TavikCore/Books/BookKit.h"
 #include "TavikCore/Nature/ModelVariation.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

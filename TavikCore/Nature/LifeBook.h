@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikCore/Geometry/Point.h"
+#include "TavikFoundation/Geometry/Point.h"
 #include "TavikCore/Models/Vec3f.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -1,6 +1,6 @@
 #include "TavikCore/Nature/ModelVariation.h"
 
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Models/BookReading.h"
 #include "TavikCore/Models/ModelMaterials.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikCore/Models/Vec3f.h"
 #include "TavikCore/Ride/SeededRNG.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 
 namespace tavik {
 

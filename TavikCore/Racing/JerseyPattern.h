@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 
 namespace tavik {
 

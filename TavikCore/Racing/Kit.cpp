@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 
 namespace tavik {
 

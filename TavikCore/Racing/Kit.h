@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikCore/Racing/JerseyPattern.h"
 
 namespace tavik {

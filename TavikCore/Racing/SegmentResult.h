@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikCore/Racing/RaceSegment.h"
 
 namespace tavik {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Settings/Localizer.h"
 
 namespace tavik {

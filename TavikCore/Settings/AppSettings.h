@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikCore/Settings/EnumTraits.h"
 #include "TavikCore/Settings/GraphicsQuality.h"
 #include "TavikCore/Settings/Units.h"

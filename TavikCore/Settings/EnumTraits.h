@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "TavikCore/JSON/JSONValue.h"
-#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikFoundation/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 
 namespace tavik {
 

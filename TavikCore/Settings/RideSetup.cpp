@@ -1,6 +1,6 @@
 #include "TavikCore/Settings/RideSetup.h"
 
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Roster/BotProfile.h"
 #include "TavikCore/Settings/Localizer.h"
 

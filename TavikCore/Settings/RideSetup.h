@@ -6,7 +6,7 @@
 
 #include "TavikCore/Courses/CourseRequest.h"
 #include "TavikCore/Courses/SceneryChoice.h"
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikCore/Settings/EnumTraits.h"
 
 namespace tavik {

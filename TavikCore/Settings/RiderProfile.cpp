@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 
 namespace tavik {
 

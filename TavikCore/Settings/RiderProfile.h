@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikCore/Racing/AgeBand.h"
 #include "TavikCore/Racing/RiderGender.h"
 

@@ -2,7 +2,7 @@
 
 #include <unicode/numberformatter.h>
 
-#include "TavikCore/Text/DigitGrouping.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 #include "TavikCore/Theme/MapTheme.h"
 #include "TavikCore/Theme/ThemeFields.h"
 #include "TavikCore/Theme/ThemeReading.h"

@@ -4,8 +4,8 @@
 
 #include "TavikCore/Check/MapText.h"
 #include "TavikCore/Community/NameRules.h"
-#include "TavikCore/Text/TextFold.h"
-#include "TavikCore/Text/Unicode.h"
+#include "TavikFoundation/Text/TextFold.h"
+#include "TavikFoundation/Text/Unicode.h"
 #include "TavikCore/Theme/FieldHash.h"
 #include "TavikCore/Theme/MapBookReading.h"
 #include "TavikCore/Theme/ThemeFields.h"

@@ -6,7 +6,7 @@
 #include "TavikCore/Check/MapText.h"
 #include "TavikCore/Container/MapWad.h"
 #include "TavikCore/Racing/JerseyCatalogue.h"
-#include "TavikCore/Text/DigitGrouping.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 #include "TavikCore/Theme/FieldHash.h"
 #include "TavikCore/Theme/MapBookReading.h"
 #include "TavikCore/Theme/ThemeFields.h"

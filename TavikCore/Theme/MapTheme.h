@@ -14,7 +14,7 @@
 
 #include "TavikCore/Courses/TimeOfDay.h"
 #include "TavikCore/Courses/Weather.h"
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Model/MapIssue.h"
 #include "TavikCore/Theme/BuildPhotos.h"
 #include "TavikCore/Theme/GroundKinds.h"

@@ -1,7 +1,7 @@
 // The whole "theme.json": size cap, parse limits, top-level keys in reading
 // order, the checks that span several keys, and issues at exact paths.
 #include "TavikCore/Container/MapWad.h"
-#include "TavikCore/Text/DigitGrouping.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 #include "TavikCore/Theme/MapTheme.h"
 #include "TavikCore/Theme/ThemeFields.h"
 #include "TavikCore/Theme/ThemeReading.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Model/MapIssue.h"
 
 namespace tavik {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "TavikCore/JSON/JSONValue.h"
-#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikFoundation/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikCore/Model/MapIssue.h"
 
 namespace tavik {

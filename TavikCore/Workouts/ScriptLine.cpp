@@ -1,6 +1,6 @@
 #include "TavikCore/Workouts/ScriptLine.h"
 
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 
 namespace tavik {
 

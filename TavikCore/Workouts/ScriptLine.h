@@ -2,7 +2,7 @@
 // A coach line anchored to a point of a workout step.
 #include <string>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikCore/Workouts/CoachCall.h"
 
 namespace tavik {

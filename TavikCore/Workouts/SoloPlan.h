@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikCore/Settings/EnumTraits.h"
 #include "TavikCore/Workouts/Workout.h"
 

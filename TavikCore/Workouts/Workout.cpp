@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Ride/Physics.h"
 #include "TavikCore/Ride/WholeNumber.h"
 

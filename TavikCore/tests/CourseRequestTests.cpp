@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TavikCore/Courses/SceneryChoice.h"
-#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 
 namespace tavik {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Model/MapCredits.h"
 #include "TavikCore/Model/MapFile.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikCore/Racing/JerseyDesign.h"
 
 namespace tavik {

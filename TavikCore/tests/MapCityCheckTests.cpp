@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikCore/tests/MapCheckSupport.h"
 
 namespace tavik {

@@ -7,7 +7,7 @@
 #include "TavikCore/Container/MapPackage.h"
 #include "TavikCore/tests/MapTestSupport.h"
 #include "TavikNet/Bytes/ByteWriter.h"
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 #include "TavikNet/Identity/Identity.h"
 
 namespace tavik {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TavikCore/Container/MapWad.h"
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 #include "TavikNet/Identity/Identity.h"
 
 namespace tavik {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "TavikCore/JSON/JSONValue.h"
-#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikFoundation/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikCore/Model/MapIssue.h"
 
 namespace tavik {

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "TavikCore/Check/MapText.h"
-#include "TavikCore/Text/WordTable.h"
+#include "TavikFoundation/Text/WordTable.h"
 
 namespace tavik {
 namespace {

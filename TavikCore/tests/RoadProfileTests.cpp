@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "TavikCore/Courses/LapRoad.h"
-#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 
 namespace tavik {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 
 namespace tavik {
 namespace {

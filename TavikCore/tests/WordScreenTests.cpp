@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TavikCore/Check/MapText.h"
-#include "TavikCore/Text/WordTable.h"
+#include "TavikFoundation/Text/WordTable.h"
 
 namespace tavik {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikCore/Workouts/WorkoutCoach.h"
 
 namespace tavik {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

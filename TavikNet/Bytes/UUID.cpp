@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "TavikNet/Bytes/Bytes.h"
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Bytes/Bytes.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 
 namespace tavik {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 
 namespace tavik {
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

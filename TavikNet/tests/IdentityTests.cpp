@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 #include "TavikNet/Identity/Identity.h"
 
 namespace tavik {

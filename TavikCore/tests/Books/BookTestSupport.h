@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "TavikCore/JSON/JSONValue.h"
-#include "TavikCore/JSON/MapDecodeError.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

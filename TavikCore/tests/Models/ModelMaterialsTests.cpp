@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TavikCore/JSON/MapDecodeError.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 
 namespace tavik {
 namespace {

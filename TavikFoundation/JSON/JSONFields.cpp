@@ -1,4 +1,4 @@
-#include "TavikCore/JSON/JSONFields.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "TavikCore/Text/WordTable.h"
+#include "TavikFoundation/Text/WordTable.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "TavikCore/Text/TextFold.h"
+#include "TavikFoundation/Text/TextFold.h"
 
 namespace tavik {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TavikCore/Text/DigitGrouping.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 
 namespace tavik {
 namespace {

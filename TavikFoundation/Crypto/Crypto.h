@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik::crypto {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 
 using namespace tavik;
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "TavikCore/JSON/JSONValue.h"
-#include "TavikCore/Text/Unicode.h"
+#include "TavikFoundation/JSON/JSONValue.h"
+#include "TavikFoundation/Text/Unicode.h"
 
 namespace tavik {
 

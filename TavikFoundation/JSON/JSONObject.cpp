@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "TavikCore/JSON/JSONValue.h"
-#include "TavikCore/Text/Unicode.h"
+#include "TavikFoundation/JSON/JSONValue.h"
+#include "TavikFoundation/Text/Unicode.h"
 
 namespace tavik {
 

@@ -1,4 +1,4 @@
-#include "TavikCore/Text/NumberText.h"
+#include "TavikFoundation/Text/NumberText.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 
 using namespace tavik;
 

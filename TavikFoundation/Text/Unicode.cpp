@@ -1,4 +1,4 @@
-#include "TavikCore/Text/Unicode.h"
+#include "TavikFoundation/Text/Unicode.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>

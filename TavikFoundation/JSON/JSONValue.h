@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "TavikCore/Geometry/Point.h"
-#include "TavikNet/Bytes/Bytes.h"
+#include "TavikFoundation/Geometry/Point.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -1,4 +1,4 @@
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 
 namespace tavik {
 

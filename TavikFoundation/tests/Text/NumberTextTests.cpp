@@ -1,4 +1,4 @@
-#include "TavikCore/Text/NumberText.h"
+#include "TavikFoundation/Text/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "TavikCore/Text/UTF8Lossy.h"
+#include "TavikFoundation/Text/UTF8Lossy.h"
 
 namespace tavik {
 namespace {

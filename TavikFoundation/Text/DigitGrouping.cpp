@@ -1,4 +1,4 @@
-#include "TavikCore/Text/DigitGrouping.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 
 #include <unicode/numberformatter.h>
 

@@ -1,4 +1,4 @@
-#include "TavikCore/Text/UTF8Lossy.h"
+#include "TavikFoundation/Text/UTF8Lossy.h"
 
 namespace tavik {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TavikNet/Crypto/Crypto.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 
 namespace tavik {
 namespace {

@@ -1,4 +1,4 @@
-#include "TavikCore/Text/TextFold.h"
+#include "TavikFoundation/Text/TextFold.h"
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>

@@ -1,11 +1,11 @@
-#include "TavikCore/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 
 #include <array>
 #include <cmath>
 #include <functional>
 
-#include "TavikCore/JSON/MapDecodeError.h"
-#include "TavikCore/Text/Unicode.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
+#include "TavikFoundation/Text/Unicode.h"
 
 namespace tavik {
 
