@@ -59,18 +59,22 @@ class BLEManager::CentralRadio : public SensorRadio {
   std::weak_ptr<bool> alive_;
 };
 
+BLEManager::Environment BLEManager::withDefaults(Environment environment) {
+  if (!environment.timeOfDay) environment.timeOfDay = localTimeOfDay;
+  if (!environment.console)
+    environment.console = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  return environment;
+}
+
 bool BLEManager::Device::isTrainer() const {
   return hasFTMS || hasPower || TrainerDrivers::isTrainerName(name);
 }
 
 BLEManager::BLEManager(Environment environment)
-    : environment_(std::move(environment)),
+    : environment_(withDefaults(std::move(environment))),
       defaults_(*environment_.defaults),
       radio_(*environment_.scheduler, environment_.flags.bleLog ? environment_.console : nullptr),
       trainerControl_(radio_, environment_.flags) {
-  if (!environment_.timeOfDay) environment_.timeOfDay = localTimeOfDay;
-  if (!environment_.console)
-    environment_.console = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   strapRadio_ = std::make_unique<CentralRadio>(*this);
   strap_.radio = strapRadio_.get();
   strap_.onNote = [this](const std::string& text) { note(text); };

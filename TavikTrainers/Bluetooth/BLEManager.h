@@ -16,7 +16,7 @@
 #include "TavikTrainers/Control/TrainerControl.h"
 #include "TavikTrainers/Platform/BleCentral.h"
 #include "TavikTrainers/Platform/KeyValueStore.h"
-#include "TavikTrainers/Platform/TrainerSource.h"
+#include "TavikTrainers/Control/TrainerSource.h"
 #include "TavikTrainers/Vocabulary/TrainerLaunchFlags.h"
 
 namespace tavik {
@@ -127,6 +127,7 @@ class BLEManager : public TrainerSource, public BleCentralDelegate {
   static constexpr const char* meterKey = "tavik.meterID";
 
  private:
+  static Environment withDefaults(Environment environment);
   class CentralRadio;
   enum class Role { none, trainer, meter, strap, shifter };
 

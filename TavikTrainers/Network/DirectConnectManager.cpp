@@ -32,13 +32,17 @@ const std::vector<BluetoothUUID>& DirectConnectManager::wantedServices() {
   return services;
 }
 
+DirectConnectManager::Environment DirectConnectManager::withDefaults(Environment environment) {
+  if (!environment.console)
+    environment.console = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  return environment;
+}
+
 DirectConnectManager::DirectConnectManager(Environment environment)
-    : environment_(std::move(environment)),
+    : environment_(withDefaults(std::move(environment))),
       defaults_(*environment_.defaults),
       link_(*environment_.scheduler, environment_.flags.bleLog ? environment_.console : nullptr),
       trainerControl_(link_, environment_.flags) {
-  if (!environment_.console)
-    environment_.console = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   link_.send = [this](ByteView bytes, const BluetoothUUID& characteristic, bool) {
     write(bytes, characteristic);
   };

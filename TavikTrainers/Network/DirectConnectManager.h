@@ -14,7 +14,7 @@
 #include "TavikTrainers/Network/SocketLink.h"
 #include "TavikTrainers/Platform/KeyValueStore.h"
 #include "TavikTrainers/Platform/NetworkServices.h"
-#include "TavikTrainers/Platform/TrainerSource.h"
+#include "TavikTrainers/Control/TrainerSource.h"
 
 namespace tavik {
 
@@ -68,6 +68,7 @@ class DirectConnectManager : public TrainerSource {
   void restart() override;
 
  private:
+  static Environment withDefaults(Environment environment);
   struct Wanted {
     std::string name;
     NetworkEndpoint endpoint;

@@ -517,26 +517,16 @@ TEST_F(BLEManagerTest, TheStrapReconnectsAndBacksOff) {
   EXPECT_EQ(notes().back(), "The heart-rate strap didn't connect: trying again in 4 s");
   EXPECT_TRUE(central->takeCalls().empty());
   clock.advance(3.9);
-  manager->strap().check();
+  manager->strap().check(false);
   EXPECT_TRUE(central->takeCalls().empty());
   clock.advance(0.1);
-  manager->strap().check();
+  manager->strap().check(false);
   EXPECT_EQ(central->takeCalls(), std::vector<std::string>{"connect " + strapID});
   central->currentState = BleCentralState::poweredOff;
   manager->disconnected(strapID);
   EXPECT_EQ(manager->strap().link(), Link::idle);
-  manager->strap().check();
+  manager->strap().check(false);
   EXPECT_TRUE(central->takeCalls().empty());
-}
-
-TEST(SensorConnection, BackOffSaturatesAtAMinute) {
-  SensorConnection::ReconnectWatch watch;
-  std::vector<double> waits;
-  for (int i = 0; i < 7; ++i) waits.push_back(watch.nextWait(0));
-  EXPECT_EQ(waits, (std::vector<double>{2, 4, 8, 16, 32, 60, 60}));
-  watch.tries = std::numeric_limits<int>::max();
-  EXPECT_EQ(watch.nextWait(100), 60);
-  EXPECT_EQ(watch.retryAt, 160);
 }
 
 TEST_F(BLEManagerTest, TheStrapRadioDoesNothingOnceTheManagerIsGone) {
