@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -142,7 +143,11 @@ TEST_F(BlueZTest, ADropIsReconnectedAndForgettingDisconnects) {
   ASSERT_TRUE(runUntil([&] { return manager->trainerLink() == DeviceLink::ready; }));
   update(trainerPath, "org.bluez.Device1", {{"Connected", sdbus::Variant(false)}});
   ASSERT_TRUE(runUntil([&] { return manager->trainerLink() == DeviceLink::ready; }));
-  EXPECT_EQ(manager->log()[manager->log().size() - 1].substr(9), "Connected to KICKR");
+  std::vector<std::string> notes;
+  for (const auto& line : manager->log()) notes.push_back(line.substr(9));
+  auto drop = std::find(notes.begin(), notes.end(), "Bike disconnected, reconnecting");
+  ASSERT_NE(drop, notes.end());
+  EXPECT_NE(std::find(drop, notes.end(), "Connected to KICKR"), notes.end());
 
   manager->forgetTrainer();
   EXPECT_EQ(manager->trainerLink(), DeviceLink::idle);

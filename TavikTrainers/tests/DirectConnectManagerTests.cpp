@@ -114,7 +114,7 @@ TEST_F(DirectConnectManagerTest, BrowsesOnceAndListsServicesByName) {
   EXPECT_EQ(manager->devices()[1].services, (std::vector<BluetoothUUID>{"1826", "2AD2"}));
   EXPECT_TRUE(manager->devices()[1].hasFTMS());
   manager->stopBrowsing();
-  EXPECT_TRUE(network.lastBrowser->cancelled);
+  EXPECT_EQ(network.browsersCancelled, 1);
   EXPECT_FALSE(manager->isBrowsing());
   EXPECT_EQ(manager->devices().size(), 2u);
 }

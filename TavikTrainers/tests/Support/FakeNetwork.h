@@ -9,12 +9,12 @@ namespace tavik::testing {
 
 class FakeBrowser : public ServiceBrowser {
  public:
-  explicit FakeBrowser(Handlers handlers) : handlers(std::move(handlers)) {}
+  FakeBrowser(Handlers handlers, int& cancelled) : handlers(std::move(handlers)), cancelled(cancelled) {}
   void start() override { started = true; }
-  void cancel() override { cancelled = true; }
+  void cancel() override { ++cancelled; }
   Handlers handlers;
   bool started = false;
-  bool cancelled = false;
+  int& cancelled;
 };
 
 class FakeTcp : public TcpConnection {
@@ -50,7 +50,7 @@ struct FakeNetwork {
   ServiceBrowserFactory browsers() {
     return [this](const std::string& type, ServiceBrowser::Handlers handlers) {
       browserTypes.push_back(type);
-      auto browser = std::make_unique<FakeBrowser>(std::move(handlers));
+      auto browser = std::make_unique<FakeBrowser>(std::move(handlers), browsersCancelled);
       lastBrowser = browser.get();
       return browser;
     };
@@ -65,6 +65,7 @@ struct FakeNetwork {
   FakeTcp& last() { return *connections.back(); }
 
   std::vector<std::string> browserTypes;
+  int browsersCancelled = 0;
   FakeBrowser* lastBrowser = nullptr;
   std::vector<FakeTcp*> connections;  // owned by the manager; only the last is alive
 };
