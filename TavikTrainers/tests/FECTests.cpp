@@ -56,6 +56,7 @@ TEST(FEC, PagesWeRead) {
       {"10 19 00 00 FF FF FF 00", std::nullopt},
       {"11 00 5A 00 00 2C 01 00", std::nullopt},
       {"19 00 5A 00 00 2C 01", std::nullopt},
+      {"19 00 5A 00 00 2C 01 00 77 77", BikeData{300, 90}},  // bytes after the page are not read
   };
   for (const auto& c : cases) EXPECT_EQ(FEC::reading(hex(c.page)), c.expected) << c.page;
 }

@@ -75,6 +75,9 @@ TEST(FTMS, IndoorBikeData) {
       {"14 00 10 27 B4 00 01 02", BikeData{std::nullopt, 90, 100.0, std::nullopt, std::nullopt}},
       // the energy block does not fit: heart rate is not read
       {"01 03 01 02 03 04 78", BikeData{}},
+      // fields past the heart rate (elapsed time and the rest) are not read
+      {"00 0E E8 03 5A 00 01 02 03 04 05 06 07 08 09",
+       BikeData{std::nullopt, std::nullopt, 10.0, 90, std::nullopt}},
   };
   for (const auto& c : cases) EXPECT_EQ(FTMS::parseIndoorBikeData(hex(c.bytes)), c.expected) << c.bytes;
 }

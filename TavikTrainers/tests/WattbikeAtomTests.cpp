@@ -73,6 +73,8 @@ TEST_F(WattbikeTest, ReportsGearsAndLogsResistance) {
                                       "Wattbike resistance level 12"}));
   EXPECT_EQ(WattbikeAtom::resistanceLevel(hex("00 03 BA 03 0C")), std::nullopt);
   EXPECT_EQ(WattbikeAtom::gearReport(hex("00 04 B6 05 00")), std::nullopt);
+  EXPECT_EQ(WattbikeAtom::gearReport(hex("00 03 B6 05 00 FF FF")), (WattbikeAtom::GearReport{5, true}));
+  EXPECT_EQ(WattbikeAtom::resistanceLevel(hex("00 03 BA 02")), std::nullopt);
 }
 
 TEST_F(WattbikeTest, EnteringOwnGearsAfterAResetWaitsAndSendsTheLatestGear) {
