@@ -206,8 +206,8 @@ void ShifterManager::openSocket(const std::string& id) {
   raw->start();
 }
 
-void ShifterManager::socketState(const std::string& id, TcpConnection* connection,
-                                 TcpConnection::State state) {
+// `id` is a copy: dropping the connection below destroys the handler it came from.
+void ShifterManager::socketState(std::string id, TcpConnection* connection, TcpConnection::State state) {
   auto held = sockets_.find(id);
   if (held == sockets_.end() || held->second.get() != connection) return;
   switch (state) {

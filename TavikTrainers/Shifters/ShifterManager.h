@@ -95,7 +95,7 @@ class ShifterManager : public BleCentralDelegate {
   void found(const std::vector<BrowseResult>& results);
   void open(const std::string& id);
   void openSocket(const std::string& id);
-  void socketState(const std::string& id, TcpConnection* connection, TcpConnection::State state);
+  void socketState(std::string id, TcpConnection* connection, TcpConnection::State state);
   void receive(const std::string& id, TcpConnection* connection);
   void retry(const std::string& id);
   void watchSilence(const std::string& id);
