@@ -20,6 +20,12 @@ PACKAGES=(
   libavahi-client-dev               # DNS-SD browse for trainers on the local network
   dbus-daemon python3-dbusmock      # tests: a fake org.bluez on a private bus
   libpng-dev libjpeg-dev            # benchmark peers and Qt-free pictures
+  # the 3-D scene layer: OpenGL 3.3 core through libepoxy, glm maths, and
+  # headless rendering through EGL on Mesa's surfaceless llvmpipe
+  libepoxy-dev libglm-dev libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0
+  xvfb xauth                        # the hosted scene item's test needs a real X window
+  libcurl4-openssl-dev              # web requests (HttpClient)
+  libcpp-httplib-dev                # tests only: the loopback web server that web clients are tested against
   # benchmark peers only
   rapidjson-dev libzip-dev
   libtinyobjloader-dev              # OBJ reader peer in bench/OBJBench
