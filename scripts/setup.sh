@@ -16,6 +16,10 @@ PACKAGES=(
   libssl-dev                        # SHA-256, SHA-1, Ed25519, secure random
   libicu-dev                        # NFC, grapheme counts, locale formatting
   libexpat1-dev                     # event-based XML
+  libasio-dev                       # TCP and timers of the Direct Connect trainer link
+  libsdbus-c++-dev                  # BlueZ over D-Bus for the Bluetooth trainer links
+  libavahi-client-dev               # DNS-SD browse for trainers on the local network
+  dbus-daemon python3-dbusmock      # tests: a fake org.bluez on a private bus
   libpng-dev libjpeg-dev            # benchmark peers and Qt-free pictures
   # the 3-D scene layer: OpenGL 3.3 core through libepoxy, glm maths, and
   # headless rendering through EGL on Mesa's surfaceless llvmpipe
