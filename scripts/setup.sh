@@ -25,6 +25,12 @@ PACKAGES=(
   # headless rendering through EGL on Mesa's surfaceless llvmpipe
   libepoxy-dev libglm-dev libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth                        # the hosted scene item's test needs a real X window
+  # Qt 6.4 Qt Quick: the app's screens and the framebuffer-object item that hosts the scene
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev
+  qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+  qml6-module-qtquick-templates qml6-module-qtquick-window
+  fontconfig fonts-dejavu-core       # fonts for Qt's text
   libcurl4-openssl-dev              # web requests (HttpClient)
   libcpp-httplib-dev                # tests only: the loopback web server that web clients are tested against
   # benchmark peers only
