@@ -29,8 +29,9 @@ class SceneView : public QQuickFramebufferObject {
   // default format before it creates its first window.
   static QSurfaceFormat surfaceFormat();
 
-  // Both are kept alive while a frame may still draw them. Without a scene or
-  // a point of view the item draws nothing (transparent).
+  // Both are kept alive while a frame may still draw them (so the last
+  // reference may go on the render thread). Without a scene or a point of
+  // view the item draws nothing (transparent).
   void setScene(std::shared_ptr<Scene> scene, std::shared_ptr<const Node> pointOfView);
   const std::shared_ptr<Scene>& scene() const { return scene_; }
   const std::shared_ptr<const Node>& pointOfView() const { return pointOfView_; }
@@ -46,15 +47,14 @@ class SceneView : public QQuickFramebufferObject {
 
   Renderer* createRenderer() const override;
 
+ private:
+  class FrameRenderer;
   // Filled by the render thread, read by the main thread.
   struct Status {
-    mutable std::mutex lock;
+    std::mutex lock;
     std::optional<std::string> error;
     int frames = 0;
   };
-
- private:
-  class FrameRenderer;
 
   std::shared_ptr<Scene> scene_;
   std::shared_ptr<const Node> pointOfView_;
