@@ -56,17 +56,38 @@ std::optional<Bytes> ed25519PublicKey(ByteView seed) {
   return out;
 }
 
-std::optional<Bytes> ed25519Sign(ByteView seed, ByteView message) {
-  KeyPtr key = privateKey(seed);
+namespace {
+std::optional<Bytes> signWith(EVP_PKEY* key, ByteView message) {
   MDContextPtr context(EVP_MD_CTX_new());
   if (!key || !context) return std::nullopt;
-  if (EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) return std::nullopt;
+  if (EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key) != 1) return std::nullopt;
   Bytes out(ed25519SignatureBytes);
   size_t length = out.size();
   if (EVP_DigestSign(context.get(), out.data(), &length, message.data(), message.size()) != 1 ||
       length != ed25519SignatureBytes)
     return std::nullopt;
   return out;
+}
+}  // namespace
+
+std::optional<Bytes> ed25519Sign(ByteView seed, ByteView message) {
+  KeyPtr key = privateKey(seed);
+  return signWith(key.get(), message);
+}
+
+std::optional<Ed25519Signer> Ed25519Signer::fromSeed(ByteView seed) {
+  auto publicKey = ed25519PublicKey(seed);
+  KeyPtr key = privateKey(seed);
+  if (!publicKey || !key) return std::nullopt;
+  Ed25519Signer signer;
+  signer.key_ =
+      std::shared_ptr<void>(key.release(), [](void* k) { EVP_PKEY_free(static_cast<EVP_PKEY*>(k)); });
+  signer.publicKey_ = std::move(*publicKey);
+  return signer;
+}
+
+std::optional<Bytes> Ed25519Signer::sign(ByteView message) const {
+  return signWith(static_cast<EVP_PKEY*>(key_.get()), message);
 }
 
 bool ed25519Verify(ByteView signature, ByteView message, ByteView publicKey) noexcept {

@@ -3,6 +3,7 @@
 // the library that provides them stays out of every other header.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "TavikFoundation/Bytes/Bytes.h"
@@ -23,6 +24,22 @@ inline constexpr std::size_t ed25519SignatureBytes = 64;
 std::optional<Bytes> ed25519PublicKey(ByteView seed);
 // The 64-byte signature of `message`; nothing when signing fails.
 std::optional<Bytes> ed25519Sign(ByteView seed, ByteView message);
+// A private key made once from its seed, for signing many messages without
+// deriving the key again each time. Copies share the key, which is never
+// changed, so they may sign on any thread.
+class Ed25519Signer {
+ public:
+  // Nothing when the seed has the wrong length or the library refuses it.
+  static std::optional<Ed25519Signer> fromSeed(ByteView seed);
+  const Bytes& publicKey() const { return publicKey_; }
+  // The 64-byte signature; nothing when signing fails.
+  std::optional<Bytes> sign(ByteView message) const;
+
+ private:
+  std::shared_ptr<void> key_;
+  Bytes publicKey_;
+};
+
 // True only for a valid signature under a readable 32-byte public key.
 // Never throws: a key or signature of the wrong length is simply false.
 bool ed25519Verify(ByteView signature, ByteView message, ByteView publicKey) noexcept;
