@@ -15,6 +15,7 @@ PACKAGES=(
   libicu-dev                        # NFC, grapheme counts, locale formatting
   libexpat1-dev                     # event-based XML
   libpng-dev libjpeg-dev            # benchmark peers and Qt-free pictures
+  libasio-dev                       # the network's UDP socket, node queues and timers (header-only)
   # benchmark peers only
   rapidjson-dev libzip-dev
   libtinyobjloader-dev              # OBJ reader peer in bench/OBJBench
