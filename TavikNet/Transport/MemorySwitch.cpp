@@ -18,7 +18,8 @@ std::uint64_t SplitMix64::below(std::uint64_t bound) {
   }
 }
 
-std::shared_ptr<MemorySwitch> MemorySwitch::make(double latency, double jitter, double loss, std::uint64_t seed) {
+std::shared_ptr<MemorySwitch> MemorySwitch::make(double latency, double jitter, double loss,
+                                                 std::uint64_t seed) {
   return std::shared_ptr<MemorySwitch>(new MemorySwitch(latency, jitter, loss, seed));
 }
 
@@ -82,7 +83,8 @@ void MemorySwitch::send(ByteView data, MemoryTransport& from, const Endpoint& to
     ++stats_.dropped;
     return;
   }
-  inFlight_.push_back({now + std::max(0.0, latency + j), Bytes(data.begin(), data.end()), *source, to, owner->second});
+  inFlight_.push_back(
+      {now + std::max(0.0, latency + j), Bytes(data.begin(), data.end()), *source, to, owner->second});
 }
 
 void MemorySwitch::forge(ByteView data, const Endpoint& from, const Endpoint& to, double now) {

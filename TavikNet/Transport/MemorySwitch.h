@@ -114,8 +114,8 @@ class MemoryTransport : public PacketTransport {
 
  private:
   friend class MemorySwitch;
-  MemoryTransport(std::weak_ptr<MemorySwitch> net, std::int64_t id, std::optional<MemorySwitch::NAT> nat, bool nat64,
-                  bool hasV6);
+  MemoryTransport(std::weak_ptr<MemorySwitch> net, std::int64_t id, std::optional<MemorySwitch::NAT> nat,
+                  bool nat64, bool hasV6);
   void assignAddresses();
   std::uint32_t address4() const { return 0x2D000000u | static_cast<std::uint32_t>(slot_); }
   std::optional<Endpoint> outbound(const Endpoint& to, double now, double timeout);

@@ -49,12 +49,14 @@ PathMonitor::PathMonitor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::shared_ptr<PathMonitor> PathMonitor::make(asio::io_context& context, Handler handler) {
   int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
-  auto impl = std::make_unique<Impl>(Impl{asio::posix::stream_descriptor(context), std::move(handler), {}, {}, false});
+  auto impl = std::make_unique<Impl>(
+      Impl{asio::posix::stream_descriptor(context), std::move(handler), {}, {}, false});
   if (fd >= 0) {
     sockaddr_nl address;
     std::memset(&address, 0, sizeof address);
     address.nl_family = AF_NETLINK;
-    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE;
+    address.nl_groups =
+        RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
       impl->descriptor.assign(fd);
     else
@@ -77,17 +79,18 @@ void PathMonitor::start() {
 void PathMonitor::watch() {
   if (!impl_->descriptor.is_open()) return;
   std::weak_ptr<PathMonitor> weak = weak_from_this();
-  impl_->descriptor.async_read_some(asio::buffer(impl_->buffer), [weak](const asio::error_code& error, std::size_t) {
-    auto self = weak.lock();
-    if (!self || error == asio::error::operation_aborted) return;
-    // Any route message may change the path; the interface list says how.
-    Path path = current();
-    if (!(path == self->impl_->last)) {
-      self->impl_->last = path;
-      self->impl_->handler(path);
-    }
-    if (!error) self->watch();
-  });
+  impl_->descriptor.async_read_some(asio::buffer(impl_->buffer),
+                                    [weak](const asio::error_code& error, std::size_t) {
+                                      auto self = weak.lock();
+                                      if (!self || error == asio::error::operation_aborted) return;
+                                      // Any route message may change the path; the interface list says how.
+                                      Path path = current();
+                                      if (!(path == self->impl_->last)) {
+                                        self->impl_->last = path;
+                                        self->impl_->handler(path);
+                                      }
+                                      if (!error) self->watch();
+                                    });
 }
 
 void PathMonitor::cancel() {

@@ -150,7 +150,8 @@ bool UDPSocket::send(ByteView data, const Endpoint& to) {
   Endpoint target = to;
   if (to.isV4() && !reach_.ipv4 && !to.isPrivate() && reach_.nat64) target = *reach_.nat64->synthesize(to);
   asio::error_code error;
-  std::size_t n = impl_->socket.send_to(asio::buffer(data.data(), data.size()), asioEndpoint(target), MSG_NOSIGNAL, error);
+  std::size_t n = impl_->socket.send_to(asio::buffer(data.data(), data.size()), asioEndpoint(target),
+                                        MSG_NOSIGNAL, error);
   return !error && n == data.size();
 }
 
