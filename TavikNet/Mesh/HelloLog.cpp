@@ -10,7 +10,8 @@ bool sameHost(const Endpoint& a, const Endpoint& b) {
 }
 }  // namespace
 
-std::optional<std::optional<Endpoint>> HelloLog::match(std::uint64_t time, const std::optional<Endpoint>& from,
+std::optional<std::optional<Endpoint>> HelloLog::match(std::uint64_t time,
+                                                       const std::optional<Endpoint>& from,
                                                        double now) const {
   auto slot = byTime.find(time);
   if (slot == byTime.end()) return std::nullopt;
@@ -18,12 +19,14 @@ std::optional<std::optional<Endpoint>> HelloLog::match(std::uint64_t time, const
   if (auto exact = sent.find(from); exact != sent.end() && now - exact->second.at < lifetime) return from;
   if (!from) return std::nullopt;
   for (const auto& [to, hello] : sent) {
-    if (to && sameHost(*to, *from) && now - hello.at < lifetime) return std::optional<std::optional<Endpoint>>(to);
+    if (to && sameHost(*to, *from) && now - hello.at < lifetime)
+      return std::optional<std::optional<Endpoint>>(to);
   }
   return std::nullopt;
 }
 
-std::optional<HelloLog::Sent> HelloLog::take(std::uint64_t time, const std::optional<Endpoint>& from, double now) {
+std::optional<HelloLog::Sent> HelloLog::take(std::uint64_t time, const std::optional<Endpoint>& from,
+                                             double now) {
   auto matched = match(time, from, now);
   if (!matched) return std::nullopt;
   auto slot = byTime.find(time);

@@ -23,11 +23,14 @@ struct HelloLog {
   using ByEndpoint = std::map<std::optional<Endpoint>, Sent>;
   std::map<std::uint64_t, ByEndpoint> byTime;
 
-  void note(std::uint64_t time, std::optional<Endpoint> to, Sent sent) { byTime[time].insert_or_assign(to, std::move(sent)); }
+  void note(std::uint64_t time, std::optional<Endpoint> to, Sent sent) {
+    byTime[time].insert_or_assign(to, std::move(sent));
+  }
   // The endpoint key of the hello a welcome answers, without removing it: the
   // exact endpoint, else any of the same host (the IPv4 address or the IPv6
   // /64). The outer absence means no match.
-  std::optional<std::optional<Endpoint>> match(std::uint64_t time, const std::optional<Endpoint>& from, double now) const;
+  std::optional<std::optional<Endpoint>> match(std::uint64_t time, const std::optional<Endpoint>& from,
+                                               double now) const;
   // As match, removing and returning the matched hello.
   std::optional<Sent> take(std::uint64_t time, const std::optional<Endpoint>& from, double now);
   void prune(double now);

@@ -15,7 +15,8 @@ void MeshNode::found(const std::vector<Endpoint>& endpoints, const std::string& 
   NetworkReach reach = transport_->reach();
   for (const Endpoint& e : endpoints) {
     if (!reach.canReach(e) || isSelf(e)) continue;
-    bool known = std::any_of(peers_.begin(), peers_.end(), [&](const auto& entry) { return entry.second.endpoint == e; });
+    bool known = std::any_of(peers_.begin(), peers_.end(),
+                             [&](const auto& entry) { return entry.second.endpoint == e; });
     if (known) continue;
     auto probe = probes_.find(e);
     if (probe != probes_.end()) {
@@ -71,8 +72,9 @@ bool MeshNode::isSelf(const Endpoint& e) {
 void MeshNode::noteSeen(const Endpoint& e, const Bytes& by) {
   if (e.isPrivate()) return;
   if (!selfSeen_.contains(e) && selfSeen_.size() >= maxSelfSeen) {
-    auto fewest = std::min_element(selfSeen_.begin(), selfSeen_.end(),
-                                   [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+    auto fewest = std::min_element(selfSeen_.begin(), selfSeen_.end(), [](const auto& a, const auto& b) {
+      return a.second.size() < b.second.size();
+    });
     selfSeen_.erase(fewest);
   }
   selfSeen_[e].insert(by);

@@ -75,7 +75,8 @@ bool MeshNode::sendLink(Wire::LinkKind kind, ByteView payload, const Bytes& to) 
 }
 
 bool MeshNode::isImportant(ByteView packet) {
-  return !(packet.size() >= 3 && Wire::isLink(packet) && packet[2] == static_cast<std::uint8_t>(Wire::LinkKind::presence));
+  return !(packet.size() >= 3 && Wire::isLink(packet) &&
+           packet[2] == static_cast<std::uint8_t>(Wire::LinkKind::presence));
 }
 
 }  // namespace tavik

@@ -92,8 +92,8 @@ void MeshNode::receiveCookie(ByteView data, const Endpoint& from) {
   if (d.cookiesHeld.size() > maxHeldCookies)
     std::erase_if(d.cookiesHeld, [now](const auto& e) { return !(now - e.second.at < cookieLife); });
   d.cookiesHeld.insert_or_assign(from, Defences::HeldCookie{frame->cookie, now});
-  if (auto answered = d.cookieAnswered.find(from); answered != d.cookieAnswered.end() &&
-                                                    now - answered->second <= cookieAnswerGap)
+  if (auto answered = d.cookieAnswered.find(from);
+      answered != d.cookieAnswered.end() && now - answered->second <= cookieAnswerGap)
     return;
   bool proved = false;
   if (sent->peer) {

@@ -44,8 +44,8 @@ Handshake MeshNode::fill(const LinkExchange& exchange, bool withheld) const {
   return h;
 }
 
-Bytes MeshNode::makeHello(bool padded, const std::optional<Bytes>& cookie, const std::optional<LinkExchange>& exchange,
-                          bool full) {
+Bytes MeshNode::makeHello(bool padded, const std::optional<Bytes>& cookie,
+                          const std::optional<LinkExchange>& exchange, bool full) {
   std::uint64_t now = wallMs();
   Handshake h = fill(exchange ? *exchange : exchange_, !full);
   h.cookie = cookie;
@@ -83,9 +83,10 @@ LinkExchange MeshNode::sessionExchange(const Bytes& key) {
   return fresh;
 }
 
-std::optional<LinkSecret> MeshNode::secretFor(const Peer& p, ByteView theirs, const LinkExchange& mine) const {
-  if (p.secret && p.theirExchange && *p.theirExchange == Bytes(theirs.begin(), theirs.end()) && p.secretMine &&
-      *p.secretMine == mine.publicKey())
+std::optional<LinkSecret> MeshNode::secretFor(const Peer& p, ByteView theirs,
+                                              const LinkExchange& mine) const {
+  if (p.secret && p.theirExchange && *p.theirExchange == Bytes(theirs.begin(), theirs.end()) &&
+      p.secretMine && *p.secretMine == mine.publicKey())
     return p.secret;
   return LinkSecret::derive(mine, theirs, identity_.publicKey(), p.key);
 }
@@ -121,7 +122,8 @@ void MeshNode::merge(const std::vector<Endpoint>& endpoints, Peer& p, bool fromL
 
 void MeshNode::adopt(const Endpoint& e, Peer& p, double now) {
   if (!e.isV4()) p.lastDirect6 = now;
-  bool keepSix = p.endpoint && !p.endpoint->isV4() && e.isV4() && *p.endpoint != e && now - p.lastDirect6 < 15;
+  bool keepSix =
+      p.endpoint && !p.endpoint->isV4() && e.isV4() && *p.endpoint != e && now - p.lastDirect6 < 15;
   if (!keepSix) p.endpoint = e;
   p.relay.reset();
   p.lastDirect = now;

@@ -8,7 +8,8 @@ namespace {
 constexpr double relaySwitchAfter = 12;
 }  // namespace
 
-void MeshNode::receiveLink(const Wire::LinkFrame& frame, const Endpoint& from, const std::optional<Bytes>& relayedBy) {
+void MeshNode::receiveLink(const Wire::LinkFrame& frame, const Endpoint& from,
+                           const std::optional<Bytes>& relayedBy) {
   auto indexed = linkIndex_.find(frame.link);
   if (indexed == linkIndex_.end()) return;
   auto it = peers_.find(indexed->second);
@@ -54,7 +55,8 @@ void MeshNode::handleLink(const Wire::LinkFrame& frame, const Bytes& key, const 
   using Kind = Wire::LinkKind;
   switch (frame.kind) {
     case Kind::ping: {
-      Bytes payload(frame.payload.begin(), frame.payload.begin() + std::min<std::size_t>(frame.payload.size(), 8));
+      Bytes payload(frame.payload.begin(),
+                    frame.payload.begin() + std::min<std::size_t>(frame.payload.size(), 8));
       appendBE(payload, wallMs());
       sendLink(Kind::pong, payload, key);
       break;
@@ -88,7 +90,8 @@ void MeshNode::noteTiming(const Bytes& key, std::uint64_t echo, std::uint64_t th
   double sample = static_cast<double>(now - echo) / 1000;
   p.rtt = p.rtt ? 0.7 * *p.rtt + 0.3 * sample : sample;
   double offsetSample =
-      (static_cast<double>(theirTime) - (static_cast<double>(echo) + static_cast<double>(now - echo) * 0.5)) / 1000;
+      (static_cast<double>(theirTime) - (static_cast<double>(echo) + static_cast<double>(now - echo) * 0.5)) /
+      1000;
   p.offset = p.offset ? 0.8 * *p.offset + 0.2 * offsetSample : offsetSample;
 }
 

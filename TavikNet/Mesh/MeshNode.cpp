@@ -41,8 +41,8 @@ std::shared_ptr<MeshNode> MeshNode::make(Identity identity, NodeCard card, MeshC
                                          std::shared_ptr<SerialQueue> queue, Clock clock, Clock wall) {
   if (!queue) queue = SerialQueue::threaded("taviknet.node");
   if (!transport) transport = UDPSocket::open(config.port, queue);
-  std::shared_ptr<MeshNode> node(
-      new MeshNode(std::move(identity), std::move(card), std::move(config), queue, std::move(clock), std::move(wall)));
+  std::shared_ptr<MeshNode> node(new MeshNode(std::move(identity), std::move(card), std::move(config), queue,
+                                              std::move(clock), std::move(wall)));
   node->transport_ = std::move(transport);
   return node;
 }

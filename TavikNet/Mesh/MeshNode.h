@@ -93,8 +93,9 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   static bool isImportant(ByteView packet);
 
  private:
-  MeshNode(Identity identity, NodeCard card, MeshConfig config, std::shared_ptr<SerialQueue> queue, Clock clock,
-           Clock wall);
+  friend class MeshNodeTestAccess;  // tests reach the node's internal steps
+  MeshNode(Identity identity, NodeCard card, MeshConfig config, std::shared_ptr<SerialQueue> queue,
+           Clock clock, Clock wall);
 
   // Core (start, stop, tick).
   void startOnQueue();
@@ -119,8 +120,8 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
 
   // Handshake.
   Handshake fill(const LinkExchange& exchange, bool withheld) const;
-  Bytes makeHello(bool padded, const std::optional<Bytes>& cookie, const std::optional<LinkExchange>& exchange,
-                  bool full);
+  Bytes makeHello(bool padded, const std::optional<Bytes>& cookie,
+                  const std::optional<LinkExchange>& exchange, bool full);
   void noteSent(ByteView hello, const std::optional<Endpoint>& to, const LinkExchange& exchange,
                 const std::optional<Bytes>& peer, bool full);
   LinkExchange sessionExchange(const Bytes& key);
