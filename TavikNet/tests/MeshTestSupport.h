@@ -43,9 +43,25 @@ class MeshNodeTestAccess {
   static Bytes makeCookie(const Endpoint& e, ByteView sender, const MeshDefences::Key& key) {
     return MeshNode::makeCookie(e, sender, key);
   }
+  void unlink(const Bytes& key, bool wanted) { n.unlink(key, wanted); }
+  std::uint8_t channel() const { return n.channel_; }
+  int relayBudget() const { return n.relayBudget_; }
   double& lastStats() { return n.lastStats_; }
   MeshNode::Counters& counters() { return n.counters_; }
 };
+
+// A signed hello from any identity, as an attacker or a test would make it.
+inline Bytes forgedHello(const Identity& id, std::size_t payloadSize = 0, std::optional<Bytes> cookie = std::nullopt,
+                         std::uint64_t time = 1, std::string network = "test") {
+  Handshake h;
+  h.card = NodeCard{NodeRole::peer, std::move(network), "tests", id.nonce(), {}};
+  h.exchange = LinkExchange().publicKey();
+  h.linkSalt = 1;
+  h.cookie = std::move(cookie);
+  Bytes payload = h.encoded();
+  if (payload.size() < payloadSize) payload.resize(payloadSize, 0);
+  return Wire::seal(Wire::SignedKind::hello, payload, id, time);
+}
 
 struct MeshSim {
   static constexpr int testPowBits = 4;
