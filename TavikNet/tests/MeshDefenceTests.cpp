@@ -40,7 +40,8 @@ TEST(MeshDefences, PerKeyPerAddressAndPerNetworkBudgets) {
   Flood network;
   network.host.access().defences().greetBudget = TokenBucket(0, 1000, 0);  // only the host table limits here
   network.host.access().defences().greetBudget.take(0, 0);
-  for (std::uint16_t i = 0; i < 61; ++i) network.hello(attacker(), source(1, static_cast<std::uint16_t>(2000 + i)));
+  for (std::uint16_t i = 0; i < 61; ++i)
+    network.hello(attacker(), source(1, static_cast<std::uint16_t>(2000 + i)));
   network.sim.deliver();
   EXPECT_EQ(network.stats().greetingsRefused, 1);
 }
@@ -48,9 +49,11 @@ TEST(MeshDefences, PerKeyPerAddressAndPerNetworkBudgets) {
 TEST(MeshDefences, CheapTestsComeFirstAndCountNothing) {
   Flood f;
   Identity id = attacker();
-  f.sim.net->forge(forgedHello(id, 1000, std::nullopt, 1, "elsewhere"), source(1, 1), f.host.endpoint(), f.sim.clock);
+  f.sim.net->forge(forgedHello(id, 1000, std::nullopt, 1, "elsewhere"), source(1, 1), f.host.endpoint(),
+                   f.sim.clock);
   Identity weak = Identity::generate(0);
-  while (Identity::checkWork(weak.publicKey(), weak.nonce(), MeshSim::testPowBits)) weak = Identity::generate(0);
+  while (Identity::checkWork(weak.publicKey(), weak.nonce(), MeshSim::testPowBits))
+    weak = Identity::generate(0);
   f.hello(weak, source(2, 1));
   Bytes forged = forgedHello(id, 1000);
   forged.back() ^= 1;  // a broken signature is caught only after admission
@@ -74,7 +77,8 @@ TEST(MeshDefences, SmallHellosEarnACookieThatLetsThemIn) {
   ASSERT_EQ(got.size(), 1u);
   auto cookie = Wire::readCookie(got[0]).value();
   EXPECT_EQ(cookie.echo, 77u);
-  EXPECT_EQ(cookie.cookie, MeshNodeTestAccess::makeCookie(asker->endpoint(), id.publicKey(), host.node->defences().cookieKey));
+  EXPECT_EQ(cookie.cookie, MeshNodeTestAccess::makeCookie(asker->endpoint(), id.publicKey(),
+                                                          host.node->defences().cookieKey));
   EXPECT_EQ(host.node->defences().stats.cookiesSent, 1);
   // With the cookie the same small hello is admitted, even with no budget left.
   host.access().defences().greetBudget = TokenBucket(0, 0, sim.clock);

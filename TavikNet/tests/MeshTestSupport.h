@@ -51,8 +51,9 @@ class MeshNodeTestAccess {
 };
 
 // A signed hello from any identity, as an attacker or a test would make it.
-inline Bytes forgedHello(const Identity& id, std::size_t payloadSize = 0, std::optional<Bytes> cookie = std::nullopt,
-                         std::uint64_t time = 1, std::string network = "test") {
+inline Bytes forgedHello(const Identity& id, std::size_t payloadSize = 0,
+                         std::optional<Bytes> cookie = std::nullopt, std::uint64_t time = 1,
+                         std::string network = "test") {
   Handshake h;
   h.card = NodeCard{NodeRole::peer, std::move(network), "tests", id.nonce(), {}};
   h.exchange = LinkExchange().publicKey();
