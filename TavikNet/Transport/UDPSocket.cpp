@@ -135,9 +135,7 @@ void UDPSocket::drain() {
     if (error || n < 1) return;
     auto from = endpointOf(sender);
     if (!from) continue;
-    if (reach_.nat64) {
-      if (auto inside = reach_.nat64->extract(*from)) from = inside;
-    }
+    from = inboundSource(*from, reach_);
     if (settings_.loopbackOnly && !from->isLoopback()) continue;
     if (handler_) handler_(ByteView(buffer.data(), n), *from);
   }
@@ -147,18 +145,33 @@ bool UDPSocket::send(ByteView data, const Endpoint& to) {
   if (closed_) return false;
   if (!to.isUsable() && !to.isLoopback()) return false;
   if (settings_.loopbackOnly && !to.isLoopback()) return false;
-  Endpoint target = to;
-  if (to.isV4() && !reach_.ipv4 && !to.isPrivate() && reach_.nat64) target = *reach_.nat64->synthesize(to);
+  Endpoint target = outboundTarget(to, reach_);
   asio::error_code error;
   std::size_t n = impl_->socket.send_to(asio::buffer(data.data(), data.size()), asioEndpoint(target),
                                         MSG_NOSIGNAL, error);
   return !error && n == data.size();
 }
 
-void UDPSocket::pathChanged(bool online, bool ipv4, bool ipv6, bool expensive) {
+Endpoint UDPSocket::inboundSource(const Endpoint& from, const NetworkReach& reach) {
+  if (reach.nat64) {
+    if (auto inside = reach.nat64->extract(from)) return *inside;
+  }
+  return from;
+}
+
+Endpoint UDPSocket::outboundTarget(const Endpoint& to, const NetworkReach& reach) {
+  if (to.isV4() && !reach.ipv4 && !to.isPrivate() && reach.nat64) return *reach.nat64->synthesize(to);
+  return to;
+}
+
+NetworkReach UDPSocket::reachAfter(const NetworkReach& current, bool online, bool ipv4, bool ipv6, bool expensive) {
   bool v6only = ipv6 && !ipv4;
-  apply(NetworkReach{online, ipv4, ipv6, v6only ? reach_.nat64 : std::nullopt, expensive});
-  if (!(online && v6only)) return;
+  return NetworkReach{online, ipv4, ipv6, v6only ? current.nat64 : std::nullopt, expensive};
+}
+
+void UDPSocket::pathChanged(bool online, bool ipv4, bool ipv6, bool expensive) {
+  apply(reachAfter(reach_, online, ipv4, ipv6, expensive));
+  if (!(online && ipv6 && !ipv4)) return;
   std::weak_ptr<UDPSocket> weak = weak_from_this();
   auto queue = queue_;
   lookupQueue()->async([weak, queue] {

@@ -31,6 +31,14 @@ class UDPSocket : public PacketTransport, public std::enable_shared_from_this<UD
   static std::shared_ptr<UDPSocket> open(std::uint16_t port, std::shared_ptr<SerialQueue> queue);
   ~UDPSocket() override;
 
+  // The address rules of the socket, apart from the socket itself: a source
+  // inside the NAT64 prefix is the IPv4 host it stands for; an IPv4 public
+  // destination on an IPv6-only path goes to its address inside the prefix.
+  static Endpoint inboundSource(const Endpoint& from, const NetworkReach& reach);
+  static Endpoint outboundTarget(const Endpoint& to, const NetworkReach& reach);
+  // The reach after a path report: the prefix is kept only on an IPv6-only path.
+  static NetworkReach reachAfter(const NetworkReach& current, bool online, bool ipv4, bool ipv6, bool expensive);
+
   std::uint16_t port() const override { return port_; }
   NetworkReach reach() const override { return reach_; }
   std::vector<Endpoint> localEndpoints() override;

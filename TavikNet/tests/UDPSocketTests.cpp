@@ -63,6 +63,26 @@ TEST(UDPSocket, TestBuildsDefaultToLoopback) {
   EXPECT_TRUE(UDPSocket::defaultLoopbackOnly());
 }
 
+TEST(UDPSocket, NAT64AddressRules) {
+  NetworkReach v6only{true, false, true, NAT64Prefix::wellKnown(), false};
+  auto at = [](const char* text) { return Endpoint::parse(text).value(); };
+  EXPECT_EQ(UDPSocket::inboundSource(at("[64:ff9b::c000:201]:5000"), v6only), at("192.0.2.1:5000"));
+  EXPECT_EQ(UDPSocket::inboundSource(at("[2001:db8::1]:5000"), v6only), at("[2001:db8::1]:5000"));
+  EXPECT_EQ(UDPSocket::outboundTarget(at("198.51.100.7:6881"), v6only), at("[64:ff9b::c633:6407]:6881"));
+  EXPECT_EQ(UDPSocket::outboundTarget(at("10.0.0.5:6881"), v6only), at("10.0.0.5:6881"));
+  NetworkReach dual{true, true, true, NAT64Prefix::wellKnown(), false};
+  EXPECT_EQ(UDPSocket::outboundTarget(at("198.51.100.7:6881"), dual), at("198.51.100.7:6881"));
+  // A datagram from 192.0.2.1 arrives on the dual-stack socket as its mapped form.
+  EXPECT_EQ(at("[::ffff:192.0.2.1]:5000"), at("192.0.2.1:5000"));
+}
+
+TEST(UDPSocket, PathReportsKeepThePrefixOnlyOnIPv6OnlyPaths) {
+  NetworkReach current{true, false, true, NAT64Prefix::wellKnown(), false};
+  EXPECT_EQ(UDPSocket::reachAfter(current, true, false, true, false), current);
+  EXPECT_NE(UDPSocket::reachAfter(current, true, false, true, true), current);  // expensive alone differs
+  EXPECT_FALSE(UDPSocket::reachAfter(current, true, true, true, false).nat64);
+}
+
 TEST(NetworkReach, CanReach) {
   NetworkReach offline{false, false, false, std::nullopt, false};
   EXPECT_TRUE(offline.canReach(Endpoint::parse("[::1]:1").value()));
