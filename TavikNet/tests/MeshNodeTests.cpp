@@ -68,6 +68,21 @@ TEST(MeshLinks, NewKeysWaitUntilAFrameProvesThem) {
   EXPECT_EQ(l.b.count(Kind::joined, l.a.key()), 1);
 }
 
+TEST(MeshLinks, AFrameRefusedByTheAllowanceMakesNoLink) {
+  MeshSim sim;
+  auto& a = sim.add();
+  auto& b = sim.add();
+  a.node->connect({b.endpoint()});
+  sim.run(0.1);  // b has the hello: keys installed, not linked yet
+  ASSERT_TRUE(b.node->peer(a.key()));
+  ASSERT_FALSE(b.linkedTo(a));
+  b.access().defences().banned[a.key()] = sim.clock + 600;
+  sim.run(1);
+  EXPECT_TRUE(a.linkedTo(b));
+  EXPECT_FALSE(b.linkedTo(a));
+  EXPECT_EQ(b.count(Kind::joined, a.key()), 0);
+}
+
 TEST(MeshLinks, PingTimingSmoothsRoundTripAndOffset) {
   MeshSim sim;
   auto& a = sim.add();
