@@ -142,9 +142,7 @@ void MeshNode::startOnQueue() {
     if (auto self = weak.lock()) self->receive(data, from);
   });
   transport_->setReachHandler([weak](const NetworkReach&) {
-    // Reach changes move links to the new addresses; until that upkeep
-    // exists the cached own addresses are simply refreshed.
-    if (auto self = weak.lock()) self->localCacheAt_ = never;
+    if (auto self = weak.lock()) self->reachChanged();
   });
   transport_->start();
   std::vector<Endpoint> seeds = config_.seeds;
@@ -188,7 +186,11 @@ void MeshNode::tickOnQueue() {
   if (!running_) return;
   double now = clock_();
   tryProbes(now);
-  if (now - lastWanted_ > 1) lastWanted_ = now;
+  if (now - lastWanted_ > 1) {
+    lastWanted_ = now;
+    chooseWanted(now);
+  }
+  maintain(now);
   if (card_.role == NodeRole::observer && now - lastCrawl_ > 1) lastCrawl_ = now;
   if (now - lastRelayUpkeep_ > 2) lastRelayUpkeep_ = now;
   defenceUpkeep(now);

@@ -163,6 +163,18 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   void overAllowance(const Bytes& writer, std::uint64_t time, double now);
   void defenceUpkeep(double now);
 
+  // Link upkeep and reach changes.
+  std::optional<float> loopDistanceTo(const Peer& peer) const;
+  bool isNear(const Peer& peer) const;
+  double score(const Peer& peer, double now) const;
+  std::vector<Bytes> usableRelays(const Peer& peer) const;
+  std::optional<Bytes> pickRelay(const Peer& peer, const std::vector<Bytes>& among) const;
+  bool mayRelay(const Peer& peer, const std::vector<Peer>& relayed) const;
+  void endLink(const Bytes& key);
+  void chooseWanted(double now);
+  void maintain(double now);
+  void reachChanged();
+
   // The few discovery services the link layer needs.
   void found(const std::vector<Endpoint>& endpoints, const std::string& source);
   void tryProbes(double now);

@@ -99,12 +99,17 @@ TEST(MeshHandshake, ReconnectsAfterBye) {
   auto record = b.node->peer(a.key()).value();
   EXPECT_FALSE(record.secret);
   EXPECT_FALSE(record.exchange);
-  EXPECT_FALSE(record.wanted);
   // Frames under the old link are dropped now.
   EXPECT_TRUE(a.node->sendLink(Wire::LinkKind::ping, Bytes(8, 0), b.key()));
   sim.run(0.5);
   EXPECT_FALSE(b.linkedTo(a));
   EXPECT_EQ(b.count(Kind::joined, a.key()), 1);
+  // The link upkeep wants the peer again and greets it once its retry is due.
+  sim.run(3);
+  EXPECT_TRUE(b.linkedTo(a));
+  EXPECT_TRUE(a.linkedTo(b));
+  EXPECT_EQ(b.count(Kind::joined, a.key()), 2);
+  EXPECT_EQ(b.node->peer(a.key())->secret->key(), a.node->peer(b.key())->secret->key());
 }
 
 TEST(MeshHandshake, StopSaysByeToEveryLinkedPeer) {

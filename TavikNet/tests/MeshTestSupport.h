@@ -44,6 +44,10 @@ class MeshNodeTestAccess {
     return MeshNode::makeCookie(e, sender, key);
   }
   void unlink(const Bytes& key, bool wanted) { n.unlink(key, wanted); }
+  void insert(MeshNode::Peer record) { n.store(std::move(record)); }
+  void chooseWanted(double now) { n.chooseWanted(now); }
+  double score(const MeshNode::Peer& p, double now) const { return n.score(p, now); }
+  void reachChanged() { n.reachChanged(); }
   std::uint8_t channel() const { return n.channel_; }
   int relayBudget() const { return n.relayBudget_; }
   double& lastStats() { return n.lastStats_; }
