@@ -12,15 +12,6 @@ constexpr std::size_t maxHelloPayload = 1092;  // 1092 + 108 = the 1200-byte pac
 constexpr std::size_t helloPadding = 128;
 constexpr std::size_t maxCandidates = 6;
 
-float loopDistance(float a, float b, std::optional<float> length) {
-  float d = std::fabs(a - b);
-  if (length && *length > 0) {
-    float m = std::fmod(d, *length);
-    d = std::min(m, *length - m);
-  }
-  return d;
-}
-
 std::string newSource(const std::optional<Bytes>& relayedBy, const Endpoint& from, std::string otherwise) {
   if (relayedBy) return "relay";
   if (from.isPrivate()) return "lan";
@@ -143,9 +134,7 @@ bool MeshNode::overObserverCap(const Handshake& h) const {
 bool MeshNode::overLinkCap(const Handshake& h, const Peer& p) const {
   if (h.card.role == NodeRole::observer && card_.role != NodeRole::observer) return overObserverCap(h);
   int limit = config_.maxLinks;
-  if (channel_ != 0 && h.channel == channel_ && h.position &&
-      loopDistance(position_, *h.position, config_.loopLength(channel_)) < 600)
-    limit *= 2;
+  if (channel_ != 0 && h.channel == channel_ && h.position && loopDistance(*h.position) < 600) limit *= 2;
   auto linked = static_cast<int>(linkedPeers().size());
   return linked >= limit + 10 && !p.wanted && card_.role != NodeRole::relay;
 }

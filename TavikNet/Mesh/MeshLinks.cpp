@@ -65,11 +65,14 @@ void MeshNode::handleLink(const Wire::LinkFrame& frame, const Bytes& key, const 
       if (frame.payload.size() >= 16)
         noteTiming(key, readBE<std::uint64_t>(frame.payload, 0), readBE<std::uint64_t>(frame.payload, 8));
       break;
+    case Kind::presence:
+      receivePresence(frame.payload, frame.counter, key);
+      break;
     case Kind::bye:
       unlink(key, false);
       break;
     default:
-      // Presence, peer exchange, relays, gossip and the ledger are handled by
+      // Peer exchange, relays, gossip and the ledger are handled by
       // their own services, which this node does not run yet.
       break;
   }

@@ -191,8 +191,12 @@ void MeshNode::tickOnQueue() {
     chooseWanted(now);
   }
   maintain(now);
+  fanOut(now);
   if (card_.role == NodeRole::observer && now - lastCrawl_ > 1) lastCrawl_ = now;
-  if (now - lastRelayUpkeep_ > 2) lastRelayUpkeep_ = now;
+  if (now - lastRelayUpkeep_ > 2) {
+    lastRelayUpkeep_ = now;
+    chooseNearRelayed();
+  }
   defenceUpkeep(now);
   if (now - lastReconcile_ > 3) lastReconcile_ = now;
   if (now - lastPrune_ > 30) {

@@ -175,6 +175,13 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   void maintain(double now);
   void reachChanged();
 
+  // Presence.
+  float loopDistance(float other) const;
+  std::optional<double> presenceInterval(const Peer& peer) const;
+  void fanOut(double now);
+  void receivePresence(ByteView payload, std::uint32_t counter, const Bytes& from);
+  void chooseNearRelayed();
+
   // The few discovery services the link layer needs.
   void found(const std::vector<Endpoint>& endpoints, const std::string& source);
   void tryProbes(double now);
@@ -206,6 +213,7 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   std::uint8_t channel_ = 0;
   float position_ = 0;
   std::optional<Bytes> presence_;
+  std::set<Bytes> nearRelayed_;
   ArchiveRun archive_;
   int relayBudget_;
   double lastRelayUpkeep_ = 0;

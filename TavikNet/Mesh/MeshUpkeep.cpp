@@ -29,13 +29,7 @@ constexpr double forgetAfter = 600;
 
 std::optional<float> MeshNode::loopDistanceTo(const Peer& p) const {
   if (channel_ == 0 || p.channel != channel_) return std::nullopt;
-  float d = std::fabs(position_ - p.position);
-  auto length = config_.loopLength(channel_);
-  if (length && *length > 0) {
-    float f = std::fmod(d, *length);
-    d = std::min(*length - f, f);
-  }
-  return d;
+  return loopDistance(p.position);
 }
 
 bool MeshNode::isNear(const Peer& p) const {

@@ -48,6 +48,10 @@ class MeshNodeTestAccess {
   void chooseWanted(double now) { n.chooseWanted(now); }
   double score(const MeshNode::Peer& p, double now) const { return n.score(p, now); }
   void reachChanged() { n.reachChanged(); }
+  std::optional<double> presenceInterval(const MeshNode::Peer& p) const { return n.presenceInterval(p); }
+  void receivePresence(ByteView payload, std::uint32_t counter, const Bytes& from) {
+    n.receivePresence(payload, counter, from);
+  }
   std::uint8_t channel() const { return n.channel_; }
   int relayBudget() const { return n.relayBudget_; }
   double& lastStats() { return n.lastStats_; }
