@@ -17,7 +17,6 @@ std::uint32_t randomSalt() {
   }
 }
 
-constexpr double tickInterval = 0.05;
 
 }  // namespace
 
@@ -150,21 +149,21 @@ void MeshNode::startOnQueue() {
   found(seeds, "seed");
   if (config_.autoTick && queue_->context()) {
     timer_ = std::make_shared<Timer>(Timer{asio::steady_timer(*queue_->context())});
-    auto schedule = std::make_shared<std::function<void()>>();
-    std::weak_ptr<Timer> weakTimer = timer_;
-    *schedule = [weak, weakTimer, schedule] {
-      auto timer = weakTimer.lock();
-      if (!timer) return;
-      timer->timer.expires_after(std::chrono::milliseconds(50));
-      timer->timer.async_wait([weak, weakTimer, schedule](const asio::error_code& error) {
-        auto self = weak.lock();
-        if (error || !self || self->timer_ != weakTimer.lock()) return;
-        self->tickOnQueue();
-        (*schedule)();
-      });
-    };
-    (*schedule)();
+    scheduleTick();
   }
+}
+
+void MeshNode::scheduleTick() {
+  if (!timer_) return;
+  std::weak_ptr<Timer> armed = timer_;
+  timer_->timer.expires_after(std::chrono::milliseconds(50));
+  timer_->timer.async_wait([weak = weak_from_this(), armed](const asio::error_code& error) {
+    auto self = weak.lock();
+    // A timer that was cancelled or replaced since it was armed stays quiet.
+    if (error || !self || !self->timer_ || self->timer_ != armed.lock()) return;
+    self->tickOnQueue();
+    self->scheduleTick();
+  });
 }
 
 void MeshNode::stopOnQueue() {

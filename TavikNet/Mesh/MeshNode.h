@@ -101,6 +101,7 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   void startOnQueue();
   void stopOnQueue();
   void tickOnQueue();
+  void scheduleTick();
   void prune(double now);
   void stepRates(double now);
   void publishSnapshot(double now);

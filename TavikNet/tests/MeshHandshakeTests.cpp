@@ -48,8 +48,11 @@ TEST(MeshHandshake, ADozenNodesLinkToAHubAndEachOther) {
     EXPECT_TRUE(hub.linkedTo(*sim.nodes[i])) << i;
   }
   EXPECT_EQ(hub.node->snapshot().linked, 24);
-  for (std::size_t i = 2; i < sim.nodes.size(); ++i)
-    if ((i - 1) % 3 != 0) EXPECT_TRUE(sim.nodes[i - 1]->linkedTo(*sim.nodes[i])) << i;
+  for (std::size_t i = 2; i < sim.nodes.size(); ++i) {
+    if ((i - 1) % 3 != 0) {
+      EXPECT_TRUE(sim.nodes[i - 1]->linkedTo(*sim.nodes[i])) << i;
+    }
+  }
 }
 
 TEST(MeshHandshake, RefusesOtherNetworksWeakWorkAndLargeProfiles) {
