@@ -17,7 +17,6 @@ std::uint32_t randomSalt() {
   }
 }
 
-
 }  // namespace
 
 struct MeshNode::Timer {
@@ -225,49 +224,6 @@ void MeshNode::stepRates(double now) {
   rates_ = Rates{rate(counters_.bytesIn), rate(counters_.bytesOut), rate(counters_.packetsIn),
                  rate(counters_.packetsOut)};
   lastStats_ = now;
-}
-
-void MeshNode::publishSnapshot(double now) {
-  MeshSnapshot s;
-  for (const auto& [key, p] : peers_) {
-    MeshPeer view;
-    view.key = key;
-    view.card = p.card;
-    view.presence = p.presence;
-    if (p.presence) view.presenceAge = now - p.presenceAt;
-    view.channel = p.channel;
-    view.position = p.position;
-    view.linked = p.linked;
-    view.linkedFor = p.linked ? now - p.linkedAt : 0;
-    view.viaRelay = p.relay.has_value();
-    view.relay = p.relay;
-    view.onLAN = p.lan;
-    view.relays = p.relays;
-    view.endpoint = p.endpoint;
-    view.rtt = p.rtt;
-    view.clockOffset = p.offset;
-    view.lastHeardAge = now - p.lastHeard;
-    view.source = p.source;
-    view.archives = p.archives;
-    for (const auto& [reached, at] : p.reaches)
-      if (now - at < 150) view.reaches.push_back(reached);
-    s.linked += p.linked ? 1 : 0;
-    s.peers.push_back(std::move(view));
-  }
-  s.publicEndpoints = publicEndpoints();
-  s.localPort = transport_->port();
-  s.probes = static_cast<std::int64_t>(probes_.size());
-  s.bytesInPerSec = rates_.bytesIn;
-  s.bytesOutPerSec = rates_.bytesOut;
-  s.packetsInPerSec = rates_.packetsIn;
-  s.packetsOutPerSec = rates_.packetsOut;
-  s.relayedBytes = counters_.relayed;
-  s.defence = defences_.stats;
-  s.running = running_;
-  s.network = config_.network;
-  s.health.state = running_ ? NetHealth::State::running : NetHealth::State::stopped;
-  std::lock_guard lock(snapshotLock_);
-  snapshot_ = std::move(s);
 }
 
 }  // namespace tavik

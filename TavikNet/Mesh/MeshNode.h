@@ -105,6 +105,8 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   void prune(double now);
   void stepRates(double now);
   void publishSnapshot(double now);
+  NATKind natKind() const;
+  NetHealth health() const;
   double roleScale() const { return card_.role == NodeRole::peer ? 1 : 10; }
   Peer& store(Peer record) { return peers_.insert_or_assign(record.key, std::move(record)).first->second; }
   std::uint32_t myLinkFor(const Bytes& key) const;
@@ -228,6 +230,7 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   std::unordered_map<Endpoint, double> sentTo_;
   std::optional<double> unsolicitedAt_;
   bool everHeard_ = false;
+  double lastRelayAt_ = never;
   double localCacheAt_ = never;
   std::vector<Endpoint> localCache_;
   Counters counters_;

@@ -3,8 +3,10 @@
 // saved cache and snapshots, plain values safe on any thread.
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TavikNet/Mesh/ArchiveRun.h"
@@ -27,13 +29,28 @@ struct MeshEvent {
 };
 
 enum class NATKind { unknown, open, easy, strict };
+// "unknown", "open", "easy", "strict"; nothing for any other text.
+std::string_view rawValue(NATKind kind);
+std::optional<NATKind> natKindFrom(std::string_view raw);
 
 struct NetHealth {
-  enum class State { stopped, starting, running };
+  enum class State { stopped, starting, offline, blocked, searching, connected };
   State state = State::stopped;
   NATKind nat = NATKind::unknown;
+  bool ipv4 = false;
+  bool ipv6 = false;
+  bool gateway = false;  // no IPv4 of its own, IPv4 peers reached through NAT64
+  std::int64_t directLinks = 0;
+  std::int64_t relayedLinks = 0;
+  std::int64_t anchors = 0;
+  bool dht = false;
+  bool relaying = false;
+  bool noRelayFree = false;
   friend bool operator==(const NetHealth&, const NetHealth&) = default;
 };
+// "stopped", "starting", "offline", "blocked", "searching", "connected".
+std::string_view rawValue(NetHealth::State state);
+std::optional<NetHealth::State> healthStateFrom(std::string_view raw);
 
 struct DefenceStats {
   std::int64_t cookiesSent = 0;
@@ -48,8 +65,10 @@ struct DefenceStats {
 
 struct RelayStats {
   std::int64_t seats = 0;
-  std::int64_t carried = 0;
-  std::vector<Bytes> carriedBy;
+  std::int64_t taken = 0;
+  std::int64_t refused = 0;
+  std::int64_t dropped = 0;
+  std::map<Bytes, std::int64_t> carriedBy;
   friend bool operator==(const RelayStats&, const RelayStats&) = default;
 };
 

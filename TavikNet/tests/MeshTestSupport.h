@@ -48,6 +48,12 @@ class MeshNodeTestAccess {
   void chooseWanted(double now) { n.chooseWanted(now); }
   double score(const MeshNode::Peer& p, double now) const { return n.score(p, now); }
   void reachChanged() { n.reachChanged(); }
+  NATKind natKind() const { return n.natKind(); }
+  NetHealth health() const { return n.health(); }
+  void noteSeen(const Endpoint& e, const Bytes& by) { n.noteSeen(e, by); }
+  std::optional<double>& unsolicitedAt() { return n.unsolicitedAt_; }
+  bool& everHeard() { return n.everHeard_; }
+  void publishSnapshot(double now) { n.publishSnapshot(now); }
   std::optional<double> presenceInterval(const MeshNode::Peer& p) const { return n.presenceInterval(p); }
   void receivePresence(ByteView payload, std::uint32_t counter, const Bytes& from) {
     n.receivePresence(payload, counter, from);
