@@ -39,8 +39,9 @@ struct Mesh {
 TEST(MeshScenario, TwoHundredNodesFormTheirSeedGraphAndSurviveDepartures) {
   Mesh mesh(200);
   mesh.sim.run(10);
-  for (std::size_t i = 0; i < 200; ++i)
+  for (std::size_t i = 0; i < 200; ++i) {
     for (std::size_t j : mesh.seeds[i]) EXPECT_TRUE(mesh.linked(i, j)) << i << " - " << j;
+  }
 
   // 30 % leave: every third node from 1 on, plus a few more, say bye and stop.
   std::set<std::size_t> gone;
@@ -51,8 +52,11 @@ TEST(MeshScenario, TwoHundredNodesFormTheirSeedGraphAndSurviveDepartures) {
     if (gone.contains(i)) continue;
     for (std::size_t j : gone)
       EXPECT_FALSE(mesh.node(i).linkedTo(mesh.node(j))) << i << " still linked to " << j;
-    for (std::size_t j : mesh.seeds[i])
-      if (!gone.contains(j)) EXPECT_TRUE(mesh.linked(i, j)) << i << " - " << j;
+    for (std::size_t j : mesh.seeds[i]) {
+      if (!gone.contains(j)) {
+        EXPECT_TRUE(mesh.linked(i, j)) << i << " - " << j;
+      }
+    }
   }
 }
 
