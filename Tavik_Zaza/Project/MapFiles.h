@@ -17,8 +17,12 @@ using FileSet = std::map<std::string, SharedBytes>;
 // Relative path to the file's new bytes; a null entry removes the file.
 using ChangeSet = std::map<std::string, SharedBytes>;
 
-inline SharedBytes share(Bytes bytes) { return std::make_shared<const Bytes>(std::move(bytes)); }
-inline SharedBytes share(std::string_view text) { return share(toBytes(text)); }
+inline SharedBytes share(Bytes bytes) {
+  return std::make_shared<const Bytes>(std::move(bytes));
+}
+inline SharedBytes share(std::string_view text) {
+  return share(toBytes(text));
+}
 
 struct MapFiles {
   // Both absent, or both present with equal bytes (lengths first).

@@ -46,7 +46,8 @@ MapProject::~MapProject() {
 }
 
 std::shared_ptr<MapProject> MapProject::make(Source source, FileSet files, Environment environment) {
-  std::shared_ptr<MapProject> project(new MapProject(std::move(source), std::move(files), std::move(environment)));
+  std::shared_ptr<MapProject> project(
+      new MapProject(std::move(source), std::move(files), std::move(environment)));
   project->recheck(true);
   return project;
 }
@@ -55,7 +56,8 @@ void MapProject::set(ChangeSet changes, const std::string& action) {
   if (!source->isFolder()) return;
   // A path that is not a plain relative path could reach outside the map
   // folder when saved; such entries are dropped, never stored.
-  std::erase_if(changes, [](const auto& entry) { return InsideFolder::pathProblem(entry.first).has_value(); });
+  std::erase_if(changes,
+                [](const auto& entry) { return InsideFolder::pathProblem(entry.first).has_value(); });
   // Signatures cover the content: a change to it drops them in the same step.
   if (!changes.contains(MapWad::signaturesEntry) && files->contains(MapWad::signaturesEntry) &&
       changesContent(changes, *files))
@@ -110,7 +112,9 @@ std::string MapProject::name() const {
   return source->url.stem().string();
 }
 
-bool MapProject::isSigned() const { return files->contains(MapWad::signaturesEntry); }
+bool MapProject::isSigned() const {
+  return files->contains(MapWad::signaturesEntry);
+}
 
 std::vector<MapIssue> MapProject::issues(MapIssue::Severity severity) const {
   std::vector<MapIssue> out;

@@ -21,8 +21,8 @@ void MapProject::recheck(bool now) {
       // skipped: its report could never be published.
       if (token.isCancelled()) return;
       MapWad wad{MapFiles::plain(copy)};
-      auto result =
-          std::make_shared<const MapReport>(MapValidation::check(wad, MapLimits::standard, MapWadLimits::standard, keys));
+      auto result = std::make_shared<const MapReport>(
+          MapValidation::check(wad, MapLimits::standard, MapWadLimits::standard, keys));
       runtime.main->post([weak, token, result] {
         auto project = weak.lock();
         if (!project || token.isCancelled()) return;

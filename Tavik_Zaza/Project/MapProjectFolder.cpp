@@ -110,7 +110,8 @@ void removeIfEmpty(int rootfd, const std::string& path) {
   FileDescriptor sub(::openat(parentfd.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!sub) return;
   auto inside = names(sub.get());
-  if (!std::all_of(inside.begin(), inside.end(), [](const std::string& n) { return n == ".DS_Store"; })) return;
+  if (!std::all_of(inside.begin(), inside.end(), [](const std::string& n) { return n == ".DS_Store"; }))
+    return;
   for (const auto& litter : inside) ::unlinkat(sub.get(), litter.c_str(), 0);
   ::unlinkat(parentfd.get(), name.c_str(), AT_REMOVEDIR);
 }
@@ -120,7 +121,8 @@ FileDescriptor makeFolder(const fs::path& folder) {
   return InsideFolder::openFolder(folder.string());
 }
 
-std::map<std::string, Bytes> readSource(const MapProject::Source& source, const MapProject::Environment& environment) {
+std::map<std::string, Bytes> readSource(const MapProject::Source& source,
+                                        const MapProject::Environment& environment) {
   using Kind = MapProject::Source::Kind;
   switch (source.kind) {
     case Kind::folder:
@@ -175,22 +177,23 @@ void MapProject::apply(const ChangeSet& changes, const fs::path& folder, const A
 
 void MapProject::load(Source source, Environment environment, Loaded done) {
   auto* background = environment.runtime.background;
-  background->async([source = std::move(source), environment = std::move(environment), done = std::move(done)] {
-    std::exception_ptr error;
-    std::map<std::string, Bytes> read;
-    try {
-      read = readSource(source, environment);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    auto* main = environment.runtime.main;
-    main->post([source, environment, done, error, files = MapFiles::shared(std::move(read))] {
-      if (error)
-        done(nullptr, error);
-      else
-        done(make(source, files, environment), nullptr);
-    });
-  });
+  background->async(
+      [source = std::move(source), environment = std::move(environment), done = std::move(done)] {
+        std::exception_ptr error;
+        std::map<std::string, Bytes> read;
+        try {
+          read = readSource(source, environment);
+        } catch (...) {
+          error = std::current_exception();
+        }
+        auto* main = environment.runtime.main;
+        main->post([source, environment, done, error, files = MapFiles::shared(std::move(read))] {
+          if (error)
+            done(nullptr, error);
+          else
+            done(make(source, files, environment), nullptr);
+        });
+      });
 }
 
 std::shared_ptr<MapProject> MapProject::open(const std::string& builtIn, Environment environment) {

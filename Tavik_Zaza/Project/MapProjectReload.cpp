@@ -31,8 +31,8 @@ void MapProject::reloadFromDisk(Reloaded done) {
   }
   // The read goes through the writer, after every save handed over before
   // it, so it never sees a save half written.
-  writer_->async([asked = *files, folder = source->url, main = environment_.runtime.main, weak = weak_from_this(),
-                  done = std::move(done)] {
+  writer_->async([asked = *files, folder = source->url, main = environment_.runtime.main,
+                  weak = weak_from_this(), done = std::move(done)] {
     std::exception_ptr error;
     FileSet disk;
     try {

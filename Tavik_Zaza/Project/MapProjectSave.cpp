@@ -51,18 +51,18 @@ void MapProject::saveInBackground() {
   ++savesInFlight_;
   saveState.set(SaveState::saving());
   auto paths = MapFiles::paths(changes);
-  writer_->async([job = saveJob(std::move(changes)), paths, main = environment_.runtime.main,
-                  weak = weak_from_this()] {
-    std::optional<std::string> failure;
-    try {
-      job();
-    } catch (const std::exception& error) {
-      failure = error.what();
-    }
-    main->post([weak, paths, failure] {
-      if (auto project = weak.lock()) project->finishedSave(paths, failure);
-    });
-  });
+  writer_->async(
+      [job = saveJob(std::move(changes)), paths, main = environment_.runtime.main, weak = weak_from_this()] {
+        std::optional<std::string> failure;
+        try {
+          job();
+        } catch (const std::exception& error) {
+          failure = error.what();
+        }
+        main->post([weak, paths, failure] {
+          if (auto project = weak.lock()) project->finishedSave(paths, failure);
+        });
+      });
 }
 
 void MapProject::finishedSave(const std::set<std::string>& paths, const std::optional<std::string>& failure) {

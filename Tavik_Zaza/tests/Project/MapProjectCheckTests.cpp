@@ -44,7 +44,7 @@ TEST_F(Recheck, AChangeWhileACheckRunsDropsItsReport) {
   auto opened = gate.get_future().share();
   rename("First");
   background.async([opened] { opened.wait(); });  // holds the first check back
-  loop.advance(seconds(0.35));                     // the first check is handed over
+  loop.advance(seconds(0.35));                    // the first check is handed over
   loop.advance(seconds(0.2));
   rename("Second");
   gate.set_value();

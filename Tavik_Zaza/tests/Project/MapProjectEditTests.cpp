@@ -9,7 +9,8 @@ struct Edits : ProjectTest {
   std::shared_ptr<MapProject> map;
   void SetUp() override {
     ProjectTest::SetUp();
-    map = project({{"map.json", share(mapJSON())}, {"theme.json", share("{}")}, {"signatures.json", share("S")}});
+    map = project(
+        {{"map.json", share(mapJSON())}, {"theme.json", share("{}")}, {"signatures.json", share("S")}});
     settle(map);
   }
   // One user action: one turn of the main queue.
@@ -67,7 +68,9 @@ TEST_F(Edits, SignaturesFollowTheContent) {
   };
   const Case cases[] = {
       {"a new map.json drops them", {{"map.json", share(mapJSON("Other"))}}, "<none>"},
-      {"signing writes new ones", {{"map.json", share(mapJSON("Other"))}, {"signatures.json", share("T")}}, "T"},
+      {"signing writes new ones",
+       {{"map.json", share(mapJSON("Other"))}, {"signatures.json", share("T")}},
+       "T"},
       {"naming the held ones keeps them",
        {{"map.json", share(mapJSON("Other"))}, {"signatures.json", share("S")}},
        "S"},
@@ -106,8 +109,9 @@ TEST_F(Edits, ReadOnlyProjectsIgnoreEveryChange) {
 }
 
 TEST_F(Edits, PathsThatCouldLeaveTheMapFolderAreNeverStored) {
-  for (const std::string& bad : std::vector<std::string>{"", "/etc/passwd", ".", "..", "../outside.json", "models/../../x", "models//a.obj",
-                          "models\\a.obj", std::string("map.json\0.png", 13)})
+  for (const std::string& bad :
+       std::vector<std::string>{"", "/etc/passwd", ".", "..", "../outside.json", "models/../../x",
+                                "models//a.obj", "models\\a.obj", std::string("map.json\0.png", 13)})
     edit({{bad, share("x")}}, "Edit");
   EXPECT_EQ(map->files->size(), 3u);
   EXPECT_EQ(*map->revision, 0);
@@ -128,7 +132,8 @@ TEST_F(Edits, NameComesFromTheReportThenMapJSONThenTheSource) {
 }
 
 TEST_F(Edits, WithoutAReportThereAreNoIssuesAndNoID) {
-  auto fresh = MapProject::make(MapProject::Source::folder(folder), {{"signatures.json", share("")}}, environment());
+  auto fresh =
+      MapProject::make(MapProject::Source::folder(folder), {{"signatures.json", share("")}}, environment());
   EXPECT_TRUE(*fresh->checking);
   EXPECT_FALSE(*fresh->report);
   EXPECT_TRUE(fresh->errors().empty());

@@ -51,8 +51,8 @@ TEST_F(Folders, ApplyingCleansOneEmptiedSubFolderButNeverTheMapFolder) {
 
 TEST_F(Folders, PathsOutsideTheMapFolderAreRefused) {
   MapProject::write(map, folder);
-  for (const std::string& bad : std::vector<std::string>{"", "/tmp/x", "..", "../x.json", "a//b", "a\\b", "./map.json",
-                                                         std::string("a\0b", 3)}) {
+  for (const std::string& bad : std::vector<std::string>{"", "/tmp/x", "..", "../x.json", "a//b", "a\\b",
+                                                         "./map.json", std::string("a\0b", 3)}) {
     EXPECT_THROW(MapProject::apply({{bad, share("x")}}, folder), MapWadError) << bad;
     EXPECT_THROW(MapProject::write({{bad, share("x")}}, folder), MapWadError) << bad;
   }

@@ -180,7 +180,8 @@ TEST_F(Saving, AReadOnlyFolderFailsTheSave) {
 }
 
 TEST_F(Saving, ReadOnlyProjectsAreNeverWritten) {
-  auto builtIn = MapProject::make(MapProject::Source::builtIn("meadow"), {{"map.json", share("{}")}}, environment());
+  auto builtIn =
+      MapProject::make(MapProject::Source::builtIn("meadow"), {{"map.json", share("{}")}}, environment());
   builtIn->save();
   builtIn->saveInBackground();
   settle(builtIn);

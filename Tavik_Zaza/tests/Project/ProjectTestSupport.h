@@ -20,10 +20,11 @@ namespace fs = std::filesystem;
 
 // A small map that checks clean but for being unsigned.
 inline Bytes mapJSON(const std::string& name = "Hill Loop") {
-  return toBytes(R"({"format":2,"id":"hill-loop","name":")" + name +
-                 R"(","blurb":"Round the hill.","version":1,"author":{"name":"Ann"},)"
-                 R"("world":{"box":{"origin":[0,0],"size":10000}},"routes":[{"id":"main","name":"Main",)"
-                 R"("points":[[1000,1000],[2000,1000],[2000,2000],[1000,2000]],"legs":[{"length":4200,"grade":0}]}]})");
+  return toBytes(
+      R"({"format":2,"id":"hill-loop","name":")" + name +
+      R"(","blurb":"Round the hill.","version":1,"author":{"name":"Ann"},)"
+      R"("world":{"box":{"origin":[0,0],"size":10000}},"routes":[{"id":"main","name":"Main",)"
+      R"("points":[[1000,1000],[2000,1000],[2000,2000],[1000,2000]],"legs":[{"length":4200,"grade":0}]}]})");
 }
 
 inline std::string readText(const fs::path& file) {
@@ -36,7 +37,9 @@ inline void writeText(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-inline std::string text(const SharedBytes& bytes) { return bytes ? std::string(asText(*bytes)) : "<none>"; }
+inline std::string text(const SharedBytes& bytes) {
+  return bytes ? std::string(asText(*bytes)) : "<none>";
+}
 
 struct ProjectTest : ::testing::Test {
   FakeClock clock;
