@@ -15,6 +15,8 @@ PACKAGES=(
   libicu-dev                        # NFC, grapheme counts, locale formatting
   libexpat1-dev                     # event-based XML
   libpng-dev libjpeg-dev            # benchmark peers and Qt-free pictures
+  libsecret-1-dev                   # the author's key in the Secret Service
+  gnome-keyring dbus-daemon         # tests: a Secret Service on a private D-Bus session
   # benchmark peers only
   rapidjson-dev libzip-dev
   libtinyobjloader-dev              # OBJ reader peer in bench/OBJBench
