@@ -41,7 +41,9 @@ void makePrivateFolder(const fs::path& folder) {
 
 }  // namespace
 
-Trash Trash::home() { return Trash(UserFolders::data() / "Trash"); }
+Trash Trash::home() {
+  return Trash(UserFolders::data() / "Trash");
+}
 
 std::string Trash::info(const fs::path& original, std::time_t when) {
   std::tm local{};
@@ -69,7 +71,8 @@ fs::path Trash::moveToTrash(const fs::path& item) const {
     auto text = info(original, std::time(nullptr));
     bool written = ::write(file.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
     auto target = folder_ / "files" / name;
-    if (!written || ::renameat2(AT_FDCWD, original.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    if (!written ||
+        ::renameat2(AT_FDCWD, original.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
       auto error = systemError(original.string());
       ::unlink(infoPath.c_str());
       throw error;

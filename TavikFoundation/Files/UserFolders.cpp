@@ -22,16 +22,20 @@ std::filesystem::path fromEnvironment(const char* name, const std::filesystem::p
 }  // namespace
 
 std::filesystem::path UserFolders::home() {
-  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir == '/' &&
-                                                    unicode::isValidUTF8(entry->pw_dir))
+  if (const passwd* entry = ::getpwuid(::getuid());
+      entry && entry->pw_dir && *entry->pw_dir == '/' && unicode::isValidUTF8(entry->pw_dir))
     return entry->pw_dir;
   const char* home = std::getenv("HOME");
   return home && *home ? home : "/";
 }
 
-std::filesystem::path UserFolders::config() { return fromEnvironment("XDG_CONFIG_HOME", home() / ".config"); }
+std::filesystem::path UserFolders::config() {
+  return fromEnvironment("XDG_CONFIG_HOME", home() / ".config");
+}
 
-std::filesystem::path UserFolders::data() { return fromEnvironment("XDG_DATA_HOME", home() / ".local/share"); }
+std::filesystem::path UserFolders::data() {
+  return fromEnvironment("XDG_DATA_HOME", home() / ".local/share");
+}
 
 std::filesystem::path UserFolders::documents() {
   // Lines such as XDG_DOCUMENTS_DIR="$HOME/Documents"; only "$HOME/..." and

@@ -39,7 +39,9 @@ std::string_view Library::Entry::caseName(Kind kind) {
   return "";
 }
 
-std::string Library::Entry::id() const { return std::string(caseName(kind)) + ":" + location; }
+std::string Library::Entry::id() const {
+  return std::string(caseName(kind)) + ":" + location;
+}
 
 bool Library::Entry::isEditable() const {
   if (kind == Kind::mine) return true;
@@ -60,9 +62,13 @@ std::string Library::Entry::symbol() const {
   return "";
 }
 
-fs::path Library::folder() { return UserFolders::documents() / "Tavik Zaza"; }
+fs::path Library::folder() {
+  return UserFolders::documents() / "Tavik Zaza";
+}
 
-fs::path Library::standardKeptCopies() { return UserFolders::data() / "tavik" / "Recently Deleted"; }
+fs::path Library::standardKeptCopies() {
+  return UserFolders::data() / "tavik" / "Recently Deleted";
+}
 
 Library::Library(fs::path root, Environment environment)
     : undo(environment.project.runtime.main), root_(std::move(root)), environment_(std::move(environment)) {
@@ -93,12 +99,14 @@ std::vector<Library::Entry> Library::listMine() const {
   for (fs::directory_iterator it(root_, error), end; !error && it != end; it.increment(error)) {
     auto folder = it->path();
     if (!fs::exists(fs::symlink_status(folder / MapWad::mapEntry, error))) continue;
-    out.push_back({Entry::Kind::mine, MapNames::ofFolder(folder, folder.filename().string()), folder.string()});
+    out.push_back(
+        {Entry::Kind::mine, MapNames::ofFolder(folder, folder.filename().string()), folder.string()});
   }
   // The listing's own order first, so that equal names keep it.
   std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.location < b.location; });
   auto less = MapNames::peopleOrder(environment_.collation);
-  std::stable_sort(out.begin(), out.end(), [&](const Entry& a, const Entry& b) { return less(a.name, b.name); });
+  std::stable_sort(out.begin(), out.end(),
+                   [&](const Entry& a, const Entry& b) { return less(a.name, b.name); });
   return out;
 }
 
@@ -109,8 +117,8 @@ std::vector<Library::Entry> Library::listBuiltIn() const {
     auto world = std::find_if(index.worlds.begin(), index.worlds.end(), [&](const BuiltInPacks::World& w) {
       return w.packs == std::vector<std::string>{pack};
     });
-    out.push_back({Entry::Kind::builtIn, world != index.worlds.end() ? world->name : MapNames::capitalised(pack),
-                   pack});
+    out.push_back({Entry::Kind::builtIn,
+                   world != index.worlds.end() ? world->name : MapNames::capitalised(pack), pack});
   }
   return out;
 }
@@ -119,7 +127,8 @@ std::vector<Library::Entry> Library::listExamples() const {
   std::vector<Entry> out;
   if (!environment_.examples) return out;
   std::error_code error;
-  for (fs::directory_iterator it(*environment_.examples, error), end; !error && it != end; it.increment(error)) {
+  for (fs::directory_iterator it(*environment_.examples, error), end; !error && it != end;
+       it.increment(error)) {
     auto file = it->path();
     if (file.extension() != std::string(".") + MapWad::fileExtension) continue;
     auto name = MapNames::ofPacked(file).value_or(MapNames::fromFileName(file));
@@ -132,7 +141,8 @@ std::vector<Library::Entry> Library::listExamples() const {
 
 std::vector<Library::Entry> Library::all() const {
   std::vector<Entry> out = *mine;
-  for (const auto* list : {&builtIn, &examples, &opened}) out.insert(out.end(), (*list)->begin(), (*list)->end());
+  for (const auto* list : {&builtIn, &examples, &opened})
+    out.insert(out.end(), (*list)->begin(), (*list)->end());
   return out;
 }
 
@@ -183,8 +193,9 @@ std::shared_ptr<MapProject> Library::project(const Entry& entry) {
   auto source = sourceOf(entry);
   if (source.kind == MapProject::Source::Kind::builtIn)
     return cache(entry, MapProject::open(source.pack, environment_.project));
-  auto wad = source.kind == MapProject::Source::Kind::folder ? MapWad::read(source.url, MapWadLimits::standard)
-                                                             : MapWad::readContents(source.url, MapWadLimits::standard);
+  auto wad = source.kind == MapProject::Source::Kind::folder
+                 ? MapWad::read(source.url, MapWadLimits::standard)
+                 : MapWad::readContents(source.url, MapWadLimits::standard);
   return cache(entry, MapProject::make(source, MapFiles::shared(std::move(wad.files)), environment_.project));
 }
 
@@ -195,7 +206,7 @@ void Library::load(const Entry& entry, Loaded done) {
   }
   MapProject::load(sourceOf(entry), environment_.project,
                    [weak = std::weak_ptr<Library*>(self_), entry, done](std::shared_ptr<MapProject> project,
-                                                                         std::exception_ptr error) {
+                                                                        std::exception_ptr error) {
                      auto self = weak.lock();
                      if (!self || error) {
                        done(nullptr, error);

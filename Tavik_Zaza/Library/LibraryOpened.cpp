@@ -140,8 +140,10 @@ std::vector<Library::Recent> Library::recentList() const {
 void Library::saveRecent(const std::vector<Recent>& list) {
   JSONArray array;
   for (const auto& item : list)
-    array.push_back(JSONValue::object({{"id", JSONValue::string(item.id)}, {"date", JSONValue::number(item.date)}}));
-  environment_.defaults->set(recentKey, JSONValue::string(JSONValue::array(std::move(array)).canonicalText()));
+    array.push_back(
+        JSONValue::object({{"id", JSONValue::string(item.id)}, {"date", JSONValue::number(item.date)}}));
+  environment_.defaults->set(recentKey,
+                             JSONValue::string(JSONValue::array(std::move(array)).canonicalText()));
   loadRecent();
 }
 

@@ -27,7 +27,8 @@ bool isTaken(const fs::path& path) {
 std::string trimmed(std::string_view text, bool lines) {
   auto scalars = TextFold::scalars(text);
   auto strip = [lines](char32_t c) {
-    bool lineBreak = c == U'\n' || c == U'\r' || c == 0x85 || c == 0x2028 || c == 0x2029 || c == 0x0B || c == 0x0C;
+    bool lineBreak =
+        c == U'\n' || c == U'\r' || c == 0x85 || c == 0x2028 || c == 0x2029 || c == 0x0B || c == 0x0C;
     return lineBreak ? lines : TextFold::isWhiteSpace(c);
   };
   std::size_t start = 0, end = scalars.size();
@@ -123,10 +124,12 @@ Library::Entry Library::rename(const Entry& entry, std::string_view name) {
   return this->entry(entry.id()).value_or(entry);
 }
 
-Library::Entry Library::makeEditable(const std::shared_ptr<MapProject>& map, const std::optional<Entry>& from) {
+Library::Entry Library::makeEditable(const std::shared_ptr<MapProject>& map,
+                                     const std::optional<Entry>& from) {
   if (map->source->isFolder()) {
     if (from) return *from;
-    return entryForFolder(map->source->url).value_or(Entry{Entry::Kind::mine, map->name(), map->source->url.string()});
+    return entryForFolder(map->source->url)
+        .value_or(Entry{Entry::Kind::mine, map->name(), map->source->url.string()});
   }
   auto name = map->name();
   auto target = newFolder(name);
@@ -196,15 +199,15 @@ void Library::moveToTrash(const Entry& entry, bool undoable) {
   } catch (const std::system_error& failure) {
     // Nothing is deleted for good: without a trash to take it, the map stays.
     fs::remove_all(kept, error);
-    throw MapWadError("\u201C" + entry.name + "\u201D can't be moved to the Trash: " + failure.code().message());
+    throw MapWadError("\u201C" + entry.name +
+                      "\u201D can't be moved to the Trash: " + failure.code().message());
   }
   projects_.erase(entry.id());
   reload();
   if (!undoable) return;
   std::optional<fs::path> keptCopy = copied ? std::optional(kept) : std::nullopt;
-  registerUndo("Move to Trash", [folder, trashed, keptCopy](Library& library) {
-    library.putBack(folder, trashed, keptCopy);
-  });
+  registerUndo("Move to Trash",
+               [folder, trashed, keptCopy](Library& library) { library.putBack(folder, trashed, keptCopy); });
 }
 
 void Library::putBack(const fs::path& folder, const std::optional<fs::path>& fromTrash,

@@ -53,7 +53,8 @@ TEST_F(Opened, ItemsWithoutANameFollowTheFileNameRule) {
 
 TEST_F(Opened, OnlyThe30NewestComeBackAfterARestart) {
   make();
-  for (int i = 0; i < 31; ++i) library->open(addMap(root / ("m" + std::to_string(i)), "Map " + std::to_string(i)));
+  for (int i = 0; i < 31; ++i)
+    library->open(addMap(root / ("m" + std::to_string(i)), "Map " + std::to_string(i)));
   EXPECT_EQ(library->opened->size(), 31u);
   EXPECT_EQ(stored().size(), 30u);
   make();
@@ -70,9 +71,10 @@ TEST_F(Opened, VanishedItemsAreForgottenAtTheNextStart) {
   library->open(addMap(root / "kept", "Kept"));
   fs::remove(root / "lost-map-json/map.json");
   fs::remove(root / "gone.tavikwad");
-  defaults->set(Library::bookmarksKey, JSONValue::array({JSONValue::string("relative/path"),
-                                                         JSONValue::string((root / "kept").string()),
-                                                         JSONValue::string((root / "gone.tavikwad").string())}));
+  defaults->set(
+      Library::bookmarksKey,
+      JSONValue::array({JSONValue::string("relative/path"), JSONValue::string((root / "kept").string()),
+                        JSONValue::string((root / "gone.tavikwad").string())}));
   make();
   EXPECT_EQ(names(*library->opened), std::vector<std::string>{"Kept"});
   EXPECT_EQ(stored(), std::vector<std::string>{(root / "kept").string()});
@@ -108,7 +110,8 @@ TEST_F(Opened, RemovingAnOpenedItemForgetsItEverywhere) {
   auto item = library->open(addMap(root / "elsewhere", "Elsewhere"));
   library->noteOpened(item);
   auto project = library->project(item);
-  for (const auto& other : {library->mine->front(), library->builtIn->front()}) library->removeFromList(other);
+  for (const auto& other : {library->mine->front(), library->builtIn->front()})
+    library->removeFromList(other);
   EXPECT_EQ(library->mine->size(), 1u);
   library->removeFromList(item);
   EXPECT_TRUE(library->opened->empty());
