@@ -5,7 +5,7 @@
 
 #include <system_error>
 
-#include "TavikCore/Check/MapText.h"
+#include "TavikCore/Community/MapText.h"
 #include "TavikCore/Container/MapWad.h"
 #include "TavikFoundation/Text/TextFold.h"
 #include "Tavik_Zaza/Library/Library.h"

@@ -1,8 +1,8 @@
 // The re-check: a burst of changes leads to one check, 0.35 s after the last
 // of them, run on the background queue over a copy of the files; only the
 // check of the latest request publishes.
-#include "TavikCore/Check/MapLimits.h"
 #include "TavikCore/Check/MapValidation.h"
+#include "TavikCore/Container/MapLimits.h"
 #include "Tavik_Zaza/Project/MapProject.h"
 
 namespace tavik {

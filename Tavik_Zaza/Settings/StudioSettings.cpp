@@ -1,6 +1,6 @@
 #include "Tavik_Zaza/Settings/StudioSettings.h"
 
-#include "TavikCore/Check/MapText.h"
+#include "TavikCore/Community/MapText.h"
 
 namespace tavik {
 
