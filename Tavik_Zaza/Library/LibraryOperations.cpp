@@ -2,7 +2,11 @@
 // a private copy first, so the move can be undone even when the trash can't
 // give the folder back.
 #include <sys/stat.h>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
+#include <memory>
 #include <system_error>
 
 #include "TavikCore/Community/MapText.h"
@@ -37,10 +41,25 @@ std::string trimmed(std::string_view text, bool lines) {
   return TextFold::utf8(std::u32string_view(scalars).substr(start, end - start));
 }
 
+// The first characters of a text, counted as a reader counts them (an
+// accented letter or a flag is one character, whatever its code points).
 std::string prefix(std::string_view text, std::size_t characters) {
-  auto scalars = TextFold::scalars(text);
-  if (scalars.size() > characters) scalars.resize(characters);
-  return TextFold::utf8(scalars);
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> it(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  auto source =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  if (U_FAILURE(status)) return std::string(text);
+  it->setText(source);
+  int32_t end = 0;
+  for (std::size_t n = 0; n < characters; ++n) {
+    int32_t next = it->next();
+    if (next == icu::BreakIterator::DONE) break;
+    end = next;
+  }
+  std::string out;
+  source.tempSubString(0, end).toUTF8String(out);
+  return out;
 }
 
 // Copies a folder with everything in it; links are copied as links.
@@ -199,8 +218,10 @@ void Library::moveToTrash(const Entry& entry, bool undoable) {
   } catch (const std::system_error& failure) {
     // Nothing is deleted for good: without a trash to take it, the map stays.
     fs::remove_all(kept, error);
-    throw MapWadError("\u201C" + entry.name +
-                      "\u201D can't be moved to the Trash: " + failure.code().message());
+    auto reason = failure.code() == std::errc::cross_device_link
+                      ? std::string("the Trash is on another drive")
+                      : failure.code().message();
+    throw MapWadError("\u201C" + entry.name + "\u201D can't be moved to the Trash: " + reason);
   }
   projects_.erase(entry.id());
   reload();

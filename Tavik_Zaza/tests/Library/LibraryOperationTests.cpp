@@ -160,6 +160,12 @@ TEST_F(Operations, DuplicatingABuiltInMapKeepsItsNameIdAndSignatures) {
   auto longName = std::string(38, 'L');
   auto longCopy = library->duplicate(own("long", longName));
   EXPECT_EQ(longCopy.name, std::string(35, 'L') + " copy");
+  std::string accented;
+  for (int i = 0; i < 36; ++i) accented += "e\u0301";  // 36 characters of two code points each
+  auto accentedCopy = library->duplicate(own("accented", accented));
+  std::string kept;
+  for (int i = 0; i < 35; ++i) kept += "e\u0301";
+  EXPECT_EQ(accentedCopy.name, kept + " copy");
   for (const auto& e : library->all()) settle(library->cachedProject(e));
 }
 
