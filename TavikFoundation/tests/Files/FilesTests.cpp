@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "TavikFoundation/Files/AtomicFile.h"
 #include "TavikFoundation/Files/InsideFolder.h"
+#include "TavikFoundation/Files/UserFolders.h"
 
 namespace tavik {
 namespace {
@@ -96,6 +99,51 @@ TEST_F(Files, OpeningAPathNeverFollowsALinkOutOfTheFolder) {
   ASSERT_TRUE(made.has_value());
   EXPECT_EQ(made->second, "t.png");
   EXPECT_TRUE(fs::is_directory(folder / "inside" / "textures"));
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+// Sets environment variables for one test and puts them back afterwards.
+struct Environment {
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  void set(const std::string& name, const std::optional<std::string>& value) {
+    const char* old = std::getenv(name.c_str());
+    saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value)
+      ::setenv(name.c_str(), value->c_str(), 1);
+    else
+      ::unsetenv(name.c_str());
+  }
+  ~Environment() {
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+      if (it->second)
+        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        ::unsetenv(it->first.c_str());
+  }
+};
+
+TEST_F(Files, TheUserFoldersFollowTheXDGSettings) {
+  Environment env;
+  env.set("XDG_CONFIG_HOME", (folder / "config").string());
+  env.set("XDG_DATA_HOME", std::nullopt);
+  auto home = UserFolders::home();
+  EXPECT_EQ(UserFolders::documents(), home / "Documents");
+  EXPECT_EQ(UserFolders::data(), home / ".local/share");
+  fs::create_directories(folder / "config");
+  std::ofstream(folder / "config/user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                  << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                  << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+  EXPECT_EQ(UserFolders::documents(), home / "Papers");
+  std::ofstream(folder / "config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"/srv/docs\"\n";
+  EXPECT_EQ(UserFolders::documents(), fs::path("/srv/docs"));
+  env.set("XDG_DATA_HOME", (folder / "data").string());
+  EXPECT_EQ(UserFolders::data(), folder / "data");
+  EXPECT_EQ(UserFolders::config(), folder / "config");
 }
 
 }  // namespace
