@@ -21,6 +21,8 @@ PACKAGES=(
   libavahi-client-dev               # DNS-SD browse for trainers on the local network
   dbus-daemon python3-dbusmock      # tests: a fake org.bluez on a private bus
   libpng-dev libjpeg-dev            # benchmark peers and Qt-free pictures
+  libsecret-1-dev                   # the author's key in the Secret Service
+  gnome-keyring dbus-daemon         # tests: a Secret Service on a private D-Bus session
   # the 3-D scene layer: OpenGL 3.3 core through libepoxy, glm maths, and
   # headless rendering through EGL on Mesa's surfaceless llvmpipe
   libepoxy-dev libglm-dev libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0
