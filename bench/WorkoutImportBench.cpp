@@ -34,7 +34,9 @@ void Import(benchmark::State& state) {
 }
 BENCHMARK(Import)->Unit(benchmark::kMillisecond);
 
-void countElement(void* data, const XML_Char*, const XML_Char**) { ++*static_cast<long*>(data); }
+void countElement(void* data, const XML_Char*, const XML_Char**) {
+  ++*static_cast<long*>(data);
+}
 
 void BareExpat(benchmark::State& state) {
   const auto& bytes = document();

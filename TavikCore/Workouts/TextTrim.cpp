@@ -62,7 +62,9 @@ std::string_view trim(std::string_view text, Trimmed trimmed) {
 
 }  // namespace
 
-std::string_view spaces(std::string_view text) { return trim(text, isSpace); }
+std::string_view spaces(std::string_view text) {
+  return trim(text, isSpace);
+}
 
 std::string_view white(std::string_view text) {
   return trim(text, [](char32_t c) { return isSpace(c) || isLineBreak(c); });

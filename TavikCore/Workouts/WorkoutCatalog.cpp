@@ -71,8 +71,9 @@ WorkoutCatalog::Folder WorkoutCatalog::read(const fs::path& folder, Workout::Ori
     if (lowerASCII(it->path().extension().string()) == ".json") files.push_back(it->path());
   }
   // UTF-8 bytes sort like code points.
-  std::sort(files.begin(), files.end(),
-            [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    return a.filename().string() < b.filename().string();
+  });
   Folder out;
   for (const auto& file : files) {
     const std::string name = file.filename().string();
@@ -160,7 +161,9 @@ const WorkoutCatalog::Bundled& WorkoutCatalog::bundled() {
   return value;
 }
 
-const std::vector<Workout>& Workout::library() { return WorkoutCatalog::bundled().library; }
+const std::vector<Workout>& Workout::library() {
+  return WorkoutCatalog::bundled().library;
+}
 
 const std::vector<std::int64_t>& Workout::lengths() {
   static const std::vector<std::int64_t> value = WorkoutCatalog::bundled().lengths();
@@ -172,6 +175,8 @@ const Workout& Workout::rampTest() {
   return value;
 }
 
-std::optional<Workout> Workout::find(std::string_view id) { return WorkoutCatalog::bundled().find(id); }
+std::optional<Workout> Workout::find(std::string_view id) {
+  return WorkoutCatalog::bundled().find(id);
+}
 
 }  // namespace tavik

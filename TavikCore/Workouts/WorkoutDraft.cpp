@@ -19,10 +19,16 @@ using Role = WorkoutStep::Role;
 
 // Counts from a synced draft are not checked when set: they are taken as at
 // least 1 and multiplied in double, so nothing overflows.
-double atLeastOne(std::int64_t count) { return std::max(1.0, static_cast<double>(count)); }
-double lessOne(std::int64_t count) { return std::max(0.0, static_cast<double>(count) - 1); }
+double atLeastOne(std::int64_t count) {
+  return std::max(1.0, static_cast<double>(count));
+}
+double lessOne(std::int64_t count) {
+  return std::max(0.0, static_cast<double>(count) - 1);
+}
 
-std::string percent(double share) { return std::to_string(wholeNumber(share * 100)) + "%"; }
+std::string percent(double share) {
+  return std::to_string(wholeNumber(share * 100)) + "%";
+}
 
 WorkoutStep easy(double seconds, double level) {
   WorkoutStep s;
@@ -151,14 +157,14 @@ double WorkoutDraft::duration() const {
 }
 
 double Block::level(double ftp) const {
-  double l = target == Target::ftp ? pct
+  double l = target == Target::ftp     ? pct
              : target == Target::watts ? static_cast<double>(watts) / std::max(1.0, ftp)
                                        : heartLevel(heartZone);
   return std::clamp(l, 0.2, 3.0);
 }
 
 double Block::fromLevel(double ftp) const {
-  double l = target == Target::ftp ? fromPct
+  double l = target == Target::ftp     ? fromPct
              : target == Target::watts ? static_cast<double>(fromWatts) / std::max(1.0, ftp)
                                        : heartLevel(heartZone);
   return std::clamp(l, 0.2, 3.0);
@@ -223,16 +229,18 @@ std::string Block::summary(double ftp) const {
                 "and the easy time between.",
                 reps, Format::clock(onSeconds), level, Format::clock(offSeconds));
       if (sets >= 2)
-        text = tr("%lld sets of %@",
-                  "Workout builder: intervals in sets. %lld is how many sets, %@ the line for one set (4 \u00d7 "
-                  "4:00 at 100%, 3:00 easy).",
-                  sets, text);
+        text =
+            tr("%lld sets of %@",
+               "Workout builder: intervals in sets. %lld is how many sets, %@ the line for one set (4 \u00d7 "
+               "4:00 at 100%, 3:00 easy).",
+               sets, text);
       break;
     case Kind::sprints:
-      text = tr("%lld \u00d7 %lld s flat out, %@ easy",
-                "Workout builder: a sprints block. %lld is how many, then each sprint's seconds, then the easy "
-                "time between.",
-                reps, wholeNumber(std::trunc(onSeconds)), Format::clock(offSeconds));
+      text =
+          tr("%lld \u00d7 %lld s flat out, %@ easy",
+             "Workout builder: a sprints block. %lld is how many, then each sprint's seconds, then the easy "
+             "time between.",
+             reps, wholeNumber(std::trunc(onSeconds)), Format::clock(offSeconds));
       break;
     case Kind::ramp: {
       std::string start = target == Target::watts ? std::to_string(fromWatts) + " W" : percent(fromPct);
@@ -246,9 +254,9 @@ std::string Block::summary(double ftp) const {
                 Format::clock(seconds));
       break;
     case Kind::cooldown:
-      text = tr("%@ down from %@",
-                "Workout builder: a cool-down block. The time, then the target it starts at.",
-                Format::clock(seconds), level);
+      text =
+          tr("%@ down from %@", "Workout builder: a cool-down block. The time, then the target it starts at.",
+             Format::clock(seconds), level);
       break;
   }
   if (cadence >= 1 && takesCadence(kind))
@@ -367,14 +375,16 @@ Block Block::fromJSON(const JSONValue& json, const std::string& path) {
 JSONValue WorkoutDraft::toJSON() const {
   JSONArray list;
   for (const auto& b : blocks) list.push_back(b.toJSON());
-  return JSONValue::object({{"name", JSONValue::string(name)}, {"blocks", JSONValue::array(std::move(list))}});
+  return JSONValue::object(
+      {{"name", JSONValue::string(name)}, {"blocks", JSONValue::array(std::move(list))}});
 }
 
 WorkoutDraft WorkoutDraft::fromJSON(const JSONValue& json, const std::string& path) {
   JSONFields f(json, path);
   WorkoutDraft draft;
   draft.name = f.string("name");
-  draft.blocks = f.list("blocks", [](const JSONValue& v, const std::string& p) { return Block::fromJSON(v, p); });
+  draft.blocks =
+      f.list("blocks", [](const JSONValue& v, const std::string& p) { return Block::fromJSON(v, p); });
   return draft;
 }
 
@@ -383,14 +393,16 @@ std::string title(WorkoutDraft::Block::Kind kind) {
     case Kind::warmup:
       return tr("Warm-up", "Workout builder: a kind of block. Under 16 characters.");
     case Kind::steady:
-      return tr("Steady block", "Workout builder: a kind of block, riding at one level. Under 16 characters.");
+      return tr("Steady block",
+                "Workout builder: a kind of block, riding at one level. Under 16 characters.");
     case Kind::intervals:
       return tr("Intervals", "Workout builder: a kind of block, repeated efforts. Under 16 characters.");
     case Kind::sprints:
       return tr("Sprints", "Workout builder: a kind of block. Under 16 characters.");
     case Kind::ramp:
-      return tr("Ramp",
-                "Workout builder: a kind of block whose target rises or falls steadily. Under 16 characters.");
+      return tr(
+          "Ramp",
+          "Workout builder: a kind of block whose target rises or falls steadily. Under 16 characters.");
     case Kind::freeRide:
       return tr("Free ride",
                 "Workout builder: a kind of block ridden without a held target. Under 16 characters.");
@@ -401,9 +413,10 @@ std::string title(WorkoutDraft::Block::Kind kind) {
 }
 
 std::string_view symbol(WorkoutDraft::Block::Kind kind) {
-  static constexpr std::string_view symbols[] = {"sunrise.fill", "equal.circle.fill", "square.stack.3d.up.fill",
-                                                 "bolt.fill",    "chart.line.uptrend.xyaxis", "wind",
-                                                 "sunset.fill"};
+  static constexpr std::string_view symbols[] = {
+      "sunrise.fill", "equal.circle.fill",         "square.stack.3d.up.fill",
+      "bolt.fill",    "chart.line.uptrend.xyaxis", "wind",
+      "sunset.fill"};
   return symbols[static_cast<int>(kind)];
 }
 
@@ -414,7 +427,8 @@ std::string title(WorkoutDraft::Block::Target target) {
     case Target::watts:
       return tr("Watts", "Workout builder: set a block's target in watts. Under 10 characters.");
     case Target::heart:
-      return tr("Heart zone", "Workout builder: set a block's target as a heart-rate zone. Under 12 characters.");
+      return tr("Heart zone",
+                "Workout builder: set a block's target as a heart-rate zone. Under 12 characters.");
   }
   return {};
 }

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "TavikFoundation/JSON/JSONValue.h"
-#include "TavikNet/Bytes/UUID.h"
 #include "TavikCore/Settings/EnumTraits.h"
 #include "TavikCore/Workouts/Workout.h"
+#include "TavikFoundation/JSON/JSONValue.h"
+#include "TavikNet/Bytes/UUID.h"
 
 namespace tavik {
 
@@ -95,7 +95,8 @@ template <>
 struct EnumTraits<WorkoutDraft::Block::Target> {
   using T = WorkoutDraft::Block::Target;
   static constexpr std::string_view what = "block target";
-  static constexpr std::array<EnumCase<T>, 3> cases{{{T::ftp, "ftp"}, {T::watts, "watts"}, {T::heart, "heart"}}};
+  static constexpr std::array<EnumCase<T>, 3> cases{
+      {{T::ftp, "ftp"}, {T::watts, "watts"}, {T::heart, "heart"}}};
 };
 
 }  // namespace tavik

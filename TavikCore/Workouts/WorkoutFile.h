@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "TavikFoundation/Bytes/Bytes.h"
 #include "TavikCore/Workouts/Workout.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

@@ -18,7 +18,9 @@ namespace {
 using Role = WorkoutStep::Role;
 using Problem = WorkoutFile::Problem;
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 std::string joined(const std::vector<std::string>& words, std::string_view by) {
   std::string out;
@@ -227,9 +229,11 @@ class StepReader {
     if (!type) f.fail("needs a \"type\": " + typesList + ".");
     auto role = fromRawValue<Role>(*type);
     if (!role) f.fail("unknown type " + inQuotes(*type) + ". Use " + typesList + ".");
-    if (*role == Role::ramp && !allowRamp_) f.fail("\"ramp\" steps belong to the ramp test (\"test\": \"ramp\").");
+    if (*role == Role::ramp && !allowRamp_)
+      f.fail("\"ramp\" steps belong to the ramp test (\"test\": \"ramp\").");
     auto seconds = f.time("duration");
-    if (!seconds || !(*seconds > 0)) f.fail("needs a \"duration\": seconds (90) or minutes and seconds (\"1:30\").");
+    if (!seconds || !(*seconds > 0))
+      f.fail("needs a \"duration\": seconds (90) or minutes and seconds (\"1:30\").");
     auto power = f.number("power"), from = f.number("from"), to = f.number("to");
     bool single = power && !from && !to, ramp = !power && from && to;
     if (!single && !ramp)
@@ -237,7 +241,8 @@ class StepReader {
     double start = single ? *power : *from, end = single ? *power : *to;
     for (double target : {start, end}) {
       if (target < WorkoutFile::powerLow || target > WorkoutFile::powerHigh)
-        f.fail("a target of " + WorkoutFile::number(target) + "% is out of range: use 20 to 300 (percent of FTP, so 95 not 0.95).");
+        f.fail("a target of " + WorkoutFile::number(target) +
+               "% is out of range: use 20 to 300 (percent of FTP, so 95 not 0.95).");
     }
     Template t;
     WorkoutStep& s = t.step;
@@ -248,14 +253,16 @@ class StepReader {
     s.cue = *role == Role::work ? WorkoutStep::Cue::effort : WorkoutStep::Cue::steady;
     if (auto cue = f.string("cue")) {
       auto known = fromRawValue<WorkoutStep::Cue>(*cue);
-      if (!known) f.fail("unknown cue " + inQuotes(*cue) + ". Use " + joined(WorkoutFile::cues(), ", ") + ".");
+      if (!known)
+        f.fail("unknown cue " + inQuotes(*cue) + ". Use " + joined(WorkoutFile::cues(), ", ") + ".");
       s.cue = *known;
     }
     s.cadence = f.whole("cadence");
     if (s.cadence && (*s.cadence < WorkoutFile::cadenceLow || *s.cadence > WorkoutFile::cadenceHigh))
       f.fail("a cadence of " + std::to_string(*s.cadence) + " rpm is out of range (30 to 200).");
     s.heartZone = f.whole("heartZone");
-    if (s.heartZone && (*s.heartZone < WorkoutFile::heartZoneLow || *s.heartZone > WorkoutFile::heartZoneHigh))
+    if (s.heartZone &&
+        (*s.heartZone < WorkoutFile::heartZoneLow || *s.heartZone > WorkoutFile::heartZoneHigh))
       f.fail("\"heartZone\" should be a heart-rate zone from 1 to 5.");
     if (*role == Role::ramp) ++ramps_;
     auto label = f.string("label");
@@ -291,8 +298,9 @@ class StepReader {
         line.anchor = {keys[a].second, *values[a]};
       }
       if (given != 1)
-        c.fail("give exactly one of \"at\" (seconds after the step starts), \"toGo\" (before it ends) or "
-               "\"before\" (before it starts).");
+        c.fail(
+            "give exactly one of \"at\" (seconds after the step starts), \"toGo\" (before it ends) or "
+            "\"before\" (before it starts).");
       CoachCall::Style style = WorkoutFile::defaultStyle(role, line.anchor);
       if (auto word = c.string("style")) {
         auto known = fromRawValue<CoachCall::Style>(*word);
@@ -327,7 +335,8 @@ class StepReader {
     if (!list || list->empty()) f.fail("a set needs \"steps\": what to ride each time round.");
     auto ridden = readSetList(f, "steps", "step");
     auto between = readSetList(f, "between", "between step");
-    if (std::none_of(ridden.begin(), ridden.end(), [](const Template& t) { return t.step.role == Role::work; }))
+    if (std::none_of(ridden.begin(), ridden.end(),
+                     [](const Template& t) { return t.step.role == Role::work; }))
       f.fail("a set needs at least one \"work\" step.");
     std::int64_t set = nextSet_++;
     for (std::int64_t r = 1; r <= repeat; ++r) {
@@ -340,14 +349,16 @@ class StepReader {
 
   // One step of repetition r of `reps`; `lastRep` is the repetition whose
   // last calls apply (the one before the last for steps between repetitions).
-  static WorkoutStep instance(const Template& t, std::int64_t r, std::int64_t reps, std::optional<std::int64_t> set,
+  static WorkoutStep instance(const Template& t, std::int64_t r, std::int64_t reps,
+                              std::optional<std::int64_t> set,
                               std::optional<std::int64_t> lastRep = std::nullopt) {
     WorkoutStep s = t.step;
     auto calls = r == 1 && t.first ? t.first : t.calls;
     if (r == lastRep.value_or(reps) && t.last) calls = t.last;
     if (calls) {
       auto fill = [&](std::string text) {
-        return replaced(replaced(std::move(text), "{rep}", std::to_string(r)), "{reps}", std::to_string(reps));
+        return replaced(replaced(std::move(text), "{rep}", std::to_string(r)), "{reps}",
+                        std::to_string(reps));
       };
       for (ScriptLine& line : *calls) {
         line.call.text = fill(line.call.text);
@@ -398,8 +409,8 @@ WorkoutFile::Entry WorkoutFile::decode(ByteView bytes, Workout::Origin origin) {
   auto fileVersion = f.whole("version");
   if (!fileVersion) f.fail("Needs \"version\": 1.");
   if (*fileVersion > version)
-    f.fail("Written for a newer Tavik (version " + std::to_string(*fileVersion) + "); this one reads version " +
-           std::to_string(version) + ".");
+    f.fail("Written for a newer Tavik (version " + std::to_string(*fileVersion) +
+           "); this one reads version " + std::to_string(version) + ".");
   if (*fileVersion < version)
     f.fail("Has \"version\": " + std::to_string(*fileVersion) + "; the first version is 1.");
   auto id = f.string("id");
@@ -430,8 +441,7 @@ WorkoutFile::Entry WorkoutFile::decode(ByteView bytes, Workout::Origin origin) {
   auto steps = StepReader(test.has_value()).read(*list);
   double total = 0;
   for (const auto& s : steps) total += s.seconds;
-  if (total > longest)
-    f.fail("It's " + Format::clock(total) + " long; a workout can be up to six hours.");
+  if (total > longest) f.fail("It's " + Format::clock(total) + " long; a workout can be up to six hours.");
   std::optional<CoachCall> finish;
   if (const JSONObject* object = f.object("finish")) {
     Fields ff(*object, "finish");
@@ -465,11 +475,11 @@ const std::vector<std::string>& WorkoutFile::cues() {
 }
 
 const std::vector<std::string>& WorkoutFile::fields(std::string_view kind) {
-  static const std::vector<std::string> workout{"format", "version", "id",    "name",  "focus", "summary",
+  static const std::vector<std::string> workout{"format", "version", "id",   "name",  "focus", "summary",
                                                 "note",   "order",   "test", "steps", "finish"};
-  static const std::vector<std::string> step{"type",  "duration",  "power", "from",  "to",         "cue",
-                                             "cadence", "heartZone", "label", "free", "calls", "firstCalls",
-                                             "lastCalls"};
+  static const std::vector<std::string> step{"type",  "duration",   "power",     "from",  "to",
+                                             "cue",   "cadence",    "heartZone", "label", "free",
+                                             "calls", "firstCalls", "lastCalls"};
   static const std::vector<std::string> set{"type", "repeat", "steps", "between"};
   static const std::vector<std::string> call{"at", "toGo", "before", "text", "detail", "say", "style"};
   static const std::vector<std::string> finish{"text", "detail", "say"};

@@ -44,7 +44,9 @@ std::string string(std::string_view text) {
   return out + "\"";
 }
 
-std::string twoDigits(std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string twoDigits(std::int64_t n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
 
 std::string time(double seconds, bool always) {
   if (seconds != std::round(seconds)) return WorkoutFile::number(seconds);
@@ -54,7 +56,9 @@ std::string time(double seconds, bool always) {
   return "\"" + std::to_string(s / 3600) + ":" + twoDigits(s / 60 % 60) + ":" + twoDigits(s % 60) + "\"";
 }
 
-std::string entry(std::string_view key, const std::string& value) { return "\"" + std::string(key) + "\": " + value; }
+std::string entry(std::string_view key, const std::string& value) {
+  return "\"" + std::string(key) + "\": " + value;
+}
 
 std::string joined(const Lines& parts, std::string_view by) {
   std::string out;
@@ -72,7 +76,9 @@ Lines words(const CoachCall& call) {
   return out;
 }
 
-std::string percent(double share) { return WorkoutFile::number(share * 100); }
+std::string percent(double share) {
+  return WorkoutFile::number(share * 100);
+}
 
 Lines stepLines(const WorkoutStep& s, const std::string& indent, std::int64_t& ramps) {
   if (s.role == Role::ramp) ++ramps;
@@ -87,7 +93,8 @@ Lines stepLines(const WorkoutStep& s, const std::string& indent, std::int64_t& r
   if (s.cue != defaultCue) fields.push_back(entry("cue", string(rawValue(s.cue))));
   if (s.cadence) fields.push_back(entry("cadence", std::to_string(*s.cadence)));
   if (s.heartZone) fields.push_back(entry("heartZone", std::to_string(*s.heartZone)));
-  if (s.label != WorkoutFile::defaultLabel(s.role, s.cue, ramps)) fields.push_back(entry("label", string(s.label)));
+  if (s.label != WorkoutFile::defaultLabel(s.role, s.cue, ramps))
+    fields.push_back(entry("label", string(s.label)));
   if (s.free) fields.push_back(entry("free", *s.free ? "true" : "false"));
   if (s.calls && s.calls->empty()) fields.push_back("\"calls\": []");
   if (!s.calls || s.calls->empty()) return {indent + "{ " + joined(fields, ", ") + " }"};

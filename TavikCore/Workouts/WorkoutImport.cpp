@@ -4,11 +4,11 @@
 
 #include <expat.h>
 
+#include <locale.h>
 #include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <map>
 
 #include "TavikCore/Settings/Localizer.h"
@@ -86,7 +86,8 @@ class ZWOReader {
 
   // Hard enough and short enough to be an effort; easy; or steady riding.
   WorkoutStep& effort(double seconds, double from, double to, double p) {
-    if (p >= 0.88 && seconds <= 3600) return add(Role::work, seconds, from, to, Cue::effort, Workout::zoneLabel(p));
+    if (p >= 0.88 && seconds <= 3600)
+      return add(Role::work, seconds, from, to, Cue::effort, Workout::zoneLabel(p));
     if (p < 0.6) return add(Role::rest, seconds, from, to, Cue::steady, "Easy");
     return add(Role::steady, seconds, from, to, Cue::steady, Workout::zoneLabel(p));
   }
@@ -94,11 +95,13 @@ class ZWOReader {
   void read(const std::string& tag) {
     double seconds = attribute("duration", 0);
     if (tag == "warmup") {
-      add(Role::warmup, seconds, attribute("powerlow", 0.45), attribute("powerhigh", 0.7), Cue::steady, "Warm up")
+      add(Role::warmup, seconds, attribute("powerlow", 0.45), attribute("powerhigh", 0.7), Cue::steady,
+          "Warm up")
           .cadence = cadence();
     } else if (tag == "cooldown") {
       double lo = attribute("powerlow", 0.6), hi = attribute("powerhigh", 0.4);
-      add(Role::cooldown, seconds, std::max(lo, hi), std::min(lo, hi), Cue::steady, "Cool down").cadence = cadence();
+      add(Role::cooldown, seconds, std::max(lo, hi), std::min(lo, hi), Cue::steady, "Cool down").cadence =
+          cadence();
     } else if (tag == "steadystate") {
       double p = attribute("power").value_or(attribute("powerlow", 0.6));
       effort(seconds, p, p, p).cadence = cadence();
@@ -130,7 +133,8 @@ class ZWOReader {
       WorkoutStep& work = add(Role::work, on, onPower, onPower, Cue::effort, Workout::zoneLabel(onPower));
       work.cadence = cadence();
       work.set = set_;
-      if (off > 0) add(Role::rest, off, offPower, offPower, Cue::steady, "Easy").cadence = cadence("cadenceresting");
+      if (off > 0)
+        add(Role::rest, off, offPower, offPower, Cue::steady, "Easy").cadence = cadence("cadenceresting");
     }
   }
 
@@ -148,13 +152,15 @@ struct Parser {
 void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   static_cast<Parser*>(data)->reader.start(name, attributes);
 }
-void XMLCALL onEnd(void* data, const XML_Char* name) { static_cast<Parser*>(data)->reader.end(name); }
+void XMLCALL onEnd(void* data, const XML_Char* name) {
+  static_cast<Parser*>(data)->reader.end(name);
+}
 void XMLCALL onText(void* data, const XML_Char* text, int length) {
   static_cast<Parser*>(data)->reader.characters(std::string_view(text, static_cast<std::size_t>(length)));
 }
 // A file that declares entities is refused outright: no expansion, no outside files.
-void XMLCALL onEntity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
-                      const XML_Char*, const XML_Char*) {
+void XMLCALL onEntity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                      const XML_Char*, const XML_Char*, const XML_Char*) {
   XML_StopParser(static_cast<Parser*>(data)->parser, XML_FALSE);
 }
 
@@ -168,10 +174,11 @@ locale_t cLocale() {
 std::string WorkoutImport::Failure::message() const {
   switch (kind) {
     case Kind::unknownFormat:
-      return tr("Tavik reads its own .json workout files and .zwo, .erg and .mrc ones, not .%@.",
-                "Importing a workout file: the error. %@ is the file's extension (fit). Keep the extensions as "
-                "they are.",
-                extension);
+      return tr(
+          "Tavik reads its own .json workout files and .zwo, .erg and .mrc ones, not .%@.",
+          "Importing a workout file: the error. %@ is the file's extension (fit). Keep the extensions as "
+          "they are.",
+          extension);
     case Kind::unreadable:
       return tr("That file couldn't be read as a workout.", "Importing a workout file: the error.");
     case Kind::empty:
@@ -205,8 +212,8 @@ WorkoutImport::Read WorkoutImport::zwo(ByteView bytes) {
   do {
     std::size_t n = std::min(chunk, bytes.size() - at);
     bool last = at + n == bytes.size();
-    parsed = XML_Parse(p.parser, reinterpret_cast<const char*>(bytes.data() + at), static_cast<int>(n), last) ==
-             XML_STATUS_OK;
+    parsed = XML_Parse(p.parser, reinterpret_cast<const char*>(bytes.data() + at), static_cast<int>(n),
+                       last) == XML_STATUS_OK;
     at += n;
   } while (parsed && at < bytes.size());
   XML_ParserFree(p.parser);
@@ -219,7 +226,8 @@ std::optional<double> WorkoutImport::number(std::string_view text) {
   if (trimmed.empty()) return std::nullopt;
   char* end = nullptr;
   double x = strtod_l(trimmed.c_str(), &end, cLocale());
-  if (end != trimmed.c_str() + trimmed.size() || !std::isfinite(x) || std::fabs(x) > 1'000'000) return std::nullopt;
+  if (end != trimmed.c_str() + trimmed.size() || !std::isfinite(x) || std::fabs(x) > 1'000'000)
+    return std::nullopt;
   return x;
 }
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "TavikFoundation/Bytes/Bytes.h"
 #include "TavikCore/Workouts/Workout.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

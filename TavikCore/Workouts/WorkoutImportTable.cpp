@@ -60,7 +60,9 @@ std::vector<double> rowNumbers(std::string_view line) {
   return out;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
 
 // "Hills.erg" without its extension; a leading dot is not one.
 std::string withoutExtension(std::string_view name) {
@@ -86,7 +88,9 @@ std::vector<WorkoutStep> stepsOf(const std::vector<Row>& rows, double scale) {
     s.from = rows[k].value * scale;
     s.to = rows[k + 1].value * scale;
     double m = std::max(s.from, s.to);
-    s.role = m >= 0.88 ? WorkoutStep::Role::work : m < 0.6 ? WorkoutStep::Role::rest : WorkoutStep::Role::steady;
+    s.role = m >= 0.88 ? WorkoutStep::Role::work
+             : m < 0.6 ? WorkoutStep::Role::rest
+                       : WorkoutStep::Role::steady;
     s.cue = s.role == WorkoutStep::Role::work ? WorkoutStep::Cue::effort : WorkoutStep::Cue::steady;
     s.label = m < 0.6 ? "Easy" : Workout::zoneLabel(m);
     steps.push_back(std::move(s));

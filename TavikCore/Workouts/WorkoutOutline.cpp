@@ -15,9 +15,13 @@ namespace {
 
 using Role = WorkoutStep::Role;
 
-double peak(const WorkoutStep& s) { return std::max(s.from, s.to); }
+double peak(const WorkoutStep& s) {
+  return std::max(s.from, s.to);
+}
 
-std::string percent(double level) { return std::to_string(wholeNumber(level * 100)) + "%"; }
+std::string percent(double level) {
+  return std::to_string(wholeNumber(level * 100)) + "%";
+}
 
 std::string levelText(const WorkoutStep& s) {
   if (s.isFree()) {
@@ -40,7 +44,9 @@ bool alike(const WorkoutStep& a, const WorkoutStep& b) {
          std::fabs(a.to - b.to) < 0.005 && a.label == b.label;
 }
 
-std::int64_t wholeMinutes(const Workout& w) { return wholeNumber(w.duration() / 60); }
+std::int64_t wholeMinutes(const Workout& w) {
+  return wholeNumber(w.duration() / 60);
+}
 
 // The workout with the smallest score among those `eligible` allows; the
 // first in the list wins a tie.
@@ -91,8 +97,8 @@ Workout::Focus Workout::focusOf(const std::vector<WorkoutStep>& steps) {
   for (const auto& s : steps) {
     if (s.role != Role::work) continue;
     double p = peak(s);
-    Focus f = s.cue == WorkoutStep::Cue::sprint ? Focus::sprint
-              : s.isFree()                      ? Focus::sprint
+    Focus f = s.cue == WorkoutStep::Cue::sprint  ? Focus::sprint
+              : s.isFree()                       ? Focus::sprint
               : s.cue == WorkoutStep::Cue::climb ? Focus::climbing
               : p < 0.76                         ? Focus::endurance
               : p < 0.88                         ? Focus::tempo
@@ -216,7 +222,9 @@ Workout Workout::endingRamp(double t) const {
   return with(std::move(steps));
 }
 
-std::int64_t Workout::rampThreshold(double bestMinute) { return wholeNumber(bestMinute * rampFactor); }
+std::int64_t Workout::rampThreshold(double bestMinute) {
+  return wholeNumber(bestMinute * rampFactor);
+}
 
 std::vector<Workout::OutlineLine> Workout::outline() const {
   std::vector<OutlineLine> lines;

@@ -13,12 +13,14 @@ namespace {
 
 using Role = WorkoutStep::Role;
 
-bool plainStep(const WorkoutStep& s) { return s.from == s.to && !s.isFree() && !s.heartZone; }
+bool plainStep(const WorkoutStep& s) {
+  return s.from == s.to && !s.isFree() && !s.heartZone;
+}
 
 bool matches(const WorkoutStep& a, const WorkoutStep& b) {
-  return a.role == b.role && std::fabs(a.seconds - b.seconds) <= 0.5 && std::fabs(a.from - b.from) <= 0.0005 &&
-         std::fabs(a.to - b.to) <= 0.0005 && a.cadence == b.cadence && a.isFree() == b.isFree() &&
-         a.heartZone == b.heartZone;
+  return a.role == b.role && std::fabs(a.seconds - b.seconds) <= 0.5 &&
+         std::fabs(a.from - b.from) <= 0.0005 && std::fabs(a.to - b.to) <= 0.0005 && a.cadence == b.cadence &&
+         a.isFree() == b.isFree() && a.heartZone == b.heartZone;
 }
 
 // How many work-and-rest pairs repeat from step b (0 when no pair opens there).
@@ -27,7 +29,8 @@ std::size_t repeats(const std::vector<WorkoutStep>& s, std::size_t b) {
       !plainStep(s[b + 1]))
     return 0;
   std::size_t count = 1;
-  while (b + 2 * count + 1 < s.size() && matches(s[b + 2 * count], s[b]) && matches(s[b + 2 * count + 1], s[b + 1]))
+  while (b + 2 * count + 1 < s.size() && matches(s[b + 2 * count], s[b]) &&
+         matches(s[b + 2 * count + 1], s[b + 1]))
     ++count;
   return count;
 }
@@ -43,7 +46,9 @@ std::string attributeText(const std::vector<std::pair<std::string, std::string>>
 
 }  // namespace
 
-std::string WorkoutZWO::seconds(double x) { return std::to_string(std::max<std::int64_t>(1, wholeNumber(x))); }
+std::string WorkoutZWO::seconds(double x) {
+  return std::to_string(std::max<std::int64_t>(1, wholeNumber(x)));
+}
 
 std::string WorkoutZWO::power(double x) {
   double y = std::round(x * 1000) / 1000;
@@ -167,7 +172,8 @@ Bytes WorkoutZWO::encode(const Workout& workout, const std::string& author) {
   if (workout.note && !workout.note->empty())
     description += (description.empty() ? "" : ". ") + *workout.note;
   std::string tag = WorkoutFile::focusName(workout.focus);
-  std::transform(tag.begin(), tag.end(), tag.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+  std::transform(tag.begin(), tag.end(), tag.begin(),
+                 [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
   std::string out = "<workout_file>\n";
   out += "    <author>" + escape(author) + "</author>\n";
   out += "    <name>" + escape(workout.name) + "</name>\n";

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "TavikFoundation/Bytes/Bytes.h"
 #include "TavikCore/Workouts/Workout.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

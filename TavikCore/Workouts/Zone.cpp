@@ -39,12 +39,17 @@ std::optional<Zone> zoneNumbered(std::int64_t number) {
   return static_cast<Zone>(number);
 }
 
-std::string name(Zone zone) { return tr(info(zone).name, info(zone).comment); }
+std::string name(Zone zone) {
+  return tr(info(zone).name, info(zone).comment);
+}
 
-std::uint32_t hex(Zone zone) { return info(zone).hex; }
+std::uint32_t hex(Zone zone) {
+  return info(zone).hex;
+}
 
 const std::array<Zone, 7>& allZones() {
-  static const std::array<Zone, 7> zones{Zone::z1, Zone::z2, Zone::z3, Zone::z4, Zone::z5, Zone::z6, Zone::z7};
+  static const std::array<Zone, 7> zones{Zone::z1, Zone::z2, Zone::z3, Zone::z4,
+                                         Zone::z5, Zone::z6, Zone::z7};
   return zones;
 }
 

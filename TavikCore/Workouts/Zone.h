@@ -13,7 +13,9 @@ enum class Zone { z1 = 1, z2, z3, z4, z5, z6, z7 };
 // zone, and a share that compares false with every bound (NaN) is z7.
 Zone zoneOf(double pct);
 std::optional<Zone> zoneNumbered(std::int64_t number);
-inline std::int64_t rawValue(Zone zone) { return static_cast<std::int64_t>(zone); }
+inline std::int64_t rawValue(Zone zone) {
+  return static_cast<std::int64_t>(zone);
+}
 // Translated zone name.
 std::string name(Zone zone);
 // 0xRRGGBB, no alpha.

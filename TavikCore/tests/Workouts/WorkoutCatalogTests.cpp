@@ -23,9 +23,11 @@ class Folder {
   void write(const std::string& name, const std::string& text) const { std::ofstream(path_ / name) << text; }
 
   // A workout file of the given id lasting `seconds`.
-  void workout(const std::string& file, const std::string& id, int seconds, const std::string& extra = "") const {
+  void workout(const std::string& file, const std::string& id, int seconds,
+               const std::string& extra = "") const {
     write(file, R"({"format": "tavik-workout", "version": 1, "id": ")" + id + R"(", "name": "N", "steps": [
-                   {"type": "steady", "duration": )" + std::to_string(seconds) + R"(, "power": 60}]})" + extra);
+                   {"type": "steady", "duration": )" +
+                    std::to_string(seconds) + R"(, "power": 60}]})" + extra);
   }
 
  private:
@@ -44,10 +46,10 @@ TEST(WorkoutCatalog, ReadsJSONFilesInNameOrder) {
   EXPECT_EQ(read.entries[0].file.filename(), "B.JSON");  // capitals sort first
   EXPECT_EQ(read.entries[1].entry.workout.id, "a");
   EXPECT_EQ(read.entries[1].entry.workout.origin, Workout::Origin::imported);
-  EXPECT_EQ(read.problems,
-            (std::vector<std::string>{"broken.json: Not valid JSON (line 3): check for a missing comma, quote or "
-                                      "bracket.",
-                                      "c.json: Couldn't be read."}));
+  EXPECT_EQ(read.problems, (std::vector<std::string>{
+                               "broken.json: Not valid JSON (line 3): check for a missing comma, quote or "
+                               "bracket.",
+                               "c.json: Couldn't be read."}));
   auto missing = WorkoutCatalog::read(folder.path() / "nowhere", Workout::Origin::imported);
   EXPECT_TRUE(missing.entries.empty());
   EXPECT_TRUE(missing.problems.empty());
@@ -72,7 +74,8 @@ TEST(WorkoutCatalog, BundlesDropDuplicatesAndSortByLength) {
   for (const auto& w : bundle.library) ids.push_back(w.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"x-30", "x-45", "x-44", "x-45b"}));
   EXPECT_EQ(bundle.library[0].origin, Workout::Origin::library);
-  EXPECT_EQ(bundle.problems, (std::vector<std::string>{"e.json: the id \"x-30\" is already taken by another workout."}));
+  EXPECT_EQ(bundle.problems,
+            (std::vector<std::string>{"e.json: the id \"x-30\" is already taken by another workout."}));
   ASSERT_TRUE(bundle.rampTest);
   EXPECT_EQ(bundle.rampTest->id, "first-ramp");
   EXPECT_FALSE(bundle.find("second-ramp"));
@@ -111,9 +114,9 @@ TEST(WorkoutLibrary, TheBuiltInWorkoutsRead) {
   for (auto focus : {Workout::Focus::recovery, Workout::Focus::endurance, Workout::Focus::tempo,
                      Workout::Focus::sweetSpot, Workout::Focus::threshold, Workout::Focus::vo2,
                      Workout::Focus::climbing, Workout::Focus::sprint, Workout::Focus::anaerobic}) {
-    EXPECT_TRUE(std::any_of(Workout::library().begin(), Workout::library().end(),
-                            [&](const Workout& w) { return w.focus == focus; }))
-        << rawValue(focus);
+    EXPECT_TRUE(std::any_of(Workout::library().begin(), Workout::library().end(), [&](const Workout& w) {
+      return w.focus == focus;
+    })) << rawValue(focus);
   }
   std::int64_t previous = 0;
   for (const auto& w : Workout::library()) {

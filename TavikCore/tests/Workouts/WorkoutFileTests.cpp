@@ -9,12 +9,16 @@ namespace {
 
 using Role = WorkoutStep::Role;
 
-Bytes bytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
-std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+Bytes bytes(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
+std::string text(const Bytes& b) {
+  return std::string(b.begin(), b.end());
+}
 
 std::string file(const std::string& steps, const std::string& extra = "") {
-  return R"({"format": "tavik-workout", "version": 1, "id": "w-1", "name": "W")" + extra +
-         R"(, "steps": )" + steps + "}";
+  return R"({"format": "tavik-workout", "version": 1, "id": "w-1", "name": "W")" + extra + R"(, "steps": )" +
+         steps + "}";
 }
 
 WorkoutFile::Entry decode(const std::string& json, Workout::Origin origin = Workout::Origin::imported) {
@@ -49,7 +53,8 @@ TEST(WorkoutFile, RefusesFilesWithOneSentence) {
        "The name is over 60 characters."},
       {file("[]", R"(, "test": "yes")"), "\"test\" can only be \"ramp\" (the FTP ramp test)."},
       {file("[]", R"(, "focus": "Tempo")"),
-       "unknown focus \"Tempo\". Use one of: recovery, endurance, tempo, sweet-spot, threshold, vo2, anaerobic, "
+       "unknown focus \"Tempo\". Use one of: recovery, endurance, tempo, sweet-spot, threshold, vo2, "
+       "anaerobic, "
        "sprint, cadence, climbing, mixed, test."},
       {file("[]"), "Needs \"steps\": a list of at least one step."},
       {file("[1]"), "step 1 should be an object, { \"type\": \u2026 }."},
@@ -92,29 +97,36 @@ TEST(WorkoutFile, RefusesFilesWithOneSentence) {
        "step 1: \"firstCalls\" and \"lastCalls\" belong to steps in a set."},
       {file(R"([{"type": "work", "duration": 60, "power": 90, "zone": 2, "note": 1}])"),
        "step 1: unknown fields \"note\", \"zone\"."},
-      {file(R"([{"type": "work", "duration": 60, "power": 90}, {"type": "rest", "duration": 60, "power": 50, "x": 1}])"),
+      {file(
+           R"([{"type": "work", "duration": 60, "power": 90}, {"type": "rest", "duration": 60, "power": 50, "x": 1}])"),
        "step 2: unknown field \"x\"."},
       {file(R"([{"type": "work", "duration": 60, "power": 90}])", R"(, "colour": "red")"),
        "unknown field \"colour\"."},
       {file(R"([{"type": "work", "duration": 60, "power": 90, "calls": [5]}])"),
        "step 1, call 1 should be an object, { \"at\": 0, \"text\": \u2026 }."},
-      {file(R"([{"type": "work", "duration": 60, "power": 90, "calls": [{"at": 0, "toGo": 5, "text": "GO"}]}])"),
-       "step 1, call 1: give exactly one of \"at\" (seconds after the step starts), \"toGo\" (before it ends) or "
+      {file(
+           R"([{"type": "work", "duration": 60, "power": 90, "calls": [{"at": 0, "toGo": 5, "text": "GO"}]}])"),
+       "step 1, call 1: give exactly one of \"at\" (seconds after the step starts), \"toGo\" (before it "
+       "ends) or "
        "\"before\" (before it starts)."},
       {file(R"([{"type": "work", "duration": 60, "power": 90, "calls": [{"text": "GO"}]}])"),
-       "step 1, call 1: give exactly one of \"at\" (seconds after the step starts), \"toGo\" (before it ends) or "
+       "step 1, call 1: give exactly one of \"at\" (seconds after the step starts), \"toGo\" (before it "
+       "ends) or "
        "\"before\" (before it starts)."},
       {file(R"([{"type": "work", "duration": 60, "power": 90, "calls": [{"toGo": -1, "text": "GO"}]}])"),
        "step 1, call 1: \"toGo\" can't be negative."},
-      {file(R"([{"type": "work", "duration": 60, "power": 90, "calls": [{"at": 0, "text": "GO", "style": "loud"}]}])"),
+      {file(
+           R"([{"type": "work", "duration": 60, "power": 90, "calls": [{"at": 0, "text": "GO", "style": "loud"}]}])"),
        "step 1, call 1: unknown style \"loud\". Use go, push, info, relax, done."},
-      {file(R"([{"type": "work", "duration": 60, "power": 90, "calls": [{"at": 0}, {"at": 1, "text": " "}]}])"),
+      {file(
+           R"([{"type": "work", "duration": 60, "power": 90, "calls": [{"at": 0}, {"at": 1, "text": " "}]}])"),
        "step 1, call 1: needs \"text\": the big words on screen."},
       {file(R"([{"type": "work", "duration": 60, "power": 90, "calls": [{"at": 0, "text": ")" +
             std::string(41, 'A') + R"("}]}])"),
        "step 1, call 1: \"text\" is 41 characters; keep it to about 22 (40 at most)."},
-      {file(R"([{"type": "work", "duration": 60, "power": 90, "calls": [{"at": 0, "text": "GO", "detail": ")" +
-            std::string(101, 'a') + R"("}]}])"),
+      {file(
+           R"([{"type": "work", "duration": 60, "power": 90, "calls": [{"at": 0, "text": "GO", "detail": ")" +
+           std::string(101, 'a') + R"("}]}])"),
        "step 1, call 1: \"detail\" is 101 characters; keep it to about 48 (100 at most)."},
       {file(R"([{"type": "work", "duration": 60, "power": 90, "calls": [{"at": 0, "text": "GO", "say": ")" +
             std::string(241, 'a') + R"("}]}])"),
@@ -123,18 +135,23 @@ TEST(WorkoutFile, RefusesFilesWithOneSentence) {
        "step 1: \"repeat\" should be from 1 to 50."},
       {file(R"([{"type": "set", "repeat": 0, "steps": [{"type": "work", "duration": 60, "power": 90}]}])"),
        "step 1: \"repeat\" should be from 1 to 50."},
-      {file(R"([{"type": "set", "steps": []}])"), "step 1: a set needs \"steps\": what to ride each time round."},
+      {file(R"([{"type": "set", "steps": []}])"),
+       "step 1: a set needs \"steps\": what to ride each time round."},
       {file(R"([{"type": "set", "steps": [{"type": "rest", "duration": 60, "power": 50}]}])"),
        "step 1: a set needs at least one \"work\" step."},
-      {file(R"([{"type": "work", "duration": 60, "power": 90}, {"type": "set", "steps": [{"type": "set"}]}])"),
+      {file(
+           R"([{"type": "work", "duration": 60, "power": 90}, {"type": "set", "steps": [{"type": "set"}]}])"),
        "step 2, step 1: a set can't hold another set."},
-      {file(R"([{"type": "set", "steps": [{"type": "work", "duration": 60, "power": 90}], "between": [{"type": "rest", "duration": 60, "power": 50, "calls": [{"at": 0}]}]}])"),
+      {file(
+           R"([{"type": "set", "steps": [{"type": "work", "duration": 60, "power": 90}], "between": [{"type": "rest", "duration": 60, "power": 50, "calls": [{"at": 0}]}]}])"),
        "step 1, between step 1, call 1: needs \"text\": the big words on screen."},
-      {file(R"([{"type": "set", "steps": [{"type": "work", "duration": 60, "power": 90, "lastCalls": [{"before": 1, "text": "X", "y": 1}]}]}])"),
+      {file(
+           R"([{"type": "set", "steps": [{"type": "work", "duration": 60, "power": 90, "lastCalls": [{"before": 1, "text": "X", "y": 1}]}]}])"),
        "step 1, step 1, lastCalls 1: unknown field \"y\"."},
       {file(R"([{"type": "steady", "duration": "6:00:01", "power": 50}])"),
        "It's 6:00:01 long; a workout can be up to six hours."},
-      {file(R"([{"type": "work", "duration": 60, "power": 90}])", R"(, "finish": {"text": "DONE", "style": "go"})"),
+      {file(R"([{"type": "work", "duration": 60, "power": 90}])",
+            R"(, "finish": {"text": "DONE", "style": "go"})"),
        "finish: unknown field \"style\"."},
       {file(R"([{"type": "work", "duration": 60, "power": 90}])", R"(, "finish": "DONE")"),
        "\"finish\" should be an object, { \u2026 }."},
@@ -143,7 +160,8 @@ TEST(WorkoutFile, RefusesFilesWithOneSentence) {
 }
 
 TEST(WorkoutFile, Ids) {
-  for (const std::string& bad : std::vector<std::string>{"my--repeats", "-x", "x-", "My-Repeats", "", std::string(61, 'a')}) {
+  for (const std::string& bad :
+       std::vector<std::string>{"my--repeats", "-x", "x-", "My-Repeats", "", std::string(61, 'a')}) {
     std::string json = R"({"format": "tavik-workout", "version": 1.0, "id": ")" + bad + R"("})";
     EXPECT_EQ(problem(json), "The id \"" + bad +
                                  "\" won't do: use lowercase letters, digits and single hyphens, like "
@@ -175,10 +193,12 @@ TEST(WorkoutFile, Times) {
   }
   EXPECT_EQ(problem(file(R"([{"type": "steady", "duration": "99999999999:00", "power": 60}])")),
             "step 1: \"duration\" is out of range.");
-  auto at = decode(file(R"([{"type": "work", "duration": 600, "power": 90, "calls": [{"at": "1:30", "text": "X"}]}])"))
-                .workout.steps()[0]
-                .calls->at(0)
-                .anchor;
+  auto at =
+      decode(
+          file(R"([{"type": "work", "duration": 600, "power": 90, "calls": [{"at": "1:30", "text": "X"}]}])"))
+          .workout.steps()[0]
+          .calls->at(0)
+          .anchor;
   EXPECT_EQ(at, (ScriptLine::Anchor{ScriptLine::Anchor::Kind::start, 90}));
 }
 
@@ -222,7 +242,8 @@ TEST(WorkoutFile, ReadsStepsWithTheirDefaults) {
   EXPECT_EQ(s[3].set, 2);
   EXPECT_EQ(s[3].setCount, 2);
   EXPECT_EQ(w.summary, "2 efforts of up to 1:00, to 100%");
-  EXPECT_EQ(decode(file(R"([{"type": "work", "duration": 60, "power": 90}])", R"(, "summary": "")")).workout.summary,
+  EXPECT_EQ(decode(file(R"([{"type": "work", "duration": 60, "power": 90}])", R"(, "summary": "")"))
+                .workout.summary,
             "");
   EXPECT_EQ(decode(file(R"([{"type": "work", "duration": 60, "power": 90}])"), Workout::Origin::library)
                 .workout.origin,
@@ -245,8 +266,8 @@ TEST(WorkoutFile, SetsExpandWithTheirCalls) {
                .workout;
   std::vector<Role> roles;
   for (const auto& s : w.steps()) roles.push_back(s.role);
-  EXPECT_EQ(roles, (std::vector<Role>{Role::warmup, Role::work, Role::rest, Role::steady, Role::work, Role::rest,
-                                      Role::steady, Role::work, Role::rest, Role::work}));
+  EXPECT_EQ(roles, (std::vector<Role>{Role::warmup, Role::work, Role::rest, Role::steady, Role::work,
+                                      Role::rest, Role::steady, Role::work, Role::rest, Role::work}));
   const auto& s = w.steps();
   EXPECT_EQ(s[1].calls->at(0).call.text, "FIRST");
   EXPECT_EQ(s[4].calls->at(0).call.text, "REP 2 OF 3");
@@ -268,13 +289,17 @@ TEST(WorkoutFile, SetsExpandWithTheirCalls) {
 }
 
 TEST(WorkoutFile, RampTestsAndLengths) {
-  auto ramp = decode(file(R"([{"type": "ramp", "duration": 60, "power": 60}, {"type": "ramp", "duration": 60, "power": 66, "label": "Step 2"}])",
-                          R"(, "test": "ramp", "focus": "endurance")"))
-                  .workout;
+  auto ramp =
+      decode(
+          file(
+              R"([{"type": "ramp", "duration": 60, "power": 60}, {"type": "ramp", "duration": 60, "power": 66, "label": "Step 2"}])",
+              R"(, "test": "ramp", "focus": "endurance")"))
+          .workout;
   EXPECT_EQ(ramp.focus, Workout::Focus::test);
   EXPECT_EQ(ramp.origin, Workout::Origin::test);
   EXPECT_EQ(ramp.steps()[0].label, "Step 1");
-  EXPECT_EQ(decode(file(R"([{"type": "steady", "duration": "6:00:00", "power": 50}])")).workout.duration(), 21600);
+  EXPECT_EQ(decode(file(R"([{"type": "steady", "duration": "6:00:00", "power": 50}])")).workout.duration(),
+            21600);
   EXPECT_EQ(WorkoutFile::focusNamed("sweet-spot"), Workout::Focus::sweetSpot);
   EXPECT_EQ(WorkoutFile::focusNamed("sweetSpot"), Workout::Focus::sweetSpot);
   EXPECT_FALSE(WorkoutFile::focusNamed("Tempo"));
@@ -312,11 +337,10 @@ WorkoutStep step(Role role, double seconds, double from, double to, std::string 
 }
 
 TEST(WorkoutFile, WritesForPeople) {
-  std::vector<WorkoutStep> steps{step(Role::warmup, 600, 0.5, 0.75, "Warm up"),
-                                 step(Role::work, 240, 0.955, 0.955, "Effort"),
-                                 step(Role::rest, 45, 0.5, 0.5, "Easy"),
-                                 step(Role::work, 240, 0.955, 0.955, "Effort"),
-                                 step(Role::cooldown, 3600, 0.6, 0.4, "Cool \"down\"\t\x01")};
+  std::vector<WorkoutStep> steps{
+      step(Role::warmup, 600, 0.5, 0.75, "Warm up"), step(Role::work, 240, 0.955, 0.955, "Effort"),
+      step(Role::rest, 45, 0.5, 0.5, "Easy"), step(Role::work, 240, 0.955, 0.955, "Effort"),
+      step(Role::cooldown, 3600, 0.6, 0.4, "Cool \"down\"\t\x01")};
   steps[1].set = steps[3].set = 4;
   steps[2].cue = WorkoutStep::Cue::spin;
   steps[2].calls = std::vector<ScriptLine>{};
@@ -340,12 +364,14 @@ TEST(WorkoutFile, WritesForPeople) {
       "      \"type\": \"set\",\n"
       "      \"steps\": [\n"
       "        { \"type\": \"work\", \"duration\": \"4:00\", \"power\": 95.5 },\n"
-      "        { \"type\": \"rest\", \"duration\": \"0:45\", \"power\": 50, \"cue\": \"spin\", \"calls\": [] },\n"
+      "        { \"type\": \"rest\", \"duration\": \"0:45\", \"power\": 50, \"cue\": \"spin\", \"calls\": [] "
+      "},\n"
       "        {\n"
       "          \"type\": \"work\", \"duration\": \"4:00\", \"power\": 95.5,\n"
       "          \"calls\": [\n"
       "            { \"at\": 0, \"text\": \"GO\" },\n"
-      "            { \"at\": 0, \"style\": \"push\", \"text\": \"HARD\", \"detail\": \"d\", \"say\": \"say it\" },\n"
+      "            { \"at\": 0, \"style\": \"push\", \"text\": \"HARD\", \"detail\": \"d\", \"say\": \"say "
+      "it\" },\n"
       "            { \"toGo\": \"1:30\", \"text\": \"ALMOST\" }\n"
       "          ]\n"
       "        }\n"

@@ -10,13 +10,17 @@ namespace {
 using Role = WorkoutStep::Role;
 using Kind = WorkoutImport::Failure::Kind;
 
-Bytes bytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes bytes(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
 
 std::string zwo(const std::string& elements, const std::string& head = "<name>Hills</name>") {
   return "<workout_file>" + head + "<workout>" + elements + "</workout></workout_file>";
 }
 
-Workout readZWO(const std::string& elements) { return WorkoutImport::read(bytes(zwo(elements)), "a.zwo", 250); }
+Workout readZWO(const std::string& elements) {
+  return WorkoutImport::read(bytes(zwo(elements)), "a.zwo", 250);
+}
 
 std::optional<Kind> failure(const std::string& text, const std::string& name, double ftp = 250) {
   try {
@@ -29,7 +33,8 @@ std::optional<Kind> failure(const std::string& text, const std::string& name, do
 
 TEST(WorkoutImport, FileNamesChooseTheReader) {
   EXPECT_EQ(readZWO("<SteadyState Duration='600' Power='0.95'/>").name, "Hills");
-  EXPECT_NO_THROW(WorkoutImport::read(bytes(zwo("<SteadyState Duration='600' Power='0.95'/>")), "A.ZWO", 250));
+  EXPECT_NO_THROW(
+      WorkoutImport::read(bytes(zwo("<SteadyState Duration='600' Power='0.95'/>")), "A.ZWO", 250));
   EXPECT_NO_THROW(WorkoutImport::read(bytes("[COURSE DATA]\n0 50\n10 50\n"), "a.txt", 250));
   try {
     WorkoutImport::read(bytes(""), "ride.fit", 250);
@@ -99,9 +104,10 @@ TEST(WorkoutImport, ZWOIntervals) {
     EXPECT_EQ(s.repCount, 3);
   }
   EXPECT_EQ(readZWO("<IntervalsT Repeat='500' OnDuration='10' OffDuration='10'/>").steps().size(), 200u);
-  auto once = readZWO("<IntervalsT Repeat='0' Cadence='100' CadenceResting='85' PowerHigh='1.1' "
-                      "PowerLow='0.4'/>"
-                      "<SteadyState Duration='60' Power='0.7'/>")
+  auto once = readZWO(
+                  "<IntervalsT Repeat='0' Cadence='100' CadenceResting='85' PowerHigh='1.1' "
+                  "PowerLow='0.4'/>"
+                  "<SteadyState Duration='60' Power='0.7'/>")
                   .steps();
   ASSERT_EQ(once.size(), 3u);
   EXPECT_EQ(once[0].from, 1.1);
@@ -111,9 +117,10 @@ TEST(WorkoutImport, ZWOIntervals) {
 }
 
 TEST(WorkoutImport, NamesNotesAndStableIds) {
-  std::string doc = "<workout_file><name>  First  </name><name>Second</name><description>"
-                    "  Why &amp; how \n</description><workout><SteadyState Duration='600' Power='0.95'/>"
-                    "</workout></workout_file>";
+  std::string doc =
+      "<workout_file><name>  First  </name><name>Second</name><description>"
+      "  Why &amp; how \n</description><workout><SteadyState Duration='600' Power='0.95'/>"
+      "</workout></workout_file>";
   Workout a = WorkoutImport::read(bytes(doc), "x.zwo", 250);
   EXPECT_EQ(a.name, "First");
   EXPECT_EQ(a.note, "Why & how");
@@ -142,14 +149,16 @@ TEST(WorkoutImport, NamesNotesAndStableIds) {
                 .name,
             "Over.Unders");
   auto longName = WorkoutImport::read(
-      bytes(zwo("<SteadyState Duration='60' Power='1'/>", "<name>" + std::string(70, 'n') + "</name>")), "a.zwo", 250);
+      bytes(zwo("<SteadyState Duration='60' Power='1'/>", "<name>" + std::string(70, 'n') + "</name>")),
+      "a.zwo", 250);
   EXPECT_EQ(longName.name, std::string(60, 'n'));
 }
 
 TEST(WorkoutImport, Tables) {
   // Watts with the file's own threshold: the two rows at minute 5 change the target at once.
-  std::string erg = "[COURSE HEADER]\nFTP = 200\nMINUTES WATTS\n[END COURSE HEADER]\n[COURSE DATA]\r\n"
-                    "0 100\r\n5\t100\r\n5, 250\n10 250\n[END COURSE DATA]\n";
+  std::string erg =
+      "[COURSE HEADER]\nFTP = 200\nMINUTES WATTS\n[END COURSE HEADER]\n[COURSE DATA]\r\n"
+      "0 100\r\n5\t100\r\n5, 250\n10 250\n[END COURSE DATA]\n";
   auto w = WorkoutImport::read(bytes(erg), "Hills.erg", 300);
   ASSERT_EQ(w.steps().size(), 2u);
   EXPECT_EQ(w.name, "Hills");
@@ -182,7 +191,8 @@ TEST(WorkoutImport, Tables) {
 }
 
 TEST(WorkoutImport, TablesGroupLikeEfforts) {
-  std::string erg = "MINUTES PERCENT\n[COURSE DATA]\n0 100\n2 100\n2 50\n3 50\n3 100.5\n5 100.5\n5 120\n7 120\n";
+  std::string erg =
+      "MINUTES PERCENT\n[COURSE DATA]\n0 100\n2 100\n2 50\n3 50\n3 100.5\n5 100.5\n5 120\n7 120\n";
   auto steps = WorkoutImport::read(bytes(erg), "a.erg", 200).steps();
   ASSERT_EQ(steps.size(), 4u);
   EXPECT_EQ(steps[0].set, 1);
@@ -191,8 +201,9 @@ TEST(WorkoutImport, TablesGroupLikeEfforts) {
 }
 
 TEST(WorkoutImport, TidyAndLimits) {
-  auto w = readZWO("<SteadyState Duration='600' Power='0.1'/><SteadyState Duration='60' Power='4.0'/>"
-                   "<SteadyState Duration='0.5' Power='1'/><SteadyState Duration='600' Power='0.5'/>");
+  auto w = readZWO(
+      "<SteadyState Duration='600' Power='0.1'/><SteadyState Duration='60' Power='4.0'/>"
+      "<SteadyState Duration='0.5' Power='1'/><SteadyState Duration='600' Power='0.5'/>");
   ASSERT_EQ(w.steps().size(), 3u);
   EXPECT_EQ(w.steps()[0].from, 0.3);
   EXPECT_EQ(w.steps()[0].label, "Warm up");

@@ -41,9 +41,9 @@ std::vector<WorkoutStep> fourByFour(bool restAfterLast = false) {
 }
 
 TEST(WorkoutOutline, ZoneLabels) {
-  const std::pair<double, const char*> cases[] = {{0.55, "Easy"},      {0.56, "Endurance"}, {0.76, "Tempo"},
-                                                  {0.88, "Sweet spot"}, {1.05, "Threshold"}, {1.06, "VO\u2082"},
-                                                  {1.21, "Anaerobic"}};
+  const std::pair<double, const char*> cases[] = {
+      {0.55, "Easy"},      {0.56, "Endurance"}, {0.76, "Tempo"},    {0.88, "Sweet spot"},
+      {1.05, "Threshold"}, {1.06, "VO\u2082"},  {1.21, "Anaerobic"}};
   for (const auto& [level, label] : cases) EXPECT_EQ(Workout::zoneLabel(level), label) << level;
 }
 
@@ -186,7 +186,8 @@ TEST(WorkoutOutline, Outline) {
 
 TEST(WorkoutOutline, Alternates) {
   auto steady = [](std::string id, double minutes, double level, Focus focus = Focus::endurance) {
-    return make({flat(Role::steady, minutes * 60, level)}, focus, "s", Workout::Origin::library, std::move(id));
+    return make({flat(Role::steady, minutes * 60, level)}, focus, "s", Workout::Origin::library,
+                std::move(id));
   };
   Workout self = steady("self", 65, 0.7);
   std::vector<Workout> library{self,

@@ -31,7 +31,9 @@ std::vector<std::string> tags(const Workout& w) {
   return out;
 }
 
-std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string text(const Bytes& b) {
+  return std::string(b.begin(), b.end());
+}
 
 TEST(WorkoutZWO, IntervalsAreFoundInRuns) {
   std::vector<WorkoutStep> steps{step(Role::warmup, 600, 0.5, 0.75)};
@@ -56,8 +58,8 @@ TEST(WorkoutZWO, IntervalsAreFoundInRuns) {
 
   EXPECT_EQ(tags(make({step(Role::work, 60, 1.2), step(Role::rest, 60, 0.5)})),
             (std::vector<std::string>{"SteadyState", "SteadyState"}));
-  EXPECT_EQ(tags(make({step(Role::work, 60, 1.0, 1.2), step(Role::rest, 60, 0.5), step(Role::work, 60, 1.0, 1.2),
-                       step(Role::rest, 60, 0.5)})),
+  EXPECT_EQ(tags(make({step(Role::work, 60, 1.0, 1.2), step(Role::rest, 60, 0.5),
+                       step(Role::work, 60, 1.0, 1.2), step(Role::rest, 60, 0.5)})),
             (std::vector<std::string>{"Ramp", "SteadyState", "Ramp", "SteadyState"}));
   WorkoutStep zone = step(Role::work, 60, 1.2);
   zone.heartZone = 4;
@@ -77,7 +79,8 @@ TEST(WorkoutZWO, ElementsOfSingleSteps) {
   EXPECT_EQ(WorkoutZWO::element(free20, 0).tag, "MaxEffort");
   EXPECT_EQ(WorkoutZWO::element(free40, 0).tag, "FreeRide");
   EXPECT_EQ(WorkoutZWO::element(cadence, 0),
-            (WorkoutZWO::Element{"SteadyState", {{"Duration", "300"}, {"Power", "0.6"}, {"Cadence", "90"}}, 0, 300}));
+            (WorkoutZWO::Element{
+                "SteadyState", {{"Duration", "300"}, {"Power", "0.6"}, {"Cadence", "90"}}, 0, 300}));
   EXPECT_EQ(WorkoutZWO::element(step(Role::steady, 60, 0.5, 0.7), 0).tag, "Ramp");
   EXPECT_EQ(WorkoutZWO::seconds(0.4), "1");
   EXPECT_EQ(WorkoutZWO::seconds(90.5), "91");
@@ -104,9 +107,11 @@ TEST(WorkoutZWO, TextEvents) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], (WorkoutZWO::TextEvent{300, "Heart rate zone 2"}));
 
-  WorkoutStep four = step(Role::work, 4, 1.0), ten = step(Role::work, 10, 1.0), first = step(Role::steady, 60, 0.5);
+  WorkoutStep four = step(Role::work, 4, 1.0), ten = step(Role::work, 10, 1.0),
+              first = step(Role::steady, 60, 0.5);
   four.calls = std::vector<ScriptLine>{ScriptLine::toGo(2, CoachCall::go("X"))};
-  ten.calls = std::vector<ScriptLine>{ScriptLine::at(10, CoachCall::go("X")), ScriptLine::at(0, CoachCall::go("Y", ""))};
+  ten.calls = std::vector<ScriptLine>{ScriptLine::at(10, CoachCall::go("X")),
+                                      ScriptLine::at(0, CoachCall::go("Y", ""))};
   first.calls = std::vector<ScriptLine>{ScriptLine::ahead(30, CoachCall::go("X"))};
   auto skipped = WorkoutZWO::textEvents(make({first, four, ten}));
   ASSERT_EQ(skipped.size(), 1u);
@@ -120,8 +125,8 @@ TEST(WorkoutZWO, WholeDocument) {
     steps.push_back(step(Role::rest, 60, 0.5));
   }
   steps[5].calls = std::vector<ScriptLine>{ScriptLine::at(45, CoachCall::push("HOLD", "last one"))};
-  Workout w("w", "Over", Workout::Focus::sweetSpot, "Summary", Workout::numbered(steps), Workout::Origin::built,
-            "Note");
+  Workout w("w", "Over", Workout::Focus::sweetSpot, "Summary", Workout::numbered(steps),
+            Workout::Origin::built, "Note");
   const std::string expected =
       "<workout_file>\n"
       "    <author>Tavik</author>\n"
@@ -133,7 +138,8 @@ TEST(WorkoutZWO, WholeDocument) {
       "    </tags>\n"
       "    <workout>\n"
       "        <Warmup Duration=\"120\" PowerLow=\"0.5\" PowerHigh=\"0.7\"/>\n"
-      "        <IntervalsT Repeat=\"3\" OnDuration=\"60\" OffDuration=\"60\" OnPower=\"1.2\" OffPower=\"0.5\">\n"
+      "        <IntervalsT Repeat=\"3\" OnDuration=\"60\" OffDuration=\"60\" OnPower=\"1.2\" "
+      "OffPower=\"0.5\">\n"
       "            <textevent timeoffset=\"285\" message=\"HOLD \u00b7 last one\"/>\n"
       "        </IntervalsT>\n"
       "    </workout>\n"
@@ -148,7 +154,8 @@ TEST(WorkoutZWO, RoundTripThroughTheImporter) {
   std::string source =
       "<workout_file><name>Trip</name><workout>"
       "<Warmup Duration=\"600\" PowerLow=\"0.45\" PowerHigh=\"0.75\"/>"
-      "<IntervalsT Repeat=\"4\" OnDuration=\"120\" OffDuration=\"60\" OnPower=\"1.1\" OffPower=\"0.5\" Cadence=\"95\"/>"
+      "<IntervalsT Repeat=\"4\" OnDuration=\"120\" OffDuration=\"60\" OnPower=\"1.1\" OffPower=\"0.5\" "
+      "Cadence=\"95\"/>"
       "<SteadyState Duration=\"900\" Power=\"0.9\"/>"
       "<MaxEffort Duration=\"15\"/>"
       "<SteadyState Duration=\"300\" Power=\"0.65\"/>"
@@ -170,7 +177,8 @@ TEST(WorkoutZWO, RoundTripThroughTheImporter) {
 
 TEST(WorkoutZWO, FileNames) {
   auto named = [](std::string id) {
-    return WorkoutZWO::fileName(Workout(std::move(id), "n", Workout::Focus::mixed, "", {}, Workout::Origin::built));
+    return WorkoutZWO::fileName(
+        Workout(std::move(id), "n", Workout::Focus::mixed, "", {}, Workout::Origin::built));
   };
   EXPECT_EQ(named("my-hills"), "my-hills.zwo");
   EXPECT_EQ(named("import-1a2b"), "import-1a2b.zwo");

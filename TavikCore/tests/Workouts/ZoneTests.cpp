@@ -9,9 +9,9 @@ namespace {
 
 TEST(Zone, SharesFallIntoZonesWithBoundsInTheHigherZone) {
   const std::pair<double, Zone> cases[] = {
-      {-1, Zone::z1},   {0, Zone::z1},    {0.559, Zone::z1}, {0.56, Zone::z2}, {0.76, Zone::z3},
-      {0.91, Zone::z4}, {1.0599, Zone::z4}, {1.06, Zone::z5}, {1.21, Zone::z6}, {1.4999, Zone::z6},
-      {1.5, Zone::z7},  {3.0, Zone::z7},  {std::nan(""), Zone::z7}};
+      {-1, Zone::z1},   {0, Zone::z1},      {0.559, Zone::z1},       {0.56, Zone::z2}, {0.76, Zone::z3},
+      {0.91, Zone::z4}, {1.0599, Zone::z4}, {1.06, Zone::z5},        {1.21, Zone::z6}, {1.4999, Zone::z6},
+      {1.5, Zone::z7},  {3.0, Zone::z7},    {std::nan(""), Zone::z7}};
   for (const auto& [pct, zone] : cases) EXPECT_EQ(zoneOf(pct), zone) << pct;
 }
 
