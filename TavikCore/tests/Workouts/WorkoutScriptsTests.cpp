@@ -121,10 +121,10 @@ TEST(WorkoutScripts, WorkSteps) {
   EXPECT_EQ(texts(60), (T{{-15, "LAST EFFORT NEXT"}, {0, "LAST ONE \u00b7 GO!"}, {30, "DIG DEEP"}, {50, "10 SECONDS!"}}));
   EXPECT_EQ(texts(60, true), (T{{-15, "GET READY"}, {0, "GO!"}, {30, "HOLD IT"}}));
   EXPECT_EQ(texts(200), (T{{-15, "LAST EFFORT NEXT"}, {0, "LAST ONE \u00b7 GO!"}, {60, "RELAX UP TOP"}, {170, "30 SECONDS!"}, {190, "10 SECONDS!"}}));
-  auto at240 = texts(240);
+  auto at240 = texts(240);  // past halfway the last effort takes the last-effort pool
   EXPECT_EQ(at240[2], (std::pair<double, std::string>{60, "RELAX UP TOP"}));
   EXPECT_EQ(at240[3], (std::pair<double, std::string>{120, "HALFWAY"}));
-  EXPECT_EQ(at240[4], (std::pair<double, std::string>{150, "STAY ON IT"})  // past halfway: the last-effort pool);
+  EXPECT_EQ(at240[4], (std::pair<double, std::string>{150, "STAY ON IT"}));
   auto has = [](const T& lines, const std::string& text) {
     return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.second == text; });
   };
