@@ -19,15 +19,15 @@ namespace {
 using Piece = CourseGenerator::Piece;
 using Kind = Segment::Kind;
 
-constexpr double ridePace = 16;         // m/s, for lengths of timed rides
-constexpr double extraLength = 2000;    // m
-constexpr double shortestLap = 100;     // m
-constexpr double coolDownLength = 1500; // m
-constexpr double workoutMargin = 1800;  // s
+constexpr double ridePace = 16;          // m/s, for lengths of timed rides
+constexpr double extraLength = 2000;     // m
+constexpr double shortestLap = 100;      // m
+constexpr double coolDownLength = 1500;  // m
+constexpr double workoutMargin = 1800;   // s
 constexpr std::size_t mostSegments = 40'000;
-constexpr double smallestStep = 0.05;   // m
-constexpr double nothing = 0.001;       // m
-constexpr double leastPower = 40;       // W
+constexpr double smallestStep = 0.05;  // m
+constexpr double nothing = 0.001;      // m
+constexpr double leastPower = 40;      // W
 
 struct PieceLength {
   Piece piece;
@@ -41,7 +41,12 @@ double timeOn(double length, double pct, double grade, double ftp, double mass) 
 class SoloCourse {
  public:
   SoloCourse(const CourseRequest& req, const SoloPlan& plan, double ftp, double mass)
-      : req_(req), plan_(plan), ftp_(ftp), mass_(mass), design_(req.design()), lap_(MapLap::of(design_)),
+      : req_(req),
+        plan_(plan),
+        ftp_(ftp),
+        mass_(mass),
+        design_(req.design()),
+        lap_(MapLap::of(design_)),
         L_(std::max(shortestLap, lap_->length())) {}
 
   Course make() {
@@ -55,22 +60,26 @@ class SoloCourse {
 
  private:
   void describe() {
-    const std::string D = tr("%@ km", "A distance in kilometres: %@ is the number (12.5).", Format::number(L_ / 1000, 1));
+    const std::string D =
+        tr("%@ km", "A distance in kilometres: %@ is the number (12.5).", Format::number(L_ / 1000, 1));
     switch (plan_.mode) {
       case SoloMode::justRide:
         pieces_ = {{Piece::ride, static_cast<double>(plan_.rideMinutes) * 60 * ridePace + extraLength}};
         name_ = design_.name;
-        subtitle_ = tr("Just ride \u00b7 %lld min \u00b7 laps of %@",
-                       "A solo ride's description: minutes, then the lap's length (8.2 km).", plan_.rideMinutes, D);
+        subtitle_ =
+            tr("Just ride \u00b7 %lld min \u00b7 laps of %@",
+               "A solo ride's description: minutes, then the lap's length (8.2 km).", plan_.rideMinutes, D);
         break;
       case SoloMode::race: {
         const double laps = plan_.raceLaps >= 2 ? static_cast<double>(plan_.raceLaps) : 1;
         const double rollOut = std::min(0.1 * L_, 800.0);
-        pieces_ = {{Piece::rollOut, rollOut}, {Piece::race, laps * L_ - rollOut}, {Piece::cooldown, coolDownLength}};
-        name_ = tr("%@ \u00b7 %@", "A solo race's name: the kind of race, then the map's name.", title(plan_.raceFormat),
-                   design_.name);
+        pieces_ = {
+            {Piece::rollOut, rollOut}, {Piece::race, laps * L_ - rollOut}, {Piece::cooldown, coolDownLength}};
+        name_ = tr("%@ \u00b7 %@", "A solo race's name: the kind of race, then the map's name.",
+                   title(plan_.raceFormat), design_.name);
         subtitle_ = plan_.raceLaps > 1
-                        ? tr("%lld laps of %@", "A solo race's length: the number of laps, then the lap's length (8.2 km).",
+                        ? tr("%lld laps of %@",
+                             "A solo race's length: the number of laps, then the lap's length (8.2 km).",
                              plan_.raceLaps, D)
                         : tr("1 lap of %@", "A solo race's length: %@ is the lap's length (8.2 km).", D);
         break;
@@ -79,7 +88,8 @@ class SoloCourse {
         const Workout w = plan_.chosenWorkout();
         pieces_ = {{Piece::ride, (w.duration() + workoutMargin) * ridePace + extraLength + L_}};
         name_ = w.name;
-        subtitle_ = tr("Workout \u00b7 %lld min \u00b7 %@", "A workout ride's description: minutes, then the map's name.",
+        subtitle_ = tr("Workout \u00b7 %lld min \u00b7 %@",
+                       "A workout ride's description: minutes, then the map's name.",
                        wholeNumber(w.duration() / 60), design_.name);
         break;
       }
@@ -103,7 +113,8 @@ class SoloCourse {
   // The lap stretch holding lap distance s, and where it ends.
   std::pair<Segment, double> lapSegment(double s) const {
     const Course& lap = lap_->course();
-    if (lap.segments.empty()) return {Segment{Kind::flat, 0, 0, 0.7, 0, std::nullopt, std::nullopt, std::nullopt}, L_};
+    if (lap.segments.empty())
+      return {Segment{Kind::flat, 0, 0, 0.7, 0, std::nullopt, std::nullopt, std::nullopt}, L_};
     const auto& starts = lap.starts;
     auto next = std::upper_bound(starts.begin() + 1, starts.end(), s + 0.0001);
     const std::size_t j = static_cast<std::size_t>(next - starts.begin()) - 1;
@@ -142,12 +153,14 @@ class SoloCourse {
     switch (piece) {
       case Piece::rollOut:
         seg.kind = Kind::warmup;
-        seg.label = first ? std::optional(tr("Neutral roll-out", "The start of a solo race, ridden easy before racing. Short."))
+        seg.label = first ? std::optional(tr("Neutral roll-out",
+                                             "The start of a solo race, ridden easy before racing. Short."))
                           : std::nullopt;
         break;
       case Piece::cooldown:
         seg.kind = Kind::cooldown;
-        seg.label = first ? std::optional(tr("Cool-down", "The easy riding at the end. Short.")) : std::nullopt;
+        seg.label =
+            first ? std::optional(tr("Cool-down", "The easy riding at the end. Short.")) : std::nullopt;
         break;
       case Piece::ride:
         if (plan_.mode == SoloMode::workout && seg.kind == Kind::effort) seg.kind = Kind::flat;
@@ -169,9 +182,11 @@ class SoloCourse {
         copy.id = f.id + k * count;
         copy.start = copy.baseStart = f.start + static_cast<double>(k) * L_;
         copy.tookAlt.reset();
-        if (!(copy.start > window.raceStart + 1 && copy.start + f.mainLength < window.raceFinish - 1)) continue;
+        if (!(copy.start > window.raceStart + 1 && copy.start + f.mainLength < window.raceFinish - 1))
+          continue;
         for (Segment& s : copy.altSegments) {
-          s.targetPct = plan_.mode == SoloMode::workout ? 0.7 : CourseGenerator::roadPct(s.grade, s.kind, plan_.mode);
+          s.targetPct =
+              plan_.mode == SoloMode::workout ? 0.7 : CourseGenerator::roadPct(s.grade, s.kind, plan_.mode);
           s.estDuration = timeOn(s.length, s.targetPct, s.grade, ftp_, mass_);
         }
         out.push_back(std::move(copy));

@@ -11,7 +11,9 @@ namespace {
 using Kind = WorkoutGantry::Kind;
 using Mark = WorkoutGantry::Mark;
 
-Kind kindOf(double p, bool effortLike) { return p >= 0.88 || (p >= 0.759999999 && effortLike) ? Kind::tough : Kind::easy; }
+Kind kindOf(double p, bool effortLike) {
+  return p >= 0.88 || (p >= 0.759999999 && effortLike) ? Kind::tough : Kind::easy;
+}
 
 // Earlier kinds first at equal times: cool-down, tough, easy.
 void byTime(std::vector<Mark>& marks) {
@@ -75,7 +77,8 @@ std::vector<Mark> WorkoutGantry::spaced(std::vector<Mark> marks) {
   return kept;
 }
 
-std::optional<WorkoutGantry::Shown> WorkoutGantry::update(const std::vector<Mark>& marks, double T, double D) {
+std::optional<WorkoutGantry::Shown> WorkoutGantry::update(const std::vector<Mark>& marks, double T,
+                                                          double D) {
   double dt = 0;
   if (!last) {
     last = Sample{T, D};
@@ -111,7 +114,8 @@ std::optional<WorkoutGantry::Shown> WorkoutGantry::update(const std::vector<Mark
     }
   }
   if (!shown && speed) {
-    auto next = std::find_if(marks.begin(), marks.end(), [&](const Mark& m) { return m.at > T && m.at > doneUpTo + 0.5; });
+    auto next = std::find_if(marks.begin(), marks.end(),
+                             [&](const Mark& m) { return m.at > T && m.at > doneUpTo + 0.5; });
     if (next != marks.end()) {
       const double L = next->at - T;
       const bool steady = std::fabs(latest - *speed) <= std::max(0.15 * *speed, 0.6);

@@ -30,11 +30,11 @@ struct WorkoutGantry {
     double d = 0;
   };
 
-  static constexpr double lead = 30;       // the furthest ahead a gantry goes up, in seconds
-  static constexpr double minLead = 8;     // the least time ahead to put one up
-  static constexpr double minGap = 20;     // between two kept marks
-  static constexpr double passMargin = 15; // metres past the gantry before it comes down
-  static constexpr double lateBy = 3;      // seconds an unreached gantry stays up after its time
+  static constexpr double lead = 30;        // the furthest ahead a gantry goes up, in seconds
+  static constexpr double minLead = 8;      // the least time ahead to put one up
+  static constexpr double minGap = 20;      // between two kept marks
+  static constexpr double passMargin = 15;  // metres past the gantry before it comes down
+  static constexpr double lateBy = 3;       // seconds an unreached gantry stays up after its time
 
   std::optional<Shown> shown;
   std::optional<double> speed;  // smoothed, m/s

@@ -37,8 +37,8 @@ double WorkoutRoute::sampleDistance(double power, double grade, double mass) {
   return std::max(0.5, (lo + hi) / 2) * sampleSeconds;
 }
 
-double WorkoutRoute::score(const Workout& workout, const Course& lap, double lapLength, double start, double ftp,
-                           double mass) {
+double WorkoutRoute::score(const Workout& workout, const Course& lap, double lapLength, double start,
+                           double ftp, double mass) {
   const double duration = workout.duration();
   if (!(duration > 0)) return 0;
   double total = 0, d = start;
@@ -55,7 +55,8 @@ double WorkoutRoute::score(const Workout& workout, const Course& lap, double lap
   return total;
 }
 
-double WorkoutRoute::bestStart(const Workout& workout, const Course& lap, double lapLength, double ftp, double mass) {
+double WorkoutRoute::bestStart(const Workout& workout, const Course& lap, double lapLength, double ftp,
+                               double mass) {
   const auto& steps = workout.steps();
   const bool fits = std::any_of(steps.begin(), steps.end(), [](const WorkoutStep& s) {
     return s.role == Role::work && (s.cue == Cue::sprint || s.cue == Cue::climb);

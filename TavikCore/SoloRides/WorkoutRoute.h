@@ -16,7 +16,8 @@ struct WorkoutRoute {
 
   // The start distance along the lap, from 0 up to below `lapLength`; 0 for a
   // workout without climb or sprint efforts. `mass` is rider and bike in kg.
-  static double bestStart(const Workout& workout, const Course& lap, double lapLength, double ftp, double mass);
+  static double bestStart(const Workout& workout, const Course& lap, double lapLength, double ftp,
+                          double mass);
   // The score of riding the workout from `start`.
   static double score(const Workout& workout, const Course& lap, double lapLength, double start, double ftp,
                       double mass);

@@ -9,7 +9,9 @@ namespace tavik {
 
 namespace {
 
-std::int64_t limited(std::int64_t gear) { return std::clamp<std::int64_t>(gear, 1, VirtualGears::count); }
+std::int64_t limited(std::int64_t gear) {
+  return std::clamp<std::int64_t>(gear, 1, VirtualGears::count);
+}
 
 }  // namespace
 
@@ -22,8 +24,12 @@ const std::array<double, 22>& VirtualGears::development() {
   return table;
 }
 
-void VirtualGears::up() { gear = std::min(gear + 1, count); }
-void VirtualGears::down() { gear = std::max(gear - 1, std::int64_t{1}); }
+void VirtualGears::up() {
+  gear = std::min(gear + 1, count);
+}
+void VirtualGears::down() {
+  gear = std::max(gear - 1, std::int64_t{1});
+}
 
 void VirtualGears::shift(std::int64_t by) {
   // Limited before adding, so no step can overflow.
@@ -40,7 +46,8 @@ double VirtualGears::target(double cadence, double grade, double mass, double dr
   const double v = speed(cadence);
   if (!(v > 0.3)) return floor;
   const double theta = std::atan(grade / 100);
-  const double power = (drag * 0.196 * v * v + mass * 9.81 * (0.004 * std::cos(theta) + std::sin(theta))) * v / 0.97;
+  const double power =
+      (drag * 0.196 * v * v + mass * 9.81 * (0.004 * std::cos(theta) + std::sin(theta))) * v / 0.97;
   return std::min(std::max(power, floor), ceiling);
 }
 
@@ -56,7 +63,9 @@ std::int64_t VirtualGears::saved(const IntegerDefaults& defaults) {
   return stored ? limited(*stored) : start;
 }
 
-void VirtualGears::save(IntegerDefaults& defaults, std::int64_t gear) { defaults.setInteger(savedKey, gear); }
+void VirtualGears::save(IntegerDefaults& defaults, std::int64_t gear) {
+  defaults.setInteger(savedKey, gear);
+}
 
 JSONValue VirtualGears::toJSON() const {
   return JSONValue::object({{"gear", JSONValue::number(static_cast<double>(gear))}});

@@ -20,8 +20,8 @@ using Focus = Workout::Focus;
 
 // The local day number of an instant: days since the epoch on the zone's clock.
 std::optional<std::int64_t> localDay(Date date, const icu::TimeZone& zone) {
-  const double millis =
-      static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
+  const double millis = static_cast<double>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
   std::int32_t raw = 0, dst = 0;
   UErrorCode status = U_ZERO_ERROR;
   zone.getOffset(millis, false, raw, dst, status);
@@ -101,7 +101,8 @@ class Advisor {
     const Workout* best = nullptr;
     double bestGap = 0;
     for (const Workout* w : candidates) {
-      double gap = std::fabs(static_cast<double>(wholeNumber(w->duration() / 60)) - static_cast<double>(minutes));
+      double gap =
+          std::fabs(static_cast<double>(wholeNumber(w->duration() / 60)) - static_cast<double>(minutes));
       if (!best || gap < bestGap || (gap == bestGap && rank(w->focus) < rank(best->focus))) {
         best = w;
         bestGap = gap;
@@ -128,7 +129,8 @@ std::optional<std::int64_t> DayCalendar::dayCount(Date day, Date today) const {
   return *to - *from;
 }
 
-TrainingLoad TrainingLoad::from(const std::vector<TrainingRide>& rides, Date now, const DayCalendar& calendar) {
+TrainingLoad TrainingLoad::from(const std::vector<TrainingRide>& rides, Date now,
+                                const DayCalendar& calendar) {
   std::map<std::int64_t, double> perDay;
   for (const auto& ride : rides) {
     std::int64_t day = calendar.dayCount(ride.date, now).value_or(0);
@@ -164,8 +166,8 @@ WorkoutAdvice WorkoutAdvisor::advise(const std::vector<TrainingRide>& rides, std
             ? tr("No rides in the last four weeks: a short sweet spot session is a good way back in.",
                  "Today's suggested workout: why. Sweet spot is a kind of workout (just under threshold).")
             : tr("You're just getting going: build with something firm but controlled.", nullptr);
-    return advice(a.pick({Focus::sweetSpot, Focus::tempo}, std::min<std::int64_t>(minutes, 45)), "Start steady",
-                  reason);
+    return advice(a.pick({Focus::sweetSpot, Focus::tempo}, std::min<std::int64_t>(minutes, 45)),
+                  "Start steady", reason);
   }
   if (a.tss(0) >= 40) {
     return advice(a.pick({Focus::recovery}, std::min<std::int64_t>(minutes, 30)), "Take it easy",
@@ -175,9 +177,10 @@ WorkoutAdvice WorkoutAdvisor::advise(const std::vector<TrainingRide>& rides, std
     std::string reason =
         a.tss(1) >= 90
             ? tr("Yesterday was a big day. Easy riding today lets it sink in.", nullptr)
-            : tr("You're carrying a lot of fatigue from the last week. Ride easy and come back stronger.", nullptr);
-    return advice(a.pick({Focus::recovery, Focus::endurance}, std::min<std::int64_t>(minutes, 45)), "Take it easy",
-                  reason);
+            : tr("You're carrying a lot of fatigue from the last week. Ride easy and come back stronger.",
+                 nullptr);
+    return advice(a.pick({Focus::recovery, Focus::endurance}, std::min<std::int64_t>(minutes, 45)),
+                  "Take it easy", reason);
   }
   if (a.hardYesterday()) {
     return advice(a.pick({Focus::endurance, Focus::tempo}, minutes), "Keep it steady",

@@ -56,7 +56,8 @@ struct WorkoutAdvice {
 struct FTPSuggestion {
   double watts = 0;
   std::string basis;  // lower case, to follow "From"
-  static std::optional<FTPSuggestion> from(double ftp, std::optional<double> best20, std::optional<double> best60);
+  static std::optional<FTPSuggestion> from(double ftp, std::optional<double> best20,
+                                           std::optional<double> best60);
   friend bool operator==(const FTPSuggestion&, const FTPSuggestion&) = default;
 };
 

@@ -32,18 +32,24 @@ struct Pools {
                   Call::push("DIG IN", "This is where it counts", "Dig in. This is where it counts."),
                   Call::push("STAY ON IT", "Don't let the power drift"),
                   Call::push("STAY STRONG", "Every minute here counts", "Stay strong.")};
-  Pool recover{Call::relax("RECOVER", "Spin easy. Breathe it all out", "Recover. Spin easy."),
-               Call::relax("EASE OFF", "Light pedalling. Let the legs refill", "Ease off. Let the legs refill."),
-               Call::relax("SPIN EASY", "Shake out your hands and relax", "Spin easy."),
-               Call::relax("BREATHE", "Slow your breathing right down", "Breathe it down.")};
-  Pool reset{Call::info("DRINK", "Sip while it's easy"), Call::info("RESET", "Mind on the next one. Calm start"),
+  Pool recover{
+      Call::relax("RECOVER", "Spin easy. Breathe it all out", "Recover. Spin easy."),
+      Call::relax("EASE OFF", "Light pedalling. Let the legs refill", "Ease off. Let the legs refill."),
+      Call::relax("SPIN EASY", "Shake out your hands and relax", "Spin easy."),
+      Call::relax("BREATHE", "Slow your breathing right down", "Breathe it down.")};
+  Pool reset{Call::info("DRINK", "Sip while it's easy"),
+             Call::info("RESET", "Mind on the next one. Calm start"),
              Call::info("STAY LOOSE", "Relax your shoulders and grip")};
-  Pool steady{Call::info("FIND A RHYTHM", "Smooth, even pedalling"), Call::info("RELAX", "Loose hands, soft elbows"),
-              Call::info("DRINK", "Little and often"),          Call::info("BREATHE", "Calm, steady breathing"),
+  Pool steady{Call::info("FIND A RHYTHM", "Smooth, even pedalling"),
+              Call::info("RELAX", "Loose hands, soft elbows"),
+              Call::info("DRINK", "Little and often"),
+              Call::info("BREATHE", "Calm, steady breathing"),
               Call::info("FORM CHECK", "Knees in line, smooth circles"),
               Call::info("STAY SMOOTH", "Even pressure through every stroke")};
-  Pool cooldown{Call::relax("SPIN IT OUT", "Easy gear. Let your heart rate fall", "Spin it out. Let your heart rate fall."),
-                Call::relax("STRETCH", "Sit up tall, roll your shoulders"), Call::relax("DRINK", "Start refuelling now")};
+  Pool cooldown{Call::relax("SPIN IT OUT", "Easy gear. Let your heart rate fall",
+                            "Spin it out. Let your heart rate fall."),
+                Call::relax("STRETCH", "Sit up tall, roll your shoulders"),
+                Call::relax("DRINK", "Start refuelling now")};
 };
 
 const Pools& pools() {
@@ -56,7 +62,9 @@ const Call& cycle(const Pool& pool, std::int64_t k) {
   return pool[static_cast<std::size_t>(((k % c) + c) % c)];
 }
 
-std::string number(double x) { return std::to_string(wholeNumber(x)); }
+std::string number(double x) {
+  return std::to_string(wholeNumber(x));
+}
 
 std::string cadencePart(const WorkoutStep& s) {
   return s.cadence ? " \u00b7 " + std::to_string(*s.cadence) + " rpm" : "";
@@ -101,7 +109,8 @@ class Fallback {
         cooldown();
         break;
       case Role::ramp:
-        out_.push_back(ScriptLine::at(0, Call::push(std::to_string(ctx_.pct()) + "%", "Hold it as long as you can")));
+        out_.push_back(
+            ScriptLine::at(0, Call::push(std::to_string(ctx_.pct()) + "%", "Hold it as long as you can")));
         break;
     }
     return std::move(out_);
@@ -114,8 +123,9 @@ class Fallback {
   bool last() const { return ctx_.effort == ctx_.efforts; }
 
   void opener() {
-    out_.push_back(ScriptLine::at(
-        0, Call::info("OPENER", number(std::trunc(L_)) + " s of quick feet" + cadencePart(s_), "Opener. Quick feet.")));
+    out_.push_back(
+        ScriptLine::at(0, Call::info("OPENER", number(std::trunc(L_)) + " s of quick feet" + cadencePart(s_),
+                                     "Opener. Quick feet.")));
   }
 
   void warmup() {
@@ -163,27 +173,31 @@ class Fallback {
     out_.push_back(ScriptLine::at(0, go));
     const double h = static_cast<double>(wholeNumber(L_ / 2));
     if (L_ >= 25 && L_ < 120) {
-      Call hold = s.cadence ? Call::push("HOLD " + std::to_string(*s.cadence) + " RPM", "Smooth, even strokes",
-                                         "Cadence " + std::to_string(*s.cadence) + ". Hold it.")
-                  : isLast  ? Call::push("DIG DEEP", "The last effort. Hold it", "Dig deep!")
-                            : Call::push("HOLD IT", "Breathe deep. Stay smooth", "Hold it.");
+      Call hold = s.cadence
+                      ? Call::push("HOLD " + std::to_string(*s.cadence) + " RPM", "Smooth, even strokes",
+                                   "Cadence " + std::to_string(*s.cadence) + ". Hold it.")
+                  : isLast ? Call::push("DIG DEEP", "The last effort. Hold it", "Dig deep!")
+                           : Call::push("HOLD IT", "Breathe deep. Stay smooth", "Hold it.");
       out_.push_back(ScriptLine::at(h, hold));
     }
     if (L_ >= 120) longEffort(h, isLast);
     if (L_ >= 60 && (!next() || next()->role != Role::work)) {
-      out_.push_back(ScriptLine::toGo(10, isLast ? Call::push("10 SECONDS!", "Empty the tank", "Ten seconds! Empty the tank!")
-                                                 : Call::push("10 SECONDS", "Nearly there", "Ten seconds.")));
+      out_.push_back(ScriptLine::toGo(
+          10, isLast ? Call::push("10 SECONDS!", "Empty the tank", "Ten seconds! Empty the tank!")
+                     : Call::push("10 SECONDS", "Nearly there", "Ten seconds.")));
     }
   }
 
   Call goCall() const {
     switch (s_.cue) {
       case Cue::spin:
-        return Call::go("SPIN IT UP!", "Quick feet, light pressure" + cadencePart(s_), "Spin it up! Quick feet.");
+        return Call::go("SPIN IT UP!", "Quick feet, light pressure" + cadencePart(s_),
+                        "Spin it up! Quick feet.");
       case Cue::climb:
         return Call::go("CLIMB!", describe(), "Climb! Settle in and drive.");
       case Cue::sprint:
-        return Call::go("SPRINT!", s_.isFree() ? "Everything you've got" : describe(), "Sprint! Everything you've got!");
+        return Call::go("SPRINT!", s_.isFree() ? "Everything you've got" : describe(),
+                        "Sprint! Everything you've got!");
       default:
         return Call::go("GO!", describe(), "Go!");
     }
@@ -192,12 +206,14 @@ class Fallback {
   void longEffort(double h, bool isLast) {
     std::vector<std::pair<double, Call>> marks;
     if (L_ >= 240) {
-      marks.emplace_back(h, isLast ? Call::push("HALFWAY", "Half of the last effort. Dig in",
-                                                "Halfway through the last one. Dig in.")
-                                   : Call::push("HALFWAY", "Hold it right there", "Halfway through this one. Hold it."));
+      marks.emplace_back(
+          h, isLast ? Call::push("HALFWAY", "Half of the last effort. Dig in",
+                                 "Halfway through the last one. Dig in.")
+                    : Call::push("HALFWAY", "Hold it right there", "Halfway through this one. Hold it."));
     }
     auto near = [&](double a, double within) {
-      return std::any_of(marks.begin(), marks.end(), [&](const auto& m) { return std::fabs(m.first - a) < within; });
+      return std::any_of(marks.begin(), marks.end(),
+                         [&](const auto& m) { return std::fabs(m.first - a) < within; });
     };
     if (L_ >= 480) {
       every(300, 300, L_ - 150, [&](double M) {
@@ -215,8 +231,8 @@ class Fallback {
       if (near(t, 30)) return;
       if (k == 0 && s_.cadence) {
         std::string c = std::to_string(*s_.cadence);
-        out_.push_back(ScriptLine::at(
-            t, Call::info(c + " RPM", "Hold the cadence. Round, even strokes", "Cadence " + c + ". Smooth and even.")));
+        out_.push_back(ScriptLine::at(t, Call::info(c + " RPM", "Hold the cadence. Round, even strokes",
+                                                    "Cadence " + c + ". Smooth and even.")));
       } else {
         const Pool& pool = isLast && t > L_ / 2 ? pools().lastEffort : pools().effort;
         out_.push_back(ScriptLine::at(t, cycle(pool, ctx_.effort + k)));
@@ -224,21 +240,23 @@ class Fallback {
       ++k;
     });
     out_.push_back(ScriptLine::toGo(
-        30, isLast ? Call::push("30 SECONDS!", "The last 30 of the work. Hold it", "Thirty seconds. The last of the work!")
+        30, isLast ? Call::push("30 SECONDS!", "The last 30 of the work. Hold it",
+                                "Thirty seconds. The last of the work!")
                    : Call::push("30 SECONDS", "Hold it to the end", "Thirty seconds left.")));
   }
 
   void restAfterWork() {
     if (L_ < 30) return;
-    Call first = ctx_.effort == ctx_.efforts
-                     ? Call::relax("WORK DONE", "Spin easy. The hard part's over", "That's the work done. Spin easy.")
+    Call first = ctx_.effort == ctx_.efforts ? Call::relax("WORK DONE", "Spin easy. The hard part's over",
+                                                           "That's the work done. Spin easy.")
                  : ctx_.effort + 1 == ctx_.efforts
                      ? Call::relax("ONE LEFT", "Recover well. The last effort's next", "Spin easy. One left.")
                      : cycle(pools().recover, ctx_.nth - 1);
     out_.push_back(ScriptLine::at(3, first));
     if (L_ >= 120) {
       std::int64_t k = 0;
-      every(60, 90, L_ - 40, [&](double t) { out_.push_back(ScriptLine::at(t, cycle(pools().reset, ctx_.nth + k++))); });
+      every(60, 90, L_ - 40,
+            [&](double t) { out_.push_back(ScriptLine::at(t, cycle(pools().reset, ctx_.nth + k++))); });
     }
   }
 
@@ -246,10 +264,13 @@ class Fallback {
     if (w_.starts()[i_] > 1) {
       std::string text = unicode::upperCased(s_.label);
       if (unicode::graphemeCount(text) >= 19) text = "STEADY";
-      std::string detail = s_.isFree()    ? "Ride as you like" + cadencePart(s_)
-                           : s_.heartZone ? "Heart zone " + std::to_string(*s_.heartZone) + cadencePart(s_) + " \u00b7 settle in"
-                                          : std::to_string(ctx_.pct()) + "%" + cadencePart(s_) + " \u00b7 settle into a rhythm";
-      if (ctx_.efforts > 0 && ctx_.effort == ctx_.efforts && !s_.isFree()) detail = "The hard work's done. Ride steady";
+      std::string detail =
+          s_.isFree() ? "Ride as you like" + cadencePart(s_)
+          : s_.heartZone
+              ? "Heart zone " + std::to_string(*s_.heartZone) + cadencePart(s_) + " \u00b7 settle in"
+              : std::to_string(ctx_.pct()) + "%" + cadencePart(s_) + " \u00b7 settle into a rhythm";
+      if (ctx_.efforts > 0 && ctx_.effort == ctx_.efforts && !s_.isFree())
+        detail = "The hard work's done. Ride steady";
       out_.push_back(ScriptLine::at(0, Call::info(text, detail)));
     }
     if (L_ - 30 >= 100) {
@@ -257,7 +278,8 @@ class Fallback {
       every(100, 100, L_ - 30, [&](double t) {
         if (k == 0 && s_.cadence) {
           std::string c = std::to_string(*s_.cadence);
-          out_.push_back(ScriptLine::at(t, Call::info(c + " RPM", "Hold the cadence there", "Cadence " + c + ".")));
+          out_.push_back(
+              ScriptLine::at(t, Call::info(c + " RPM", "Hold the cadence there", "Cadence " + c + ".")));
         } else {
           out_.push_back(ScriptLine::at(t, cycle(pools().steady, (ctx_.nth - 1) * 3 + k)));
         }
@@ -268,12 +290,16 @@ class Fallback {
 
   void cooldown() {
     std::int64_t n = w_.workCount();
-    out_.push_back(ScriptLine::at(
-        3, Call::relax("COOL DOWN", n > 0 ? std::to_string(n) + " efforts done. You've earned it" : "Ease right off. You've earned it",
-                       "Cool down now. You've earned it.")));
+    out_.push_back(ScriptLine::at(3, Call::relax("COOL DOWN",
+                                                 n > 0 ? std::to_string(n) + " efforts done. You've earned it"
+                                                       : "Ease right off. You've earned it",
+                                                 "Cool down now. You've earned it.")));
     std::int64_t k = 0;
-    every(100, 100, L_ - 75, [&](double t) { out_.push_back(ScriptLine::at(t, cycle(pools().cooldown, k++))); });
-    if (L_ >= 150) out_.push_back(ScriptLine::toGo(60, Call::relax("ALMOST DONE", "One minute to go", "Almost done. One minute.")));
+    every(100, 100, L_ - 75,
+          [&](double t) { out_.push_back(ScriptLine::at(t, cycle(pools().cooldown, k++))); });
+    if (L_ >= 150)
+      out_.push_back(
+          ScriptLine::toGo(60, Call::relax("ALMOST DONE", "One minute to go", "Almost done. One minute.")));
   }
 
   const Workout& w_;
@@ -286,7 +312,9 @@ class Fallback {
 
 }  // namespace
 
-std::int64_t ScriptStep::pct() const { return wholeNumber(std::max(step.from, step.to) * 100); }
+std::int64_t ScriptStep::pct() const {
+  return wholeNumber(std::max(step.from, step.to) * 100);
+}
 
 std::vector<ScriptStep> WorkoutScripts::context(const Workout& workout) {
   std::map<std::string, std::int64_t> totals, seen;
@@ -310,7 +338,8 @@ std::vector<ScriptStep> WorkoutScripts::context(const Workout& workout) {
   return out;
 }
 
-std::vector<ScriptLine> WorkoutScripts::fallback(const Workout& workout, std::size_t index, const ScriptStep& step) {
+std::vector<ScriptLine> WorkoutScripts::fallback(const Workout& workout, std::size_t index,
+                                                 const ScriptStep& step) {
   return Fallback(workout, index, step).lines();
 }
 
@@ -330,20 +359,30 @@ std::vector<WorkoutCoach::Cue> WorkoutScripts::lines(const Workout& workout) {
         cues.push_back({*at, line.call, static_cast<std::int64_t>(i), WorkoutCoach::Cue::Source::script});
     }
   }
-  Call closing = workout.finish ? *workout.finish
-                                : Call::done("WORKOUT COMPLETE", workout.name, "Workout complete. Brilliant riding.");
-  cues.push_back({duration, closing, static_cast<std::int64_t>(steps.size()) - 1, WorkoutCoach::Cue::Source::script});
+  Call closing = workout.finish
+                     ? *workout.finish
+                     : Call::done("WORKOUT COMPLETE", workout.name, "Workout complete. Brilliant riding.");
+  cues.push_back(
+      {duration, closing, static_cast<std::int64_t>(steps.size()) - 1, WorkoutCoach::Cue::Source::script});
   std::stable_sort(cues.begin(), cues.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
   return cues;
 }
 
 CoachCall WorkoutScripts::checkIn(Role role, std::int64_t count) {
   static const std::map<Role, Pool> pairs{
-      {Role::warmup, {Call::info("KEEP SPINNING", "Easy and relaxed. No rush"), Call::info("STAY LOOSE", "Soft hands, relaxed shoulders")}},
-      {Role::work, {Call::push("STAY ON IT", "Steady pressure. Breathe deep"), Call::push("HOLD IT", "Smooth and strong")}},
-      {Role::rest, {Call::relax("STAY EASY", "Spin light. Let the legs refill"), Call::relax("BREATHE", "Slow it right down")}},
+      {Role::warmup,
+       {Call::info("KEEP SPINNING", "Easy and relaxed. No rush"),
+        Call::info("STAY LOOSE", "Soft hands, relaxed shoulders")}},
+      {Role::work,
+       {Call::push("STAY ON IT", "Steady pressure. Breathe deep"),
+        Call::push("HOLD IT", "Smooth and strong")}},
+      {Role::rest,
+       {Call::relax("STAY EASY", "Spin light. Let the legs refill"),
+        Call::relax("BREATHE", "Slow it right down")}},
       {Role::steady, {Call::info("STEADY", "Same smooth pace"), Call::info("DRINK", "A sip while you ride")}},
-      {Role::cooldown, {Call::relax("EASY SPIN", "Let everything settle"), Call::relax("STRETCH", "Sit up tall, roll your shoulders")}}};
+      {Role::cooldown,
+       {Call::relax("EASY SPIN", "Let everything settle"),
+        Call::relax("STRETCH", "Sit up tall, roll your shoulders")}}};
   if (role == Role::ramp) return Call::push("HOLD IT", "Keep the legs turning");
   return cycle(pairs.at(role), count);
 }

@@ -13,10 +13,10 @@ namespace tavik {
 // A workout step seen in the context of its workout.
 struct ScriptStep {
   WorkoutStep step;
-  std::int64_t nth = 1;      // among the steps of its kind
-  std::int64_t of = 1;       // steps of its kind in the workout
-  std::int64_t effort = 0;   // work steps up to and including this one
-  std::int64_t efforts = 0;  // work steps in the workout
+  std::int64_t nth = 1;               // among the steps of its kind
+  std::int64_t of = 1;                // steps of its kind in the workout
+  std::int64_t effort = 0;            // work steps up to and including this one
+  std::int64_t efforts = 0;           // work steps in the workout
   std::optional<WorkoutStep> before;  // the latest work step before a step that is not one
 
   std::int64_t rep() const { return step.rep.value_or(1); }
@@ -27,7 +27,9 @@ struct ScriptStep {
   bool isLast() const { return step.role == WorkoutStep::Role::work && effort == efforts; }
   bool isLastSet() const { return set() == sets(); }
   bool isLastRep() const { return rep() == reps(); }
-  bool isAfterWork() const { return step.role != WorkoutStep::Role::work && efforts > 0 && effort == efforts; }
+  bool isAfterWork() const {
+    return step.role != WorkoutStep::Role::work && efforts > 0 && effort == efforts;
+  }
   bool nextIsLast() const { return step.role != WorkoutStep::Role::work && effort + 1 == efforts; }
 };
 

@@ -21,7 +21,9 @@ CourseRequest soloRequest(SoloPlan plan, std::uint64_t seed = 7) {
   return req;
 }
 
-double lapLength(const CourseRequest& req) { return std::max(100.0, MapLap::of(req.design())->length()); }
+double lapLength(const CourseRequest& req) {
+  return std::max(100.0, MapLap::of(req.design())->length());
+}
 
 double lengthOf(const Course& c, Kind kind) {
   double sum = 0;
@@ -138,7 +140,8 @@ TEST(SoloCourse, TimingByAShortRide) {
   EXPECT_NEAR(timed[0].estDuration, steady, 0.05 * steady);
   EXPECT_GT(timed[1].estDuration, 2 * timed[0].estDuration);
   EXPECT_NEAR(timed[2].estDuration, steady, 0.1 * steady);  // starts slow off the climb
-  EXPECT_TRUE(G::timed(Course("e", "", CourseRequest{}, {}, {}, std::nullopt, UUID::random()), ftp, mass).empty());
+  EXPECT_TRUE(
+      G::timed(Course("e", "", CourseRequest{}, {}, {}, std::nullopt, UUID::random()), ftp, mass).empty());
 }
 
 }  // namespace

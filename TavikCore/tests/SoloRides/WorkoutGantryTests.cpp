@@ -33,11 +33,13 @@ TEST(WorkoutGantry, MarksAndSpacing) {
     return Workout("w", "W", Workout::Focus::mixed, "", std::move(s), Workout::Origin::built);
   };
   EXPECT_TRUE(WorkoutGantry::marks(w({step(Role::work, 60, 1)})).empty());
-  EXPECT_EQ(WorkoutGantry::marks(w({step(Role::steady, 60, 0.5), step(Role::work, 0.4, 1), step(Role::cooldown, 60, 0.5)})),
+  EXPECT_EQ(WorkoutGantry::marks(
+                w({step(Role::steady, 60, 0.5), step(Role::work, 0.4, 1), step(Role::cooldown, 60, 0.5)})),
             (std::vector<Mark>{{60.4, Kind::coolDown}}));
   using V = std::vector<Mark>;
   EXPECT_EQ(WorkoutGantry::spaced({{100, Kind::tough}, {119, Kind::tough}}), (V{{100, Kind::tough}}));
-  EXPECT_EQ(WorkoutGantry::spaced({{120, Kind::tough}, {100, Kind::tough}}), (V{{100, Kind::tough}, {120, Kind::tough}}));
+  EXPECT_EQ(WorkoutGantry::spaced({{120, Kind::tough}, {100, Kind::tough}}),
+            (V{{100, Kind::tough}, {120, Kind::tough}}));
   EXPECT_EQ(WorkoutGantry::spaced({{100, Kind::coolDown}, {119, Kind::easy}}), (V{{100, Kind::coolDown}}));
   EXPECT_EQ(WorkoutGantry::spaced({{101, Kind::tough}, {100, Kind::coolDown}}),
             (V{{100, Kind::coolDown}, {101, Kind::tough}}));
@@ -57,7 +59,7 @@ TEST(WorkoutGantry, GroupWorkouts) {
 TEST(WorkoutGantry, PuttingUpAndTakingDown) {
   const std::vector<Mark> marks{{100, Kind::tough}};
   WorkoutGantry g;
-  EXPECT_FALSE(g.update(marks, 60, 0));  // no speed yet
+  EXPECT_FALSE(g.update(marks, 60, 0));   // no speed yet
   EXPECT_FALSE(g.update(marks, 69, 90));  // 31 s ahead: not yet
   auto shown = g.update(marks, 70, 100);  // 30 s ahead at a steady 10 m/s
   ASSERT_TRUE(shown);
@@ -86,8 +88,8 @@ TEST(WorkoutGantry, PuttingUpAndTakingDown) {
 
   WorkoutGantry surging;
   surging.update(marks, 68, 0);
-  EXPECT_FALSE(surging.update(marks, 69, 8));    // 8 m/s, 31 s ahead
-  EXPECT_FALSE(surging.update(marks, 70, 20));   // 12 m/s: the speeds disagree by over 15 %
+  EXPECT_FALSE(surging.update(marks, 69, 8));   // 8 m/s, 31 s ahead
+  EXPECT_FALSE(surging.update(marks, 70, 20));  // 12 m/s: the speeds disagree by over 15 %
   EXPECT_FALSE(surging.update(std::vector<Mark>{}, 76, 90));
 }
 

@@ -37,11 +37,12 @@ TEST(WorkoutRoute, OnlyClimbsAndSprintsLookForAStart) {
   Course hills = lapOf({road(3000, 0), road(3000, 8)});
   EXPECT_EQ(WorkoutRoute::bestStart(effortsOf(WorkoutStep::Cue::climb, 600, 2), hills, 200, 250, 84), 0);
   EXPECT_EQ(WorkoutRoute::bestStart(effortsOf(WorkoutStep::Cue::effort, 600, 2), hills, 6000, 250, 84), 0);
-  EXPECT_EQ(WorkoutRoute::bestStart(Workout("e", "E", Workout::Focus::mixed, "", {}, Workout::Origin::built), hills,
-                                    6000, 250, 84),
+  EXPECT_EQ(WorkoutRoute::bestStart(Workout("e", "E", Workout::Focus::mixed, "", {}, Workout::Origin::built),
+                                    hills, 6000, 250, 84),
             0);
   // On a flat lap every start scores the same and the lap's start wins.
-  EXPECT_EQ(WorkoutRoute::bestStart(effortsOf(WorkoutStep::Cue::climb, 600, 2), lapOf({road(6000, 0)}), 6000, 250, 84),
+  EXPECT_EQ(WorkoutRoute::bestStart(effortsOf(WorkoutStep::Cue::climb, 600, 2), lapOf({road(6000, 0)}), 6000,
+                                    250, 84),
             0);
 }
 

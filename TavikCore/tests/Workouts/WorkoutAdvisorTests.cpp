@@ -11,7 +11,9 @@ using namespace std::chrono;
 // Noon on a fixed day, so whole-day steps stay on their calendar day.
 const Date now = Date(seconds(1'780'000'000 / 86400 * 86400 + 43200));
 
-Date daysAgo(double days) { return now - duration_cast<Date::duration>(duration<double>(days * 86400)); }
+Date daysAgo(double days) {
+  return now - duration_cast<Date::duration>(duration<double>(days * 86400));
+}
 
 TrainingRide ride(double days, double tss, std::optional<std::string> workout = std::nullopt) {
   TrainingRide r;
@@ -30,11 +32,12 @@ Workout workout(std::string id, Focus focus, double minutes) {
   return Workout(std::move(id), "N", focus, "", {s}, Workout::Origin::library);
 }
 
-const std::vector<Workout> library{workout("rec-20", Focus::recovery, 20),   workout("rec-30", Focus::recovery, 30),
-                                   workout("end-60", Focus::endurance, 60),  workout("tempo-45", Focus::tempo, 45),
-                                   workout("ss-40", Focus::sweetSpot, 40),   workout("ss-50", Focus::sweetSpot, 50),
-                                   workout("thr-60", Focus::threshold, 60),  workout("vo2-45", Focus::vo2, 45),
-                                   workout("climb-60", Focus::climbing, 60), workout("sprint-30", Focus::sprint, 30)};
+const std::vector<Workout> library{
+    workout("rec-20", Focus::recovery, 20),   workout("rec-30", Focus::recovery, 30),
+    workout("end-60", Focus::endurance, 60),  workout("tempo-45", Focus::tempo, 45),
+    workout("ss-40", Focus::sweetSpot, 40),   workout("ss-50", Focus::sweetSpot, 50),
+    workout("thr-60", Focus::threshold, 60),  workout("vo2-45", Focus::vo2, 45),
+    workout("climb-60", Focus::climbing, 60), workout("sprint-30", Focus::sprint, 30)};
 
 WorkoutAdvice advise(const std::vector<TrainingRide>& rides, std::int64_t minutes,
                      const std::vector<Workout>& from = library) {
@@ -69,7 +72,8 @@ TEST(DayCalendar, CountsCalendarDaysInItsZone) {
 TEST(WorkoutAdvisor, StartSteadyAndTakeItEasy) {
   auto none = advise({}, 60);
   EXPECT_EQ(none.headline, "Start steady");
-  EXPECT_EQ(none.reason, "No rides in the last four weeks: a short sweet spot session is a good way back in.");
+  EXPECT_EQ(none.reason,
+            "No rides in the last four weeks: a short sweet spot session is a good way back in.");
   EXPECT_EQ(none.workout.id, "tempo-45");  // 45 min at most: tempo-45 is nearer than either sweet spot
   auto two = advise({ride(0, 30), ride(0, 30)}, 40);
   EXPECT_EQ(two.headline, "Start steady");
@@ -101,13 +105,15 @@ TEST(WorkoutAdvisor, HardYesterdayAndGoHard) {
 
   auto fresh = advise({ride(4, 40), ride(6, 40), ride(8, 40)}, 45);
   EXPECT_EQ(fresh.headline, "Go hard");
-  EXPECT_EQ(fresh.reason, "You're fresh enough for a hard session. You haven't done a sweet spot session lately.");
+  EXPECT_EQ(fresh.reason,
+            "You're fresh enough for a hard session. You haven't done a sweet spot session lately.");
   EXPECT_EQ(fresh.workout.id, "ss-40");  // 40 and 50 both 5 away: the first in the library
 
-  auto rotated = advise({ride(2, 40, "ss-40"), ride(3, 40, "thr-60"), ride(5, 40, "vo2-45"), ride(9, 40, "climb-60"),
-                         ride(9, 40, "sprint-30")},
+  auto rotated = advise({ride(2, 40, "ss-40"), ride(3, 40, "thr-60"), ride(5, 40, "vo2-45"),
+                         ride(9, 40, "climb-60"), ride(9, 40, "sprint-30")},
                         60);
-  EXPECT_EQ(rotated.reason, "You're fresh enough for a hard session. It's been 9 days since your last climbing session.");
+  EXPECT_EQ(rotated.reason,
+            "You're fresh enough for a hard session. It's been 9 days since your last climbing session.");
   EXPECT_EQ(rotated.workout.id, "climb-60");
 }
 
@@ -127,7 +133,8 @@ TEST(FTPSuggestion, BestEfforts) {
   EXPECT_EQ(hour->basis, "your best hour (258 W)");
   EXPECT_FALSE(FTPSuggestion::from(260, 270, 258));
   EXPECT_FALSE(FTPSuggestion::from(250, std::nullopt, 0));
-  EXPECT_EQ(FTPSuggestion::from(200, 270, 257)->basis, "your best 20 minutes (270 W)");  // equal watts: 20 minutes
+  EXPECT_EQ(FTPSuggestion::from(200, 270, 257)->basis,
+            "your best 20 minutes (270 W)");  // equal watts: 20 minutes
 }
 
 }  // namespace

@@ -31,29 +31,31 @@ std::vector<std::pair<double, std::string>> timeline(const std::vector<Cue>& cue
 TEST(WorkoutScripts, TheWorkedExample) {
   WorkoutStep work = step(Role::work, 180, 1.0, "Threshold");
   work.cadence = 95;
-  auto cues = WorkoutScripts::lines(make({step(Role::warmup, 300, 0.6, "Warm up"), work, step(Role::rest, 120, 0.5, "Easy"),
-                                          step(Role::cooldown, 300, 0.5, "Cool down")}));
+  auto cues = WorkoutScripts::lines(
+      make({step(Role::warmup, 300, 0.6, "Warm up"), work, step(Role::rest, 120, 0.5, "Easy"),
+            step(Role::cooldown, 300, 0.5, "Cool down")}));
   EXPECT_EQ(timeline(cues), (std::vector<std::pair<double, std::string>>{{3, "WARM UP EASY"},
-                                                                        {93, "SPIN THE LEGS"},
-                                                                        {183, "LOOSEN UP"},
-                                                                        {285, "LAST EFFORT NEXT"},
-                                                                        {300, "LAST ONE \u00b7 GO!"},
-                                                                        {360, "95 RPM"},
-                                                                        {450, "30 SECONDS!"},
-                                                                        {470, "10 SECONDS!"},
-                                                                        {483, "WORK DONE"},
-                                                                        {540, "RESET"},
-                                                                        {603, "COOL DOWN"},
-                                                                        {700, "SPIN IT OUT"},
-                                                                        {800, "STRETCH"},
-                                                                        {840, "ALMOST DONE"},
-                                                                        {900, "WORKOUT COMPLETE"}}));
+                                                                         {93, "SPIN THE LEGS"},
+                                                                         {183, "LOOSEN UP"},
+                                                                         {285, "LAST EFFORT NEXT"},
+                                                                         {300, "LAST ONE \u00b7 GO!"},
+                                                                         {360, "95 RPM"},
+                                                                         {450, "30 SECONDS!"},
+                                                                         {470, "10 SECONDS!"},
+                                                                         {483, "WORK DONE"},
+                                                                         {540, "RESET"},
+                                                                         {603, "COOL DOWN"},
+                                                                         {700, "SPIN IT OUT"},
+                                                                         {800, "STRETCH"},
+                                                                         {840, "ALMOST DONE"},
+                                                                         {900, "WORKOUT COMPLETE"}}));
   EXPECT_EQ(cues[0].call.detail, "First effort in 5 min");
   EXPECT_EQ(cues[0].call.spoken, "Warm up easy. First effort in 5 minutes.");
   EXPECT_EQ(cues[3].call.detail, "3 min \u00b7 Threshold \u00b7 100% \u00b7 95 rpm");
   EXPECT_EQ(cues[4].call.spoken, "Last one! Make it count. Go!");
   EXPECT_EQ(cues[10].call.detail, "1 efforts done. You've earned it");
-  EXPECT_EQ(cues[14].call, CoachCall::done("WORKOUT COMPLETE", "Tester", "Workout complete. Brilliant riding."));
+  EXPECT_EQ(cues[14].call,
+            CoachCall::done("WORKOUT COMPLETE", "Tester", "Workout complete. Brilliant riding."));
   EXPECT_EQ(cues[14].step, 3);
   for (const auto& c : cues) EXPECT_EQ(c.source, Cue::Source::script);
 }
@@ -80,7 +82,8 @@ TEST(WorkoutScripts, OwnLinesOpenersRampsAndSteadySteps) {
   WorkoutStep ramp = step(Role::ramp, 60, 0.6);
   // At the very start their lines fall at 0 s and are dropped; later they stay.
   auto first = WorkoutScripts::lines(make({opener, ramp}));
-  EXPECT_EQ(timeline(first), (std::vector<std::pair<double, std::string>>{{60, "60%"}, {120, "WORKOUT COMPLETE"}}));
+  EXPECT_EQ(timeline(first),
+            (std::vector<std::pair<double, std::string>>{{60, "60%"}, {120, "WORKOUT COMPLETE"}}));
   auto steadyAt = [](double start) {
     std::vector<WorkoutStep> steps;
     if (start > 0) steps.push_back(step(Role::steady, start, 0.5));
@@ -107,7 +110,8 @@ TEST(WorkoutScripts, OwnLinesOpenersRampsAndSteadySteps) {
 
 TEST(WorkoutScripts, WorkSteps) {
   auto texts = [](double seconds, bool nextIsWork = false) {
-    std::vector<WorkoutStep> steps{step(Role::warmup, 300, 0.6), step(Role::work, seconds, 1.0), step(Role::work, 60, 1.0)};
+    std::vector<WorkoutStep> steps{step(Role::warmup, 300, 0.6), step(Role::work, seconds, 1.0),
+                                   step(Role::work, 60, 1.0)};
     if (!nextIsWork) steps[2] = step(Role::rest, 300, 0.5);
     auto cues = WorkoutScripts::lines(make(steps));
     std::vector<std::pair<double, std::string>> out;
@@ -118,9 +122,15 @@ TEST(WorkoutScripts, WorkSteps) {
   };
   using T = std::vector<std::pair<double, std::string>>;
   EXPECT_EQ(texts(24), (T{{-15, "LAST EFFORT NEXT"}, {0, "LAST ONE \u00b7 GO!"}}));
-  EXPECT_EQ(texts(60), (T{{-15, "LAST EFFORT NEXT"}, {0, "LAST ONE \u00b7 GO!"}, {30, "DIG DEEP"}, {50, "10 SECONDS!"}}));
+  EXPECT_EQ(
+      texts(60),
+      (T{{-15, "LAST EFFORT NEXT"}, {0, "LAST ONE \u00b7 GO!"}, {30, "DIG DEEP"}, {50, "10 SECONDS!"}}));
   EXPECT_EQ(texts(60, true), (T{{-15, "GET READY"}, {0, "GO!"}, {30, "HOLD IT"}}));
-  EXPECT_EQ(texts(200), (T{{-15, "LAST EFFORT NEXT"}, {0, "LAST ONE \u00b7 GO!"}, {60, "RELAX UP TOP"}, {170, "30 SECONDS!"}, {190, "10 SECONDS!"}}));
+  EXPECT_EQ(texts(200), (T{{-15, "LAST EFFORT NEXT"},
+                           {0, "LAST ONE \u00b7 GO!"},
+                           {60, "RELAX UP TOP"},
+                           {170, "30 SECONDS!"},
+                           {190, "10 SECONDS!"}}));
   auto at240 = texts(240);  // past halfway the last effort takes the last-effort pool
   EXPECT_EQ(at240[2], (std::pair<double, std::string>{60, "RELAX UP TOP"}));
   EXPECT_EQ(at240[3], (std::pair<double, std::string>{120, "HALFWAY"}));
@@ -141,8 +151,8 @@ TEST(WorkoutScripts, WarmUpsRestsAndSets) {
   EXPECT_EQ(firstEffortIn(89), "First effort in 1 min");
   EXPECT_EQ(firstEffortIn(90), "First effort in 2 min");
   auto restLines = [](Role before) {
-    auto cues = WorkoutScripts::lines(make({step(Role::warmup, 300, 0.6), step(before, 60, 1.0), step(Role::rest, 29, 0.5, "Easy"),
-                                            step(Role::work, 60, 1.0)}));
+    auto cues = WorkoutScripts::lines(make({step(Role::warmup, 300, 0.6), step(before, 60, 1.0),
+                                            step(Role::rest, 29, 0.5, "Easy"), step(Role::work, 60, 1.0)}));
     return std::count_if(cues.begin(), cues.end(), [](const Cue& c) { return c.step == 2; });
   };
   EXPECT_EQ(restLines(Role::work), 0);
@@ -157,7 +167,8 @@ TEST(WorkoutScripts, WarmUpsRestsAndSets) {
     sets.push_back(w);
   }
   auto cues = WorkoutScripts::lines(make(sets));
-  auto go = std::find_if(cues.begin(), cues.end(), [](const Cue& c) { return c.step == 3 && c.call.style == CoachCall::Style::go; });
+  auto go = std::find_if(cues.begin(), cues.end(),
+                         [](const Cue& c) { return c.step == 3 && c.call.style == CoachCall::Style::go; });
   ASSERT_NE(go, cues.end());
   EXPECT_EQ(go->call.text, "LAST ONE \u00b7 GO!");
 }
@@ -167,7 +178,8 @@ TEST(WorkoutScripts, CheckInCalls) {
   EXPECT_EQ(WorkoutScripts::checkIn(Role::work, 1).text, "HOLD IT");
   EXPECT_EQ(WorkoutScripts::checkIn(Role::work, -1).text, "HOLD IT");
   EXPECT_EQ(WorkoutScripts::checkIn(Role::ramp, 7), CoachCall::push("HOLD IT", "Keep the legs turning"));
-  EXPECT_EQ(WorkoutScripts::checkIn(Role::cooldown, 2), CoachCall::relax("EASY SPIN", "Let everything settle"));
+  EXPECT_EQ(WorkoutScripts::checkIn(Role::cooldown, 2),
+            CoachCall::relax("EASY SPIN", "Let everything settle"));
 }
 
 Cue cue(double at, CoachCall::Style style, std::string text = "X") {
@@ -205,9 +217,11 @@ TEST(WorkoutCoach, CheckInsAndDueCalls) {
   auto one = between(0, 151);
   ASSERT_EQ(one.size(), 3u);
   EXPECT_DOUBLE_EQ(one[1].at, 75.5);
-  auto first400 = WorkoutCoach::checkIns({cue(400, CoachCall::Style::go)}, make({step(Role::steady, 400, 0.6)}));
-  EXPECT_EQ(timeline(first400), (std::vector<std::pair<double, std::string>>{
-                                    {80, "STEADY"}, {160, "DRINK"}, {240, "STEADY"}, {320, "DRINK"}, {400, "X"}}));
+  auto first400 =
+      WorkoutCoach::checkIns({cue(400, CoachCall::Style::go)}, make({step(Role::steady, 400, 0.6)}));
+  EXPECT_EQ(timeline(first400),
+            (std::vector<std::pair<double, std::string>>{
+                {80, "STEADY"}, {160, "DRINK"}, {240, "STEADY"}, {320, "DRINK"}, {400, "X"}}));
   EXPECT_TRUE(WorkoutCoach::checkIns({}, make({})).empty());
 
   WorkoutCoach coach(make({step(Role::steady, 10, 0.6)}, CoachCall::done("FIN")));
@@ -215,7 +229,8 @@ TEST(WorkoutCoach, CheckInsAndDueCalls) {
   EXPECT_TRUE(coach.calls(10, 10).empty());
   EXPECT_EQ(coach.calls(9.9, 10).size(), 1u);
   EXPECT_TRUE(coach.calls(10, 10.1).empty());
-  EXPECT_EQ(WorkoutCoach(make({step(Role::steady, 10, 0.6)}, CoachCall::done("FIN"))).cues.back().call.text, "FIN");
+  EXPECT_EQ(WorkoutCoach(make({step(Role::steady, 10, 0.6)}, CoachCall::done("FIN"))).cues.back().call.text,
+            "FIN");
 }
 
 TEST(WorkoutCoach, AbsurdLengthsStillPlan) {
