@@ -8,7 +8,7 @@
 #include <random>
 
 #include "TavikCore/Courses/RouteDesign.h"
-#include "TavikCore/Model/MapExport.h"
+#include "TavikCore/Making/MapExport.h"
 
 using namespace tavik;
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "TavikCore/Check/MapLimits.h"
+#include "TavikCore/Container/MapLimits.h"
 #include "TavikCore/Model/MapFile.h"
 
 using namespace tavik;

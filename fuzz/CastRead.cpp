@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "TavikCore/Check/MapText.h"
-#include "TavikCore/Theme/MapCastRider.h"
+#include "TavikCore/Community/MapText.h"
+#include "TavikCore/Roster/MapCastRider.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tavik;

@@ -9,8 +9,8 @@
 #include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikCore/Racing/Kit.h"
 #include "TavikCore/Settings/AppSettings.h"
-#include "TavikCore/Settings/RideSetup.h"
-#include "TavikCore/Settings/RiderProfile.h"
+#include "TavikCore/Setup/RideSetup.h"
+#include "TavikCore/Setup/RiderProfile.h"
 #include "TavikCore/Workouts/Workout.h"
 #include "TavikCore/Workouts/WorkoutCoach.h"
 

@@ -9,6 +9,7 @@ PACKAGES=(
   clang libclang-rt-14-dev          # libFuzzer targets under fuzz/
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3                           # scripts/check_layers.py, the include order test
   # platform libraries behind our own small layers
   zlib1g-dev libdeflate-dev         # raw deflate
   libssl-dev                        # SHA-256, SHA-1, Ed25519, secure random

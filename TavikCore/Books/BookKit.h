@@ -41,14 +41,14 @@
 #include <utility>
 #include <vector>
 
-#include "TavikCore/Courses/Biome.h"
-#include "TavikFoundation/Geometry/Point.h"
-#include "TavikFoundation/JSON/JSONFields.h"
+#include "TavikCore/Model/Biome.h"
 #include "TavikCore/Model/MapIssue.h"
 #include "TavikCore/Models/BookReading.h"
 #include "TavikCore/Models/QuotedName.h"
 #include "TavikCore/Models/Vec3f.h"
 #include "TavikFoundation/Bytes/Bytes.h"
+#include "TavikFoundation/Geometry/Point.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 
 namespace tavik {
 

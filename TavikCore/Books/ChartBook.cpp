@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "TavikCore/Check/MapText.h"
-#include "TavikFoundation/Text/Unicode.h"
+#include "TavikCore/Community/MapText.h"
 #include "TavikCore/Theme/ThemeFields.h"
+#include "TavikFoundation/Text/Unicode.h"
 
 namespace tavik {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "TavikCore/Check/MapText.h"
+#include "TavikCore/Community/MapText.h"
 #include "TavikCore/Models/MapProps.h"
 
 namespace tavik {

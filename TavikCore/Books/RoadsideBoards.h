@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikCore/Courses/Biome.h"
+#include "TavikCore/Model/Biome.h"
 #include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikCore/Courses/Biome.h"
+#include "TavikCore/Model/Biome.h"
 #include "TavikCore/Models/Vec3f.h"
 #include "TavikFoundation/Bytes/Bytes.h"
 

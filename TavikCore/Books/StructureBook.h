@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikCore/Courses/Biome.h"
-#include "TavikFoundation/Geometry/Point.h"
+#include "TavikCore/Model/Biome.h"
 #include "TavikFoundation/Bytes/Bytes.h"
+#include "TavikFoundation/Geometry/Point.h"
 
 namespace tavik {
 

@@ -8,8 +8,8 @@
 #include "TavikCore/Container/PNGHeader.h"
 #include "TavikCore/Container/PictureHeader.h"
 #include "TavikCore/Models/OBJModel.h"
+#include "TavikCore/Roster/MapCastRider.h"
 #include "TavikFoundation/Text/DigitGrouping.h"
-#include "TavikCore/Theme/MapCastRider.h"
 
 namespace tavik {
 

@@ -13,14 +13,14 @@
 #include "TavikCore/Books/SignKit.h"
 #include "TavikCore/Books/StructureBook.h"
 #include "TavikCore/Check/MapFolderStages.h"
-#include "TavikCore/Courses/Biome.h"
-#include "TavikFoundation/JSON/MapDecodeError.h"
+#include "TavikCore/Model/Biome.h"
 #include "TavikCore/Models/MapProps.h"
 #include "TavikCore/Models/PropScene.h"
 #include "TavikCore/Models/QuotedName.h"
 #include "TavikCore/Nature/CrowdBook.h"
 #include "TavikCore/Nature/LifeBook.h"
 #include "TavikCore/Scenery/VillageBook.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 
 namespace tavik {
 

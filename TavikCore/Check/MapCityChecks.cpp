@@ -2,9 +2,9 @@
 // list sizes within the map limits, and no links or filtered words in its texts.
 #include <array>
 
-#include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidation.h"
 #include "TavikCore/Check/WordScreen.h"
+#include "TavikCore/Community/MapText.h"
 #include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikFoundation/Text/Unicode.h"
 

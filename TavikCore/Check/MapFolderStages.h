@@ -6,8 +6,8 @@
 #include <string>
 
 #include "TavikCore/Check/MapReport.h"
+#include "TavikCore/Check/ModelGround.h"
 #include "TavikCore/Container/MapWadLimits.h"
-#include "TavikCore/Models/ModelGround.h"
 
 namespace tavik {
 

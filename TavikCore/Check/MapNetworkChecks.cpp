@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "TavikCore/Check/IssueNumbers.h"
-#include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidationChecker.h"
+#include "TavikCore/Community/MapText.h"
 
 namespace tavik {
 

@@ -13,7 +13,7 @@
 #include "TavikCore/Courses/MapLap.h"
 #include "TavikCore/Model/MapFile.h"
 #include "TavikCore/Model/MapIssue.h"
-#include "TavikCore/Theme/MapCastRider.h"
+#include "TavikCore/Roster/MapCastRider.h"
 #include "TavikCore/Theme/MapSkin.h"
 #include "TavikCore/Theme/MapTheme.h"
 #include "TavikFoundation/Bytes/Bytes.h"

@@ -4,8 +4,8 @@
 
 #include "TavikCore/Check/IssueNumbers.h"
 #include "TavikCore/Check/MapValidationChecker.h"
-#include "TavikCore/Courses/Biome.h"
 #include "TavikCore/Courses/CourseRequest.h"
+#include "TavikCore/Model/Biome.h"
 
 namespace tavik {
 

@@ -4,8 +4,8 @@
 #include <unordered_set>
 
 #include "TavikCore/Check/IssueNumbers.h"
-#include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidationChecker.h"
+#include "TavikCore/Community/MapText.h"
 #include "TavikCore/Community/NameRules.h"
 
 namespace tavik {

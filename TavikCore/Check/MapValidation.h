@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "TavikCore/Check/MapLimits.h"
 #include "TavikCore/Check/MapReport.h"
+#include "TavikCore/Container/MapLimits.h"
 #include "TavikCore/Container/MapPackage.h"
 #include "TavikCore/Container/MapWadLimits.h"
 #include "TavikCore/Model/MapFile.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidation.h"
+#include "TavikCore/Community/MapText.h"
 
 namespace tavik {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "TavikCore/Check/IssueNumbers.h"
-#include "TavikCore/Check/MapText.h"
 #include "TavikCore/Check/MapValidationChecker.h"
+#include "TavikCore/Community/MapText.h"
 #include "TavikCore/Container/MapPackage.h"
-#include "TavikCore/Courses/Biome.h"
-#include "TavikFoundation/Text/DigitGrouping.h"
+#include "TavikCore/Model/Biome.h"
 #include "TavikCore/Theme/MapColour.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 
 namespace tavik {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TavikCore/Check/MapLimits.h"
+#include "TavikCore/Container/MapLimits.h"
 #include "TavikCore/Container/MapPackageError.h"
 #include "TavikCore/Model/MapFile.h"
 #include "TavikFoundation/Bytes/Bytes.h"

@@ -1,9 +1,9 @@
 // The raw names of the small enumerations that map files spell out.
 #include <array>
 
-#include "TavikCore/Courses/Biome.h"
-#include "TavikCore/Courses/TimeOfDay.h"
-#include "TavikCore/Courses/Weather.h"
+#include "TavikCore/Model/Biome.h"
+#include "TavikCore/Model/TimeOfDay.h"
+#include "TavikCore/Model/Weather.h"
 
 namespace tavik {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "TavikCore/Courses/MapRegion.h"
 #include "TavikCore/Courses/RouteDesign.h"
+#include "TavikCore/Model/MapRegion.h"
 
 namespace tavik {
 

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "TavikCore/Courses/Biome.h"
-#include "TavikCore/Courses/MapRegion.h"
-#include "TavikCore/Courses/TimeOfDay.h"
-#include "TavikCore/Courses/Weather.h"
 #include "TavikCore/Courses/CourseRequest.h"
-#include "TavikFoundation/Geometry/Point.h"
+#include "TavikCore/Model/Biome.h"
 #include "TavikCore/Model/MapFile.h"
+#include "TavikCore/Model/MapRegion.h"
+#include "TavikCore/Model/TimeOfDay.h"
+#include "TavikCore/Model/Weather.h"
 #include "TavikCore/Roster/BotProfile.h"
-#include "TavikCore/Theme/MapCastRider.h"
+#include "TavikCore/Roster/MapCastRider.h"
 #include "TavikCore/Theme/MapSkin.h"
 #include "TavikCore/Theme/MapTheme.h"
+#include "TavikFoundation/Geometry/Point.h"
 
 namespace tavik {
 

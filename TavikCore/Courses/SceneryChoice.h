@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "TavikCore/Courses/Biome.h"
-#include "TavikCore/Courses/TimeOfDay.h"
-#include "TavikCore/Courses/Weather.h"
-#include "TavikFoundation/JSON/JSONValue.h"
+#include "TavikCore/Model/Biome.h"
+#include "TavikCore/Model/TimeOfDay.h"
+#include "TavikCore/Model/Weather.h"
 #include "TavikCore/Settings/EnumTraits.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 
 namespace tavik {
 

@@ -10,12 +10,12 @@
 #include <variant>
 #include <vector>
 
-#include "TavikCore/Courses/TimeOfDay.h"
-#include "TavikCore/Courses/Weather.h"
+#include "TavikCore/Model/MapIssue.h"
+#include "TavikCore/Model/TimeOfDay.h"
+#include "TavikCore/Model/Weather.h"
+#include "TavikFoundation/Bytes/Bytes.h"
 #include "TavikFoundation/Geometry/Point.h"
 #include "TavikFoundation/JSON/JSONFields.h"
-#include "TavikCore/Model/MapIssue.h"
-#include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 

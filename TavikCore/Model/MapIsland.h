@@ -3,8 +3,8 @@
 // with the network, coasts, regions and first lake as one canonical JSON text.
 #include <vector>
 
-#include "TavikCore/Courses/MapRegion.h"
 #include "TavikCore/Model/MapFile.h"
+#include "TavikCore/Model/MapRegion.h"
 
 namespace tavik {
 

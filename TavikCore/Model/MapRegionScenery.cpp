@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TavikCore/Courses/Biome.h"
+#include "TavikCore/Model/Biome.h"
 #include "TavikCore/Model/MapFile.h"
 
 namespace tavik {

@@ -1,7 +1,7 @@
 // One route of map.json with its legs, forks, wind zones and streets.
+#include "TavikCore/Model/AllowedChoices.h"
 #include "TavikCore/Model/MapFile.h"
 #include "TavikCore/Model/MapFileJSON.h"
-#include "TavikCore/Theme/MapTheme.h"
 
 namespace tavik {
 
@@ -108,8 +108,8 @@ MapFile::Route MapFile::Route::fromJSON(const JSONValue& value, const std::strin
   r.multiplayer = f.boolean("multiplayer", false);
   r.racing = f.boolean("racing", true);
   r.labels = f.boolean("labels", false);
-  r.time = MapTheme::allowed(f, "time", timeOfDayNamed, "sunrise, day, sunset, night or any");
-  r.weather = MapTheme::allowed(f, "weather", weatherNamed, "clear, rain or any");
+  r.time = AllowedChoices::read(f, "time", timeOfDayNamed, "sunrise, day, sunset, night or any");
+  r.weather = AllowedChoices::read(f, "weather", weatherNamed, "clear, rain or any");
   r.points = needPoints(f, "points");
   r.startAt = f.number("startAt", 0);
   r.startHeight = f.number("startHeight", 0);

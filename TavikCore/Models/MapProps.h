@@ -12,11 +12,11 @@
 #include <variant>
 #include <vector>
 
-#include "TavikFoundation/Geometry/Point.h"
 #include "TavikCore/Model/MapIssue.h"
+#include "TavikCore/Models/ModelVariation.h"
 #include "TavikCore/Models/PropRoad.h"
-#include "TavikCore/Nature/ModelVariation.h"
 #include "TavikFoundation/Bytes/Bytes.h"
+#include "TavikFoundation/Geometry/Point.h"
 
 namespace tavik {
 

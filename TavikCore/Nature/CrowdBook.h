@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "TavikCore/Books/BookKit.h"
+#include "TavikCore/Models/ModelVariation.h"
 #include "TavikCore/Models/Vec3f.h"
-#include "TavikCore/Nature/ModelVariation.h"
 #include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikCore/Nature/ModelVariation.h"
+#include "TavikCore/Models/ModelVariation.h"
 #include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {

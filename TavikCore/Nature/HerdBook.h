@@ -6,7 +6,7 @@
 #include <string>
 
 #include "TavikCore/Books/BookKit.h"
-#include "TavikCore/Nature/ModelVariation.h"
+#include "TavikCore/Models/ModelVariation.h"
 #include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {

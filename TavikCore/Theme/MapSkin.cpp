@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "TavikCore/Check/MapText.h"
+#include "TavikCore/Community/MapText.h"
 #include "TavikCore/Container/MapWad.h"
 #include "TavikCore/Racing/JerseyCatalogue.h"
-#include "TavikFoundation/Text/DigitGrouping.h"
 #include "TavikCore/Theme/FieldHash.h"
 #include "TavikCore/Theme/MapBookReading.h"
 #include "TavikCore/Theme/ThemeFields.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 
 namespace tavik {
 

@@ -12,13 +12,14 @@
 #include <string_view>
 #include <vector>
 
-#include "TavikCore/Courses/TimeOfDay.h"
-#include "TavikCore/Courses/Weather.h"
-#include "TavikFoundation/JSON/JSONFields.h"
+#include "TavikCore/Model/AllowedChoices.h"
 #include "TavikCore/Model/MapIssue.h"
+#include "TavikCore/Model/TimeOfDay.h"
+#include "TavikCore/Model/Weather.h"
 #include "TavikCore/Theme/BuildPhotos.h"
 #include "TavikCore/Theme/GroundKinds.h"
 #include "TavikCore/Theme/GroundLayer.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 
 namespace tavik {
 
@@ -265,12 +266,11 @@ struct MapTheme {
   // into a value or nothing; `choices` is the text quoted in the messages.
   template <class Make>
   static auto allowed(JSONFields& fields, std::string_view key, Make&& make, std::string_view choices)
-      -> std::vector<typename decltype(make(std::string_view()))::value_type>;
+      -> std::vector<typename decltype(make(std::string_view()))::value_type> {
+    return AllowedChoices::read(fields, key, std::forward<Make>(make), choices);
+  }
 
   friend bool operator==(const MapTheme&, const MapTheme&) = default;
-
- private:
-  static MapDecodeError notAChoice(const std::string& path, std::string_view text, std::string_view choices);
 };
 
 // A stretch of a route's lap with a look of its own.
@@ -319,32 +319,5 @@ struct MapThemeHash {
   std::size_t operator()(const GroundLayer& layer) const;
   std::size_t operator()(const BuildPhotos& photos) const;
 };
-
-template <class Make>
-auto MapTheme::allowed(JSONFields& fields, std::string_view key, Make&& make, std::string_view choices)
-    -> std::vector<typename decltype(make(std::string_view()))::value_type> {
-  using Value = typename decltype(make(std::string_view()))::value_type;
-  const std::string path = fields.at(key);
-  const JSONValue* value = fields.find(key);
-  if (!value) return {};
-  if (const std::string* text = value->asString()) {
-    if (*text == "any") return {};
-    if (auto one = make(*text)) return {*one};
-    throw notAChoice(path, *text, choices);
-  }
-  const JSONArray& elements = JSONValue::array(*value, path);
-  std::vector<std::string> texts;
-  texts.reserve(elements.size());
-  for (std::size_t i = 0; i < elements.size(); ++i)
-    texts.push_back(JSONValue::string(elements[i], JSONValue::elementPath(path, i)));
-  std::vector<Value> out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    auto made = make(texts[i]);
-    if (!made) throw notAChoice(JSONValue::elementPath(path, i), texts[i], choices);
-    if (std::find(out.begin(), out.end(), *made) == out.end()) out.push_back(*made);
-  }
-  if (out.empty()) throw MapDecodeError(path, "lists none (leave it out, or say \"any\")");
-  return out;
-}
 
 }  // namespace tavik

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "TavikCore/Courses/Atmosphere.h"
+#include "TavikCore/Theme/Atmosphere.h"
 #include "TavikCore/Theme/MapTheme.h"
 
 namespace tavik {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TavikCore/Courses/Atmosphere.h"
+#include "TavikCore/Theme/Atmosphere.h"
 #include "TavikCore/Theme/MapTheme.h"
 
 namespace tavik {

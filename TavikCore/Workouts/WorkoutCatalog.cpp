@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 
-#include "TavikCore/Courses/LockedBox.h"
 #include "TavikCore/Ride/WholeNumber.h"
 
 namespace tavik {
@@ -15,9 +15,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-LockedBox<std::optional<fs::path>>& chosen() {
-  static LockedBox<std::optional<fs::path>> box{std::nullopt};
-  return box;
+// The folder given to `use`, guarded by its own lock.
+struct Chosen {
+  std::mutex lock;
+  std::optional<fs::path> folder;
+};
+
+Chosen& chosen() {
+  static Chosen value;
+  return value;
 }
 
 bool isFolder(const fs::path& folder) {
@@ -138,11 +144,15 @@ std::vector<std::int64_t> WorkoutCatalog::Bundled::lengths() const {
 }
 
 void WorkoutCatalog::use(const fs::path& folder) {
-  chosen().withLock([&](std::optional<fs::path>& value) { value = folder; });
+  std::lock_guard guard(chosen().lock);
+  chosen().folder = folder;
 }
 
 std::optional<fs::path> WorkoutCatalog::bundledFolder() {
-  const auto given = chosen().withLock([](const std::optional<fs::path>& value) { return value; });
+  const auto given = [] {
+    std::lock_guard guard(chosen().lock);
+    return chosen().folder;
+  }();
   if (given && isFolder(*given)) return given;
   if (const char* env = std::getenv(environmentKey); env && *env && isFolder(env)) return fs::path(env);
   std::error_code error;

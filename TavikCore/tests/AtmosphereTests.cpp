@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "TavikCore/Courses/Atmosphere.h"
+#include "TavikCore/Theme/Atmosphere.h"
 #include "TavikCore/Theme/MapTheme.h"
 
 namespace tavik {

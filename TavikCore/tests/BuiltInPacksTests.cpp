@@ -10,8 +10,8 @@
 #include "MapTestSupport.h"
 #include "TavikCore/Books/ChartBook.h"
 #include "TavikCore/BuiltInPacks/BuiltInPacks.h"
-#include "TavikCore/Courses/MapLibrary.h"
-#include "TavikCore/Model/MapExport.h"
+#include "TavikCore/Library/MapLibrary.h"
+#include "TavikCore/Making/MapExport.h"
 
 namespace tavik {
 namespace {

@@ -1,4 +1,4 @@
-#include "TavikCore/Settings/CoachHints.h"
+#include "TavikCore/Workouts/CoachHints.h"
 
 #include <gtest/gtest.h>
 

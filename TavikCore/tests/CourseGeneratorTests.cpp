@@ -6,7 +6,7 @@
 #include <limits>
 #include <set>
 
-#include "TavikCore/Courses/MapLibrary.h"
+#include "TavikCore/Library/MapLibrary.h"
 #include "TavikCore/Ride/Physics.h"
 
 namespace tavik {

@@ -1,4 +1,4 @@
-#include "TavikCore/Settings/LaunchFlags.h"
+#include "TavikCore/Setup/LaunchFlags.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TavikCore/Theme/MapCastRider.h"
+#include "TavikCore/Roster/MapCastRider.h"
 #include "TavikCore/tests/MapTestSupport.h"
 
 namespace tavik {

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "TavikCore/Courses/MapLap.h"
-#include "TavikCore/Courses/MapLibrary.h"
-#include "TavikCore/Model/MapExport.h"
+#include "TavikCore/Library/MapLibrary.h"
+#include "TavikCore/Making/MapExport.h"
 
 namespace tavik {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "TavikCore/Courses/MapLibrary.h"
+#include "TavikCore/Library/MapLibrary.h"
 
 namespace tavik {
 namespace {

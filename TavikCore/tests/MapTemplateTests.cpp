@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "TavikCore/Container/MapWadError.h"
-#include "TavikCore/Model/MapTemplate.h"
+#include "TavikCore/Making/MapTemplate.h"
 
 namespace tavik {
 namespace {

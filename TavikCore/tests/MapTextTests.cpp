@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "TavikCore/Check/MapText.h"
+#include "TavikCore/Community/MapText.h"
 #include "TavikFoundation/Text/WordTable.h"
 
 namespace tavik {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TavikCore/Courses/Course.h"
+#include "TavikCore/Courses/LapBanners.h"
 #include "TavikCore/Courses/MapLap.h"
-#include "TavikCore/Racing/LapBanners.h"
 #include "TavikCore/Racing/SegmentResult.h"
 
 namespace tavik {

@@ -1,11 +1,11 @@
-#include "TavikCore/Settings/RideSetup.h"
+#include "TavikCore/Setup/RideSetup.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikCore/Roster/BotProfile.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 
 namespace tavik {
 namespace {

@@ -1,4 +1,4 @@
-#include "TavikCore/Settings/RiderProfile.h"
+#include "TavikCore/Setup/RiderProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TavikCore/Check/MapText.h"
+#include "TavikCore/Community/MapText.h"
 #include "TavikCore/Theme/MapColour.h"
 #include "TavikCore/Theme/ThemeFields.h"
 #include "TavikCore/tests/MapTestSupport.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TavikCore/Check/MapText.h"
+#include "TavikCore/Community/MapText.h"
 #include "TavikFoundation/Text/WordTable.h"
 
 namespace tavik {

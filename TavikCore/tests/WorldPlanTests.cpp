@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TavikCore/Courses/CourseGenerator.h"
-#include "TavikCore/Courses/MapLibrary.h"
 #include "TavikCore/Courses/SceneryTitles.h"
+#include "TavikCore/Library/MapLibrary.h"
 
 namespace tavik {
 namespace {

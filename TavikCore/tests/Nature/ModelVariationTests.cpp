@@ -1,12 +1,12 @@
-#include "TavikCore/Nature/ModelVariation.h"
+#include "TavikCore/Models/ModelVariation.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikCore/Models/ModelMaterials.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 
 namespace tavik {
 namespace {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikCore/Racing/AgeBand.h"
 #include "TavikCore/Racing/RiderGender.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 
 namespace tavik {
 

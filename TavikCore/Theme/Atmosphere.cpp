@@ -1,4 +1,4 @@
-#include "TavikCore/Courses/Atmosphere.h"
+#include "TavikCore/Theme/Atmosphere.h"
 
 #include <cmath>
 

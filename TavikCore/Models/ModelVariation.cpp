@@ -1,8 +1,8 @@
-#include "TavikCore/Nature/ModelVariation.h"
+#include "TavikCore/Models/ModelVariation.h"
 
-#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Models/BookReading.h"
 #include "TavikCore/Models/ModelMaterials.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 
 namespace tavik {
 

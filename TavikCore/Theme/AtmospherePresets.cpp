@@ -1,6 +1,6 @@
 // The sky presets for every time of day, on Earth and on Mars, and the
 // weather laid over them.
-#include "TavikCore/Courses/Atmosphere.h"
+#include "TavikCore/Theme/Atmosphere.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 // The library's network names and numbers and its automatic choice.
 #include <algorithm>
 
-#include "TavikCore/Courses/MapLibrary.h"
 #include "TavikCore/Courses/SceneryTitles.h"
 #include "TavikCore/Events/CustomMapNet.h"
+#include "TavikCore/Library/MapLibrary.h"
 
 namespace tavik {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "TavikCore/Courses/TimeOfDay.h"
-#include "TavikCore/Courses/Weather.h"
+#include "TavikCore/Model/TimeOfDay.h"
+#include "TavikCore/Model/Weather.h"
 #include "TavikCore/Models/Vec3f.h"
 
 namespace tavik {

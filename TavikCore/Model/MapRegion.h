@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "TavikCore/Courses/Biome.h"
+#include "TavikCore/Model/Biome.h"
 #include "TavikFoundation/Geometry/Point.h"
 
 namespace tavik {

@@ -6,8 +6,8 @@
 
 #include "TavikCore/Courses/CourseRequest.h"
 #include "TavikCore/Courses/SceneryChoice.h"
-#include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikCore/Settings/EnumTraits.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 
 namespace tavik {
 

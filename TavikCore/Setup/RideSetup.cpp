@@ -1,8 +1,8 @@
-#include "TavikCore/Settings/RideSetup.h"
+#include "TavikCore/Setup/RideSetup.h"
 
-#include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Roster/BotProfile.h"
 #include "TavikCore/Settings/Localizer.h"
+#include "TavikFoundation/JSON/JSONFields.h"
 
 namespace tavik {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikCore/Models/Vec3f.h"
 #include "TavikCore/Ride/SeededRNG.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 
 namespace tavik {
 

@@ -1,4 +1,4 @@
-#include "TavikCore/Settings/CoachHints.h"
+#include "TavikCore/Workouts/CoachHints.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>

@@ -1,4 +1,4 @@
-#include "TavikCore/Racing/LapBanners.h"
+#include "TavikCore/Courses/LapBanners.h"
 
 #include "TavikCore/Courses/MapLap.h"
 

@@ -1,6 +1,6 @@
 // The design compiled into the program: ridden when the built-in packs hold
 // none, and the design the shipped "meadow" pack was exported from.
-#include "TavikCore/Courses/MapLibrary.h"
+#include "TavikCore/Library/MapLibrary.h"
 
 namespace tavik {
 

@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "TavikCore/Courses/MapLap.h"
-#include "TavikCore/Courses/MapLibrary.h"
-#include "TavikCore/Model/MapExport.h"
+#include "TavikCore/Library/MapLibrary.h"
+#include "TavikCore/Making/MapExport.h"
 
 namespace tavik {
 

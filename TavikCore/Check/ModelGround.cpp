@@ -1,4 +1,4 @@
-#include "TavikCore/Models/ModelGround.h"
+#include "TavikCore/Check/ModelGround.h"
 
 #include <algorithm>
 #include <charconv>

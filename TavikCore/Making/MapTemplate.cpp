@@ -1,8 +1,8 @@
-#include "TavikCore/Model/MapTemplate.h"
+#include "TavikCore/Making/MapTemplate.h"
 
 #include <cmath>
 
-#include "TavikCore/Check/MapText.h"
+#include "TavikCore/Community/MapText.h"
 #include "TavikCore/Container/MapWadError.h"
 #include "TavikCore/Courses/RouteDesign.h"
 

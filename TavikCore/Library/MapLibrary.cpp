@@ -1,5 +1,5 @@
 // The library's tables, lookups and changes.
-#include "TavikCore/Courses/MapLibrary.h"
+#include "TavikCore/Library/MapLibrary.h"
 
 #include <algorithm>
 #include <map>

@@ -1,15 +1,15 @@
-#include "TavikCore/Theme/MapCastRider.h"
+#include "TavikCore/Roster/MapCastRider.h"
 
 #include <algorithm>
 
-#include "TavikCore/Check/MapText.h"
+#include "TavikCore/Community/MapText.h"
 #include "TavikCore/Community/NameRules.h"
-#include "TavikFoundation/Text/TextFold.h"
-#include "TavikFoundation/Text/Unicode.h"
 #include "TavikCore/Theme/FieldHash.h"
 #include "TavikCore/Theme/MapBookReading.h"
 #include "TavikCore/Theme/ThemeFields.h"
 #include "TavikCore/Theme/ThemeReading.h"
+#include "TavikFoundation/Text/TextFold.h"
+#include "TavikFoundation/Text/Unicode.h"
 
 namespace tavik {
 

@@ -1,4 +1,4 @@
-#include "TavikCore/Check/MapText.h"
+#include "TavikCore/Community/MapText.h"
 
 #include <algorithm>
 #include <regex>
