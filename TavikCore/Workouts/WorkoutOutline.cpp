@@ -277,9 +277,11 @@ Workout::Alternates Workout::alternates(const std::vector<Workout>& library) con
   for (const Workout& w : library) {
     if (w.id == id || w.focus == Focus::test) continue;
     pool.push_back(&w);
-    if (std::llabs(wholeMinutes(w) - m) < 16) near.push_back(&w);
+    if (std::fabs(static_cast<double>(wholeMinutes(w)) - static_cast<double>(m)) < 16) near.push_back(&w);
   }
-  auto gap = [&](const Workout& w) { return static_cast<double>(std::llabs(wholeMinutes(w) - m)); };
+  auto gap = [&](const Workout& w) {
+    return std::fabs(static_cast<double>(wholeMinutes(w)) - static_cast<double>(m));
+  };
   Alternates out;
   out.easier = best(
       near, [&](const Workout& w) { return w.tss() < load - 3 && w.intensity() <= level + 0.02; },

@@ -143,7 +143,7 @@ class Fallback {
                            "Warm up easy. First effort in " + n + " minutes.");
     }
     every(t0, 90, L_ - 30, [&](double t) {
-      auto n = static_cast<std::int64_t>(std::trunc((t + w_.starts()[i_]) / 90));
+      const std::int64_t n = wholeNumber(std::trunc((t + w_.starts()[i_]) / 90));
       out_.push_back(ScriptLine::at(t, n < 1 ? opening : cycle(pools().warmup, n - 1)));
     });
   }
