@@ -15,6 +15,7 @@ PACKAGES=(
   libssl-dev                        # SHA-256, SHA-1, Ed25519, secure random
   libicu-dev                        # NFC, grapheme counts, locale formatting
   libexpat1-dev                     # event-based XML
+  libcurl4-openssl-dev              # URL parsing (curl_url) for race links
   libpng-dev libjpeg-dev            # benchmark peers and Qt-free pictures
   # benchmark peers only
   rapidjson-dev libzip-dev
