@@ -49,6 +49,9 @@ std::optional<Url> Url::split(std::string_view text) {
   if (!scheme) return std::nullopt;
   url.scheme = *scheme;
   url.host = part(handle.get(), CURLUPART_HOST);
+  // The parser reads "https:///a" as the host "a"; the authority there is empty.
+  const std::size_t authority = copy.find("://");
+  if (authority != std::string::npos && copy.compare(authority + 3, 1, "/") == 0) url.host = "";
   url.user = part(handle.get(), CURLUPART_USER);
   url.password = part(handle.get(), CURLUPART_PASSWORD);
   url.path = part(handle.get(), CURLUPART_PATH).value_or("");
