@@ -55,7 +55,9 @@ TEST(DailyChallenge, PinnedDays) {
   const auto& roster = BotProfile::roster();
   const auto march7 = DailyChallenge::of(2026, 3, 7);
   EXPECT_EQ(march7.goal.kind, K::beat);
-  if (roster.size() <= 54) EXPECT_EQ(march7.goal.rider, roster.back().id);
+  if (roster.size() <= 54) {
+    EXPECT_EQ(march7.goal.rider, roster.back().id);
+  }
   EXPECT_EQ(march7.title, "Beat " + roster.back().shortName);
   EXPECT_EQ(DailyChallenge::of(2026, 1, 1).goal.kind, K::perfectIntervals);
   EXPECT_EQ(DailyChallenge::of(2026, 12, 25).goal.kind, K::night);
