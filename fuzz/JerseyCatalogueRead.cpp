@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (catalogue.isEmpty() || catalogue.worn().size() != 3 || !catalogue.contains(JerseyPattern::solid()))
       std::abort();
     const JerseyFacts facts{5, 100, 9000, 1, 0};
-    if (catalogue.unlocked(facts).size() + catalogue.newlyUnlocked({}, facts).size() > 2 * catalogue.designs.size())
+    if (catalogue.unlocked(facts).size() + catalogue.newlyUnlocked({}, facts).size() >
+        2 * catalogue.designs.size())
       std::abort();
     for (const auto& d : catalogue.designs) catalogue.drawn(d.id);
   } catch (const JerseyCatalogue::Problem& problem) {

@@ -49,7 +49,8 @@ std::optional<std::string> codeOf(const Url& url) {
   if (segments.empty() || segments[0] != "race") return std::nullopt;
   if (segments.size() >= 2) return segments[1];
   const auto items = url.queryItems();
-  if (items.empty() || items[0].name != "code" || !items[0].value || items[0].value->empty()) return std::nullopt;
+  if (items.empty() || items[0].name != "code" || !items[0].value || items[0].value->empty())
+    return std::nullopt;
   return items[0].value;
 }
 

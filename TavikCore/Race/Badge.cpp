@@ -20,8 +20,8 @@ std::vector<Badge> Badge::all() {
   std::vector<Badge> out{
       badge("first_ride", tr("First Pedal", name), "Finish your first ride", "bicycle"),
       badge("first_win", tr("Winner", name), "Win a race", "trophy.fill"),
-      badge("podium", tr("On the Box", "A badge's name: the box is the podium. Short."), "Finish on the podium",
-            "medal.fill"),
+      badge("podium", tr("On the Box", "A badge's name: the box is the podium. Short."),
+            "Finish on the podium", "medal.fill"),
       badge("kom", tr("King of the Mountain", "A badge's name: the best climber's title. Short."),
             "Set the fastest time on a climb", "mountain.2.fill"),
       badge("sprint_king", tr("Sprint King", name), "Win a sprint segment", "bolt.fill"),
@@ -33,7 +33,8 @@ std::vector<Badge> Badge::all() {
       badge("martian", tr("Martian", name), "Ride on Mars", "circle.hexagonpath.fill"),
       badge("dust_devil", tr("Dust Devil", name), "Ride through a Martian dust storm", "wind"),
       badge("grand_tourist", tr("Grand Tourist", name), "Finish a Grand Tour", "map.fill"),
-      badge("globetrotter", tr("Globetrotter", name), "Ride in every kind of country", "globe.europe.africa.fill"),
+      badge("globetrotter", tr("Globetrotter", name), "Ride in every kind of country",
+            "globe.europe.africa.fill"),
       badge("century", tr("Century", name), "100 km in total", "100.circle.fill"),
       badge("everester", tr("Everester", "A badge's name: climbing the height of Everest. Short."),
             "8,848 m of climbing in total", "arrow.up.to.line"),
@@ -51,7 +52,8 @@ std::vector<Badge> Badge::all() {
       badge("level_10", tr("Double Digits", name), "Reach level 10", "10.circle.fill"),
   };
   for (const auto& rider : BotProfile::roster())
-    out.push_back({"beat_" + rider.id, tr("Beat %@", "A badge's name: %@ is a rival rider's name.", rider.shortName),
+    out.push_back({"beat_" + rider.id,
+                   tr("Beat %@", "A badge's name: %@ is a rival rider's name.", rider.shortName),
                    tr("Finish ahead of %@", "A badge: %@ is a rival rider's name.", rider.shortName),
                    "flag.checkered"});
   return out;

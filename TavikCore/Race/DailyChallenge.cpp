@@ -24,18 +24,22 @@ Day localDay(double moment) {
 
 using K = DailyChallenge::Goal::Kind;
 
-DailyChallenge::Goal goal(K kind, std::string rider = "", double metres = 0) { return {kind, std::move(rider), metres}; }
+DailyChallenge::Goal goal(K kind, std::string rider = "", double metres = 0) {
+  return {kind, std::move(rider), metres};
+}
 
 std::vector<DailyChallenge> challenges(const BotProfile& rival) {
   return {
       {goal(K::win), tr("Win a race", nullptr), "trophy.fill"},
       {goal(K::podium), tr("Finish on the podium", nullptr), "medal.fill"},
-      {goal(K::beat, rival.id), tr("Beat %@", "Today's challenge or a badge: %@ is a rival rider's name.", rival.shortName),
+      {goal(K::beat, rival.id),
+       tr("Beat %@", "Today's challenge or a badge: %@ is a rival rider's name.", rival.shortName),
        "flag.checkered"},
       {goal(K::distance, "", 20000), tr("Ride 20 km", "Today's challenge."), "road.lanes"},
       {goal(K::ascent, "", 400), tr("Climb 400 m", "Today's challenge."), "mountain.2.fill"},
       {goal(K::takeFork), tr("Take the other road at a fork", nullptr), "arrow.triangle.branch"},
-      {goal(K::segmentWin), tr("Win a KOM or sprint", "KOM is a timed climb; don't translate it."), "bolt.fill"},
+      {goal(K::segmentWin), tr("Win a KOM or sprint", "KOM is a timed climb; don't translate it."),
+       "bolt.fill"},
       {goal(K::night), tr("Ride at night", nullptr), "moon.stars.fill"},
       {goal(K::perfectIntervals), tr("Three stars on an interval session", nullptr), "star.fill"},
       {goal(K::mars), tr("Ride on Mars", nullptr), "circle.hexagonpath.fill"},

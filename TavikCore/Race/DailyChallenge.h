@@ -11,10 +11,22 @@ struct DailyChallenge {
   static constexpr std::int64_t xp = 250;
 
   struct Goal {
-    enum class Kind { win, podium, beat, distance, ascent, takeFork, segmentWin, night, rain, perfectIntervals, mars };
+    enum class Kind {
+      win,
+      podium,
+      beat,
+      distance,
+      ascent,
+      takeFork,
+      segmentWin,
+      night,
+      rain,
+      perfectIntervals,
+      mars
+    };
     Kind kind = Kind::win;
-    std::string rider;   // beat: the computer rider's id
-    double metres = 0;   // distance and ascent
+    std::string rider;  // beat: the computer rider's id
+    double metres = 0;  // distance and ascent
     friend bool operator==(const Goal&, const Goal&) = default;
   };
 

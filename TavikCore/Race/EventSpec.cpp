@@ -36,7 +36,9 @@ const RaceSegment* firstClimb(const MapLap& lap) {
   return nullptr;
 }
 
-std::string letterOf(RiderCategory c) { return std::string(rawValue(c)); }
+std::string letterOf(RiderCategory c) {
+  return std::string(rawValue(c));
+}
 
 }  // namespace
 
@@ -60,7 +62,9 @@ std::string EventSpec::raceText() const {
   return text;
 }
 
-crypto::Digest256 EventSpec::raceID() const { return crypto::sha256(asBytes(raceText())); }
+crypto::Digest256 EventSpec::raceID() const {
+  return crypto::sha256(asBytes(raceText()));
+}
 
 std::uint64_t EventSpec::race64() const {
   const auto digest = raceID();
@@ -72,7 +76,8 @@ std::string EventSpec::id() const {
   return hex(ByteView(digest.data(), digest.size()));
 }
 
-EventSpec EventSpec::practice(const std::string& map, std::optional<RiderCategory> category, double km, double now) {
+EventSpec EventSpec::practice(const std::string& map, std::optional<RiderCategory> category, double km,
+                              double now) {
   double lapLength = 8000;
   if (auto found = MapLibrary::find(map)) lapLength = MapLap::of(*found)->length();
   if (!(lapLength > 0)) lapLength = 8000;  // a lap of no length is ridden as the unknown map's
@@ -101,7 +106,8 @@ std::string EventSpec::title() const {
   else
     text = tr("%@ · Stage %lld · %@", "Title of a weekly series stage: series code, stage number, ride mode.",
               *series, *stage, RideModes::title(mode));
-  if (isHeat()) text = tr("%@ · Your heat", "Title of a heat run again for a late rider: the race's title.", text);
+  if (isHeat())
+    text = tr("%@ · Your heat", "Title of a heat run again for a late rider: the race's title.", text);
   if (category)
     text = tr("%@ · Cat %@", "Title of a category race: the race's title and the category letter.", text,
               letterOf(*category));
@@ -130,7 +136,9 @@ std::optional<std::uint16_t> EventSpec::organiserTag() const {
   return static_cast<std::uint16_t>((nonce >> 6) & 0x3FF);
 }
 
-bool EventSpec::splitsByCategory() const { return isCategoryRace(); }
+bool EventSpec::splitsByCategory() const {
+  return isCategoryRace();
+}
 
 bool EventSpec::scoresCategoryPoints() const {
   return category && !isPrivate && RideModes::isRace(mode) && !isHeat();
@@ -212,7 +220,9 @@ EventSpec EventSpec::heat(double at) const {
   return out;
 }
 
-double EventSpec::heatStart(double joining) { return std::ceil((joining + heatPen) / 60) * 60; }
+double EventSpec::heatStart(double joining) {
+  return std::ceil((joining + heatPen) / 60) * 60;
+}
 
 std::optional<double> EventSpec::workoutPct(double t) const {
   if (!workout) return std::nullopt;
@@ -261,13 +271,17 @@ EventSpec EventSpec::read(const JSONValue& json, const std::string& path) {
   const std::int64_t nonce = fields.integer("nonce");
   if (nonce < 0 || nonce > 0xFFFFFFFFLL) throw MapDecodeError(fields.at("nonce"), "expected a 32-bit nonce");
   event.nonce = static_cast<std::uint32_t>(nonce);
-  if (const auto* v = fields.find("startedEarly")) event.startedEarly = JSONValue::number(*v, fields.at("startedEarly"));
-  if (const auto* v = fields.find("workout")) event.workout = readEnum<IntervalStyle>(*v, fields.at("workout"));
+  if (const auto* v = fields.find("startedEarly"))
+    event.startedEarly = JSONValue::number(*v, fields.at("startedEarly"));
+  if (const auto* v = fields.find("workout"))
+    event.workout = readEnum<IntervalStyle>(*v, fields.at("workout"));
   event.series = fields.optString("series");
   event.stage = fields.optInteger("stage");
-  if (const auto* v = fields.find("category")) event.category = readEnum<RiderCategory>(*v, fields.at("category"));
+  if (const auto* v = fields.find("category"))
+    event.category = readEnum<RiderCategory>(*v, fields.at("category"));
   event.waitFor = fields.optInteger("waitFor");
-  if (const auto* v = fields.find("special")) event.special = SpecialEvent::Tag::read(*v, fields.at("special"));
+  if (const auto* v = fields.find("special"))
+    event.special = SpecialEvent::Tag::read(*v, fields.at("special"));
   event.mapWad = fields.optString("mapWad");
   event.worlds = fields.optString("worlds");
   if (const auto* v = fields.find("heatOf")) event.heatOf = JSONValue::number(*v, fields.at("heatOf"));

@@ -48,7 +48,8 @@ struct EventSpec {
   crypto::Digest256 raceID() const;  // SHA-256 of the race text
   std::uint64_t race64() const;
   std::string id() const;  // the race id in lower-case hex
-  static EventSpec practice(const std::string& map, std::optional<RiderCategory> category, double km, double now);
+  static EventSpec practice(const std::string& map, std::optional<RiderCategory> category, double km,
+                            double now);
 
   // Reading the event.
   std::string title() const;

@@ -26,7 +26,9 @@ const std::array<int, 256>& symbolValues() {
   return table;
 }
 
-int valueOf(char symbol) { return symbolValues()[static_cast<unsigned char>(symbol)]; }
+int valueOf(char symbol) {
+  return symbolValues()[static_cast<unsigned char>(symbol)];
+}
 
 std::uint64_t startMinute(double start) {
   const double minutes = std::trunc((start - PrivateCode::epoch) / 60);
@@ -35,16 +37,19 @@ std::uint64_t startMinute(double start) {
 }
 
 // The eleven letters, grouped 4, 4 and 3.
-std::string shortCode(RideMode mode, std::int64_t mapIndex, std::int64_t laps, double start, std::uint16_t nonce,
-                      std::optional<std::int64_t> waitFor) {
+std::string shortCode(RideMode mode, std::int64_t mapIndex, std::int64_t laps, double start,
+                      std::uint16_t nonce, std::optional<std::int64_t> waitFor) {
   const std::uint64_t header = (waitFor ? 1u << 15 : 0u) | ((RideModes::raw(mode) & 0xFu) << 11) |
                                ((static_cast<std::uint64_t>(mapIndex) & 0x1Fu) << 6) |
                                static_cast<std::uint64_t>(std::clamp<std::int64_t>(laps, 0, 63));
   std::uint64_t nonceWord = nonce;
-  if (waitFor) nonceWord = (nonceWord & ~0x3Full) | static_cast<std::uint64_t>(std::clamp<std::int64_t>(*waitFor, 0, 63));
+  if (waitFor)
+    nonceWord =
+        (nonceWord & ~0x3Full) | static_cast<std::uint64_t>(std::clamp<std::int64_t>(*waitFor, 0, 63));
   std::uint64_t value = header << 39 | startMinute(start) << 16 | nonceWord;
   std::string symbols(shortLetters, '0');
-  for (int i = shortLetters - 1; i >= 0; --i, value >>= 5) symbols[static_cast<std::size_t>(i)] = PrivateCode::codeAlphabet[value & 31];
+  for (int i = shortLetters - 1; i >= 0; --i, value >>= 5)
+    symbols[static_cast<std::size_t>(i)] = PrivateCode::codeAlphabet[value & 31];
   return symbols.substr(0, 4) + "-" + symbols.substr(4, 4) + "-" + symbols.substr(8);
 }
 
@@ -136,8 +141,8 @@ std::uint16_t PrivateCode::organiserTag(ByteView key) {
   return static_cast<std::uint16_t>(key[0] << 2 | key[1] >> 6);
 }
 
-std::string PrivateCode::makeOrganiserStarts(RideMode mode, std::int64_t mapIndex, std::int64_t laps, double made,
-                                             ByteView organiserKey) {
+std::string PrivateCode::makeOrganiserStarts(RideMode mode, std::int64_t mapIndex, std::int64_t laps,
+                                             double made, ByteView organiserKey) {
   return make(mode, mapIndex, laps, made, static_cast<std::uint16_t>(organiserTag(organiserKey) << 6), 1);
 }
 
@@ -153,8 +158,8 @@ std::optional<std::string> PrivateCode::makeCustom(RideMode mode, std::string_vi
 std::optional<std::string> PrivateCode::makeCustomOrganiserStarts(RideMode mode, std::string_view mapID,
                                                                   std::int64_t route, std::int64_t laps,
                                                                   double made, ByteView organiserKey) {
-  return makeCustom(mode, mapID, route, laps, made, static_cast<std::uint16_t>(organiserTag(organiserKey) << 6),
-                    1);
+  return makeCustom(mode, mapID, route, laps, made,
+                    static_cast<std::uint16_t>(organiserTag(organiserKey) << 6), 1);
 }
 
 std::string PrivateCode::letters(std::string_view text) {
@@ -196,7 +201,8 @@ std::optional<RaceInvite> PrivateCode::invite(std::string_view text) {
     const Fields f = fieldsOf(valueOfLetters(letters(code)));
     return inviteOf(f, RaceInvite::Tavik{design->index});
   }
-  if (code.size() != static_cast<std::size_t>(customLetters) || version(code) != customVersion) return std::nullopt;
+  if (code.size() != static_cast<std::size_t>(customLetters) || version(code) != customVersion)
+    return std::nullopt;
   const Fields f = fieldsOf(valueOfLetters(code));
   if (!f.mode) return std::nullopt;
   return inviteOf(f, RaceInvite::Custom{prefixOf(std::string_view(code).substr(shortLetters)), f.map});

@@ -49,8 +49,8 @@ struct PrivateCode {
                                                std::int64_t laps, double start, std::uint16_t nonce,
                                                std::optional<std::int64_t> waitFor);
   static std::optional<std::string> makeCustomOrganiserStarts(RideMode mode, std::string_view mapID,
-                                                              std::int64_t route, std::int64_t laps, double made,
-                                                              ByteView organiserKey);
+                                                              std::int64_t route, std::int64_t laps,
+                                                              double made, ByteView organiserKey);
 
   // Upper-cased, O read as 0, I and L as 1, everything outside the alphabet dropped.
   static std::string letters(std::string_view text);

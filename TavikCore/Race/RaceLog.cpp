@@ -54,7 +54,9 @@ std::string km(double metres) {
   return tr("%@ km", "A distance in kilometres: %@ is the number (12.5).", Format::number(metres / 1000, 1));
 }
 
-std::int64_t percent(double share) { return static_cast<std::int64_t>(std::round(share * 100)); }
+std::int64_t percent(double share) {
+  return static_cast<std::int64_t>(std::round(share * 100));
+}
 
 template <class Pred>
 std::size_t countIf(const std::vector<RaceLog::Second>& s, Pred pred) {
@@ -73,8 +75,8 @@ const RaceLog::Second* splitOf(const std::vector<RaceLog::Second>& s) {
 std::optional<Line> frontLine(const std::vector<RaceLog::Second>& s) {
   const std::size_t total = countIf(s, [](auto& e) { return e.front; });
   const std::size_t window = std::min<std::size_t>(s.size(), 600);
-  const auto early = static_cast<std::size_t>(
-      std::count_if(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(window), [](auto& e) { return e.front; }));
+  const auto early = static_cast<std::size_t>(std::count_if(
+      s.begin(), s.begin() + static_cast<std::ptrdiff_t>(window), [](auto& e) { return e.front; }));
   const std::string symbol = "figure.outdoor.cycle";
   if (early >= 120)
     return Line{symbol, tr("You were on the front for %lld of the first %lld minutes.",
@@ -83,7 +85,8 @@ std::optional<Line> frontLine(const std::vector<RaceLog::Second>& s) {
   if (total < 60) return std::nullopt;
   if (total < 120) return Line{symbol, tr("You did 1 minute on the front.", nullptr)};
   return Line{symbol, tr("You did %lld minutes on the front.",
-                         "The race's story: %lld is a number of minutes (2 or more).", static_cast<std::int64_t>(total / 60))};
+                         "The race's story: %lld is a number of minutes (2 or more).",
+                         static_cast<std::int64_t>(total / 60))};
 }
 
 std::optional<Line> matchesLine(const std::vector<RaceLog::Second>& s) {
@@ -99,9 +102,10 @@ std::optional<Line> matchesLine(const std::vector<RaceLog::Second>& s) {
   }
   if (emptied.empty()) return std::nullopt;
   if (emptied.size() == 1)
-    return Line{"flame.fill", tr("You emptied your matches once, at %@.",
-                                 "The race's story: %@ is where (12.5 km). 'Matches' are your hard efforts left.",
-                                 km(emptied[0]))};
+    return Line{
+        "flame.fill",
+        tr("You emptied your matches once, at %@.",
+           "The race's story: %@ is where (12.5 km). 'Matches' are your hard efforts left.", km(emptied[0]))};
   std::string places;
   for (std::size_t i = 0; i < emptied.size() && i < 3; ++i) places += (i ? ", " : "") + km(emptied[i]);
   return Line{"flame.fill", tr("You emptied your matches %lld times (%@).",
@@ -124,9 +128,11 @@ Finish winOf(const std::vector<Standing>& standings) {
   if (finishers.size() >= 2 && *finishers[1]->time - *w->time >= 3.0) {
     const auto gap = static_cast<std::int64_t>(std::round(*finishers[1]->time - *w->time));
     const std::string text =
-        w->isYou ? tr("You won alone, %lld s clear.", "The race's story: %lld is seconds ahead of the next rider.", gap)
-                 : tr("%@ won alone, %lld s clear.",
-                      "The race's story: a rider's name, then seconds ahead of the next rider.", w->name, gap);
+        w->isYou
+            ? tr("You won alone, %lld s clear.", "The race's story: %lld is seconds ahead of the next rider.",
+                 gap)
+            : tr("%@ won alone, %lld s clear.",
+                 "The race's story: a rider's name, then seconds ahead of the next rider.", w->name, gap);
     return {w, Line{"trophy.fill", text}};
   }
   const auto group = static_cast<std::int64_t>(
@@ -141,7 +147,8 @@ Finish winOf(const std::vector<Standing>& standings) {
 
 }  // namespace
 
-RaceStory::Telling RaceStory::tell(const RaceLog& log, const std::vector<Standing>& standings, const std::string& me) {
+RaceStory::Telling RaceStory::tell(const RaceLog& log, const std::vector<Standing>& standings,
+                                   const std::string& me) {
   const auto& s = log.seconds;
   const double n = static_cast<double>(s.size());
   Telling story;
@@ -150,13 +157,14 @@ RaceStory::Telling RaceStory::tell(const RaceLog& log, const std::vector<Standin
   const RaceLog::Second* split = splitOf(s);
   if (split) {
     story.lines.push_back(
-        {"scissors", split->matches < 0.2
-                         ? tr("The race split at %@ and you were behind it, with your matches gone.",
-                              "The race's story on the results: %@ is where (4.2 km). 'Matches' are your hard efforts "
-                              "left (the matches gauge).",
-                              km(split->at))
-                         : tr("The race split at %@ and you were behind it.",
-                              "The race's story on the results: %@ is where (4.2 km).", km(split->at))});
+        {"scissors",
+         split->matches < 0.2
+             ? tr("The race split at %@ and you were behind it, with your matches gone.",
+                  "The race's story on the results: %@ is where (4.2 km). 'Matches' are your hard efforts "
+                  "left (the matches gauge).",
+                  km(split->at))
+             : tr("The race split at %@ and you were behind it.",
+                  "The race's story on the results: %@ is where (4.2 km).", km(split->at))});
   } else if (s.size() * 9 / 10 < countIf(s, [](auto& e) { return !e.gapAhead; })) {
     story.lines.push_back({"person.3.fill", tr("You stayed in the front group all race.", nullptr)});
   }
@@ -168,28 +176,34 @@ RaceStory::Telling RaceStory::tell(const RaceLog& log, const std::vector<Standin
   const Finish win = winOf(standings);
   if (win.line) story.lines.push_back(*win.line);
   if (auto place = RaceRankings::placesLine(me, standings))
-    story.lines.push_back({"flag.checkered", tr("You finished %@.",
-                                                "The race's story: %@ is your place (2nd of 3 people · 5th of 12).",
-                                                *place)});
+    story.lines.push_back(
+        {"flag.checkered", tr("You finished %@.",
+                              "The race's story: %@ is your place (2nd of 3 people · 5th of 12).", *place)});
 
   const double front = static_cast<double>(countIf(s, [](auto& e) { return e.front; })) / n;
-  const auto you = std::find_if(standings.begin(), standings.end(), [](const Standing& r) { return r.isYou; });
+  const auto you =
+      std::find_if(standings.begin(), standings.end(), [](const Standing& r) { return r.isYou; });
   if (split && split->matches < 0.25) {
     story.tip = tr("Save a match: you were empty when the group went. Sit in for longer before you spend it.",
-                   "A tip after a race. 'A match' is a hard effort (the matches gauge); 'sit in' is riding in the draft.");
+                   "A tip after a race. 'A match' is a hard effort (the matches gauge); 'sit in' is riding "
+                   "in the draft.");
   } else if (front > 0.25) {
-    story.tip = tr("Sit in more: you were on the front for %lld%% of the race. Let others do some of the work.",
-                   "A tip after a race: %lld is a percentage. 'Sit in' is riding in the draft behind others.",
-                   percent(front));
+    story.tip =
+        tr("Sit in more: you were on the front for %lld%% of the race. Let others do some of the work.",
+           "A tip after a race: %lld is a percentage. 'Sit in' is riding in the draft behind others.",
+           percent(front));
   } else if (drafting < 0.5) {
-    story.tip = tr("Find a wheel: you were out in the wind for most of it. Ride right behind someone and ease off "
-                   "until you hold the gap.",
-                   "A tip after a race. 'Find a wheel' means ride close behind another rider.");
+    story.tip =
+        tr("Find a wheel: you were out in the wind for most of it. Ride right behind someone and ease off "
+           "until you hold the gap.",
+           "A tip after a race. 'Find a wheel' means ride close behind another rider.");
   } else if (you != standings.end() && you->time && win.winner && !win.winner->isYou && you->position <= 5 &&
              *you->time - *win.winner->time < 2.0) {
-    story.tip = tr("You were close in the sprint: try going a few seconds earlier, from a wheel, next time.", nullptr);
+    story.tip = tr("You were close in the sprint: try going a few seconds earlier, from a wheel, next time.",
+                   nullptr);
   } else if (split) {
-    story.tip = tr("Watch the front when the road changes: splits happen on climbs and after the sprints.", nullptr);
+    story.tip =
+        tr("Watch the front when the road changes: splits happen on climbs and after the sprints.", nullptr);
   }
   return story;
 }

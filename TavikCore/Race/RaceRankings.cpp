@@ -16,14 +16,15 @@ std::vector<Standing> byPosition(std::vector<Standing> rows) {
 }
 
 template <class Keep>
-std::optional<RaceRankings::SubsetPlace> placeAmong(const std::string& id, const std::vector<Standing>& standings,
-                                                    Keep keep) {
+std::optional<RaceRankings::SubsetPlace> placeAmong(const std::string& id,
+                                                    const std::vector<Standing>& standings, Keep keep) {
   std::vector<Standing> kept;
   for (auto& row : byPosition(standings))
     if (keep(row)) kept.push_back(row);
   for (std::size_t i = 0; i < kept.size(); ++i)
     if (kept[i].id == id)
-      return RaceRankings::SubsetPlace{static_cast<std::int64_t>(i) + 1, static_cast<std::int64_t>(kept.size())};
+      return RaceRankings::SubsetPlace{static_cast<std::int64_t>(i) + 1,
+                                       static_cast<std::int64_t>(kept.size())};
   return std::nullopt;
 }
 
@@ -49,7 +50,8 @@ std::vector<Standing> RaceRankings::ranking(const std::vector<Standing>& standin
   return out;
 }
 
-std::vector<RaceRankings::Place> RaceRankings::places(const std::string& id, const std::vector<Standing>& standings) {
+std::vector<RaceRankings::Place> RaceRankings::places(const std::string& id,
+                                                      const std::vector<Standing>& standings) {
   const Standing* row = rowOf(id, standings);
   if (!row) return {};
   std::vector<Ranking> rankings{Ranking::race()};
@@ -63,7 +65,8 @@ std::vector<RaceRankings::Place> RaceRankings::places(const std::string& id, con
   return out;
 }
 
-std::optional<std::string> RaceRankings::summary(const std::string& id, const std::vector<Standing>& standings,
+std::optional<std::string> RaceRankings::summary(const std::string& id,
+                                                 const std::vector<Standing>& standings,
                                                  std::optional<RiderCategory> category) {
   const auto list = places(id, standings);
   if (list.empty()) return std::nullopt;
@@ -81,28 +84,33 @@ std::optional<RaceRankings::SubsetPlace> RaceRankings::peoplePlace(const std::st
   return placeAmong(id, standings, [](const Standing& s) { return !s.isBot; });
 }
 
-std::optional<RaceRankings::SubsetPlace> RaceRankings::pointsPlace(const std::string& id,
-                                                                   const std::vector<Standing>& standings,
-                                                                   const std::optional<std::string>& ownHost) {
-  return placeAmong(id, standings,
-                    [&](const Standing& s) { return !(ownHost && s.isBot && s.host && *s.host == *ownHost); });
+std::optional<RaceRankings::SubsetPlace> RaceRankings::pointsPlace(
+    const std::string& id, const std::vector<Standing>& standings,
+    const std::optional<std::string>& ownHost) {
+  return placeAmong(id, standings, [&](const Standing& s) {
+    return !(ownHost && s.isBot && s.host && *s.host == *ownHost);
+  });
 }
 
-std::optional<std::string> RaceRankings::placesLine(const std::string& id, const std::vector<Standing>& standings) {
+std::optional<std::string> RaceRankings::placesLine(const std::string& id,
+                                                    const std::vector<Standing>& standings) {
   const Standing* row = rowOf(id, standings);
   if (!row) return std::nullopt;
-  const std::string overall = tr("%@ of %lld", "A rider's place in the whole race: ordinal place and field size.",
-                                 Format::ordinal(row->position), static_cast<std::int64_t>(standings.size()));
-  const bool anyBot = std::any_of(standings.begin(), standings.end(), [](const Standing& s) { return s.isBot; });
+  const std::string overall =
+      tr("%@ of %lld", "A rider's place in the whole race: ordinal place and field size.",
+         Format::ordinal(row->position), static_cast<std::int64_t>(standings.size()));
+  const bool anyBot =
+      std::any_of(standings.begin(), standings.end(), [](const Standing& s) { return s.isBot; });
   if (!anyBot) return overall;
   const auto people = peoplePlace(id, standings);
   if (!people) return overall;
   const std::string place = Format::ordinal(people->place);
   const std::string peopleText =
       people->field == 1
-          ? tr("%@ of 1 person", "A rider's place among the people of a race when they are the only one.", place)
-          : tr("%@ of %lld people", "A rider's place among the people (not computer riders) of a race.", place,
-               people->field);
+          ? tr("%@ of 1 person", "A rider's place among the people of a race when they are the only one.",
+               place)
+          : tr("%@ of %lld people", "A rider's place among the people (not computer riders) of a race.",
+               place, people->field);
   return peopleText + " \u00B7 " + overall;
 }
 

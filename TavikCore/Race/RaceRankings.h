@@ -40,7 +40,8 @@ struct RaceRankings {
   static std::vector<Place> places(const std::string& id, const std::vector<Standing>& standings);
   static std::optional<std::string> summary(const std::string& id, const std::vector<Standing>& standings,
                                             std::optional<RiderCategory> category);
-  static std::optional<SubsetPlace> peoplePlace(const std::string& id, const std::vector<Standing>& standings);
+  static std::optional<SubsetPlace> peoplePlace(const std::string& id,
+                                                const std::vector<Standing>& standings);
   // The local host's own computer riders neither take places nor swell the field.
   static std::optional<SubsetPlace> pointsPlace(const std::string& id, const std::vector<Standing>& standings,
                                                 const std::optional<std::string>& ownHost);

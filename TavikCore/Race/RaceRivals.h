@@ -28,8 +28,9 @@ struct RaceRivals {
 
   static std::string id(const std::optional<std::string>& cast, const std::string& key);
   // Rival id to true when the rider beat that rival, false when beaten.
-  static std::map<std::string, bool> outcomes(const std::vector<Standing>& standings, const std::string& me,
-                                              const std::function<std::optional<std::string>(const std::string&)>& cast);
+  static std::map<std::string, bool> outcomes(
+      const std::vector<Standing>& standings, const std::string& me,
+      const std::function<std::optional<std::string>(const std::string&)>& cast);
   // Closest rivalries first, then the longest, then by key.
   static std::vector<std::string> pick(const std::map<std::string, HeadToHead>& records, std::size_t count);
   static std::string line(const HeadToHead& record, const std::string& name);

@@ -16,7 +16,8 @@ bool counts(const Entrant& entrant, const EventSpec& event) {
   return !rider || RiderCategories::rank(*rider) <= RiderCategories::rank(*event.category);
 }
 
-const CrossingMsg* firstCrossing(const Entrant& entrant, CrossingMsg::Kind kind, std::optional<std::int64_t> lap) {
+const CrossingMsg* firstCrossing(const Entrant& entrant, CrossingMsg::Kind kind,
+                                 std::optional<std::int64_t> lap) {
   for (const auto& c : entrant.crossings)
     if (c.kind == kind && (!lap || c.lap == *lap)) return &c;
   return nullptr;
@@ -36,8 +37,8 @@ std::map<std::string, std::int64_t> pointsOf(const std::vector<Entrant>& entrant
   for (const auto& e : entrants) {
     for (const auto& c : e.crossings) {
       if (c.kind != CrossingMsg::Kind::sprint && c.kind != CrossingMsg::Kind::kom) continue;
-      const std::string key =
-          std::string(CrossingMsg::name(c.kind)) + "|" + std::to_string(c.index) + "|" + std::to_string(c.lap);
+      const std::string key = std::string(CrossingMsg::name(c.kind)) + "|" + std::to_string(c.index) + "|" +
+                              std::to_string(c.lap);
       auto [it, fresh] = lines[key].try_emplace(e.id, c.time);
       if (!fresh) it->second = std::min(it->second, c.time);
     }
@@ -49,7 +50,8 @@ std::map<std::string, std::int64_t> pointsOf(const std::vector<Entrant>& entrant
   }
   std::vector<Timed> finishers;
   for (const auto& e : entrants)
-    if (const auto* f = firstCrossing(e, CrossingMsg::Kind::finish, std::nullopt)) finishers.emplace_back(f->time, e.id);
+    if (const auto* f = firstCrossing(e, CrossingMsg::Kind::finish, std::nullopt))
+      finishers.emplace_back(f->time, e.id);
   award(finishers, RaceScoring::finishPoints, points);
   return points;
 }
@@ -58,7 +60,8 @@ std::map<std::string, std::int64_t> pointsOf(const std::vector<Entrant>& entrant
 bool ahead(const Standing& x, const Standing& y, bool byPoints) {
   if (byPoints && x.points != y.points) return x.points > y.points;
   if (x.eliminatedOnLap.has_value() != y.eliminatedOnLap.has_value()) return !x.eliminatedOnLap;
-  if (x.eliminatedOnLap && *x.eliminatedOnLap != *y.eliminatedOnLap) return *x.eliminatedOnLap > *y.eliminatedOnLap;
+  if (x.eliminatedOnLap && *x.eliminatedOnLap != *y.eliminatedOnLap)
+    return *x.eliminatedOnLap > *y.eliminatedOnLap;
   if (x.time.has_value() != y.time.has_value()) return x.time.has_value();
   if (x.time && *x.time != *y.time) return *x.time < *y.time;
   if (x.progress != y.progress) return x.progress > y.progress;
@@ -68,7 +71,8 @@ bool ahead(const Standing& x, const Standing& y, bool byPoints) {
 }  // namespace
 
 std::map<std::string, std::int64_t> RaceScoring::eliminations(const EventSpec& event,
-                                                              const std::vector<Entrant>& entrants, double now) {
+                                                              const std::vector<Entrant>& entrants,
+                                                              double now) {
   std::map<std::string, std::int64_t> out;
   for (std::int64_t lap = 1; lap < event.laps; ++lap) {
     std::vector<const Entrant*> still;
@@ -93,7 +97,8 @@ std::map<std::string, std::int64_t> RaceScoring::eliminations(const EventSpec& e
     std::sort(crossed.begin(), crossed.end(), [](const auto& x, const auto& y) {
       return x.second != y.second ? x.second > y.second : x.first < y.first;
     });
-    for (std::size_t i = 0; missing.size() + i < quota && i < crossed.size(); ++i) out[crossed[i].first] = lap;
+    for (std::size_t i = 0; missing.size() + i < quota && i < crossed.size(); ++i)
+      out[crossed[i].first] = lap;
   }
   return out;
 }
@@ -105,8 +110,8 @@ std::vector<Standing> RaceScoring::standings(const EventSpec& event, const std::
     if (counts(e, event)) counted.push_back(e);
   const bool byPoints = RideModes::scoresPoints(event.mode);
   const auto points = byPoints ? pointsOf(counted) : std::map<std::string, std::int64_t>{};
-  const auto out =
-      event.mode == RideMode::elimination ? eliminations(event, counted, now) : std::map<std::string, std::int64_t>{};
+  const auto out = event.mode == RideMode::elimination ? eliminations(event, counted, now)
+                                                       : std::map<std::string, std::int64_t>{};
   std::vector<Standing> rows;
   for (const auto& e : counted) {
     Standing s;

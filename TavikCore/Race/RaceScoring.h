@@ -17,7 +17,8 @@ struct RaceScoring {
   static constexpr std::array<std::int64_t, 4> sprintPoints{5, 3, 2, 1};
   static constexpr std::array<std::int64_t, 6> finishPoints{10, 6, 4, 3, 2, 1};
 
-  static std::vector<Standing> standings(const EventSpec& event, const std::vector<Entrant>& entrants, double now);
+  static std::vector<Standing> standings(const EventSpec& event, const std::vector<Entrant>& entrants,
+                                         double now);
   // Entrant id to the lap at whose end it was eliminated.
   static std::map<std::string, std::int64_t> eliminations(const EventSpec& event,
                                                           const std::vector<Entrant>& entrants, double now);

@@ -20,12 +20,16 @@ inline AgeBand ageBandOf(std::int64_t age) {
 
 // The age a rider reaches during `year`: riders change band on the first day
 // of the year, whatever their birthday.
-inline std::int64_t racingAge(std::int64_t birthYear, std::int64_t year) { return year - birthYear; }
+inline std::int64_t racingAge(std::int64_t birthYear, std::int64_t year) {
+  return year - birthYear;
+}
 inline AgeBand ageBandOf(std::int64_t birthYear, std::int64_t year) {
   return ageBandOf(racingAge(birthYear, year));
 }
 
-inline int rank(AgeBand band) { return static_cast<int>(band); }
+inline int rank(AgeBand band) {
+  return static_cast<int>(band);
+}
 
 // "U30" (localised), "30–39" ... "60–69" with an en dash, "70+".
 std::string title(AgeBand band);

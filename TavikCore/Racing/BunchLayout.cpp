@@ -21,7 +21,8 @@ struct Placed {
 };
 
 bool isFree(float place, const std::vector<float>& blockers) {
-  return std::all_of(blockers.begin(), blockers.end(), [&](float b) { return std::fabs(place - b) >= clash; });
+  return std::all_of(blockers.begin(), blockers.end(),
+                     [&](float b) { return std::fabs(place - b) >= clash; });
 }
 
 // The nearest placed rider 2 m to 6 m ahead; the first placed on a tie.

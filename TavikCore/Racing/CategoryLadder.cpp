@@ -27,14 +27,16 @@ RiderCategory CategoryLadder::byPower(RiderCategory from, double best20, double 
   return c;
 }
 
-CategoryLadder::Applied CategoryLadder::apply(RacingRecord record, RiderCategory placement, std::int64_t points,
-                                              std::optional<RiderCategory> pointsIn, double best20,
-                                              double best5, std::optional<double> weightKg, double date) {
+CategoryLadder::Applied CategoryLadder::apply(RacingRecord record, RiderCategory placement,
+                                              std::int64_t points, std::optional<RiderCategory> pointsIn,
+                                              double best20, double best5, std::optional<double> weightKg,
+                                              double date) {
   const RiderCategory before = category(record, placement);
   if (points > 0 && pointsIn) record.points[std::string(rawValue(*pointsIn))] += points;
   RiderCategory reached = category(record, placement);
   if (weightKg && *weightKg > 0) reached = byPower(reached, best20, best5, *weightKg);
-  if (RiderCategories::less(before, reached)) record.promoted.try_emplace(std::string(rawValue(reached)), date);
+  if (RiderCategories::less(before, reached))
+    record.promoted.try_emplace(std::string(rawValue(reached)), date);
   const RiderCategory after = category(record, placement);
   return {std::move(record), before, after};
 }

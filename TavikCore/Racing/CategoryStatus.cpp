@@ -18,7 +18,9 @@ std::optional<std::int64_t> wattsUp(double wkg, double weightKg) {
   return static_cast<std::int64_t>(watts);
 }
 
-std::string letter(RiderCategory c) { return std::string(rawValue(c)); }
+std::string letter(RiderCategory c) {
+  return std::string(rawValue(c));
+}
 
 }  // namespace
 
@@ -39,8 +41,9 @@ double CategoryStatus::fraction() const {
 
 std::optional<std::string> CategoryStatus::pointsLine() const {
   if (!next) return std::nullopt;
-  return tr("%lld/%lld podium points to Cat %@", "Racing card: podium points banked toward the next category.",
-            points, CategoryLadder::pointsToPromotion, letter(*next));
+  return tr("%lld/%lld podium points to Cat %@",
+            "Racing card: podium points banked toward the next category.", points,
+            CategoryLadder::pointsToPromotion, letter(*next));
 }
 
 std::optional<std::string> CategoryStatus::powerLine() const {
@@ -48,8 +51,8 @@ std::optional<std::string> CategoryStatus::powerLine() const {
   const std::string wkg = Format::number(*wkg20, 1);
   if (!watts20)
     return tr("or 20 min above %@ W/kg", "Racing card: the 20-minute power that promotes, in W/kg.", wkg);
-  return tr("or 20 min above %lld W (%@ W/kg)", "Racing card: the 20-minute power that promotes, in watts and W/kg.",
-            *watts20, wkg);
+  return tr("or 20 min above %lld W (%@ W/kg)",
+            "Racing card: the 20-minute power that promotes, in watts and W/kg.", *watts20, wkg);
 }
 
 std::string CategoryStatus::summary() const {

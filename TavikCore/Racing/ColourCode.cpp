@@ -11,7 +11,9 @@ namespace tavik {
 
 namespace {
 
-bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+bool isSpaceOrTab(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view trimmed(std::string_view text, bool (*blank)(char)) {
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -19,7 +21,9 @@ std::string_view trimmed(std::string_view text, bool (*blank)(char)) {
   return text;
 }
 
-bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isWhite(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -71,7 +75,8 @@ ColourCode::Result rgbForm(std::string_view text) {
   std::vector<std::string_view> pieces;
   for (std::size_t begin = 0;;) {
     const std::size_t comma = inside.find(',', begin);
-    pieces.push_back(inside.substr(begin, comma == std::string_view::npos ? std::string_view::npos : comma - begin));
+    pieces.push_back(
+        inside.substr(begin, comma == std::string_view::npos ? std::string_view::npos : comma - begin));
     if (comma == std::string_view::npos) break;
     begin = comma + 1;
   }
@@ -129,7 +134,8 @@ std::string ColourCode::rgb(std::uint32_t colour) {
 }
 
 ColourCode::Bytes ColourCode::bytes(std::uint32_t colour) {
-  return {static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF), static_cast<int>(colour & 0xFF)};
+  return {static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
+          static_cast<int>(colour & 0xFF)};
 }
 
 ColourCode::Components ColourCode::components(std::uint32_t colour) {

@@ -14,7 +14,8 @@ int HeartTrace::zone(double rate, double maxHR) {
 std::array<double, 5> HeartTrace::zoneSeconds(const Samples& heart, double maxHR) {
   std::array<double, 5> seconds{};
   for (const auto& sample : heart)
-    if (sample && *sample > 0) seconds[static_cast<std::size_t>(zone(static_cast<double>(*sample), maxHR) - 1)] += 1;
+    if (sample && *sample > 0)
+      seconds[static_cast<std::size_t>(zone(static_cast<double>(*sample), maxHR) - 1)] += 1;
   return seconds;
 }
 

@@ -17,7 +17,9 @@ namespace {
 
 const std::string q = "\"";
 
-[[noreturn]] void fail(const std::string& message) { throw JerseyCatalogue::Problem(message); }
+[[noreturn]] void fail(const std::string& message) {
+  throw JerseyCatalogue::Problem(message);
+}
 
 // Unicode scalars of valid UTF-8 (JSON strings always are).
 std::vector<char32_t> scalars(std::string_view text) {
@@ -40,7 +42,9 @@ bool isBlank(char32_t c) {
          c == 0x205F || c == 0x3000;
 }
 
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+bool isControl(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
 
 bool isGoodName(std::string_view name) {
   const auto cs = scalars(name);
@@ -68,7 +72,8 @@ std::optional<std::string> picture(const JSONObject& object, const char* key, co
   if (!value) return std::nullopt;
   if (!isPNGName(*value)) fail(at + ": " + key + " should be a PNG's file name, like " + q + example + q);
   const std::string& name = *value->asString();
-  if (files && !files->contains(name)) fail(at + ": " + key + " " + q + name + q + " isn't beside jerseys.json");
+  if (files && !files->contains(name))
+    fail(at + ": " + key + " " + q + name + q + " isn't beside jerseys.json");
   return name;
 }
 
@@ -105,8 +110,9 @@ JerseyDesign designOf(const JSONValue& value, const std::string& path,
   const std::optional<JerseyPattern> id =
       idValue && idValue->asString() ? JerseyPattern::make(*idValue->asString()) : std::nullopt;
   if (!id)
-    fail(path + ": needs an id of 1–40 lower-case letters and digits in words joined by hyphens, like "
-                "\"cadence-cola\"");
+    fail(path +
+         ": needs an id of 1–40 lower-case letters and digits in words joined by hyphens, like "
+         "\"cadence-cola\"");
   const std::string at = path + " (" + id->id() + ")";
   const JSONValue* name = object->find("name");
   if (!name || !name->asString()) fail(at + ": needs a name");
@@ -114,7 +120,8 @@ JerseyDesign designOf(const JSONValue& value, const std::string& path,
     fail(at + ": the name should be 1–" + std::to_string(JerseyCatalogue::nameLimit) + " characters");
   auto art = picture(*object, "art", id->id() + ".png", at, files);
   auto tint = picture(*object, "tint", id->id() + "-tint.png", at, files);
-  return JerseyDesign{*id, *name->asString(), std::move(art), std::move(tint), unlockOf(object->find("unlock"), at)};
+  return JerseyDesign{*id, *name->asString(), std::move(art), std::move(tint),
+                      unlockOf(object->find("unlock"), at)};
 }
 
 void checkWholeFile(const std::vector<JerseyDesign>& designs) {
@@ -123,8 +130,9 @@ void checkWholeFile(const std::vector<JerseyDesign>& designs) {
   if (solid == designs.end() || solid->unlock != JerseyUnlock::level(1) || !solid->isPlain())
     fail("needs \"solid\": the plain jersey (no pictures), at level 1");
   for (JerseyWorn title : allCases<JerseyWorn>()) {
-    const auto count = std::count_if(designs.begin(), designs.end(),
-                                     [&](const JerseyDesign& d) { return d.unlock == JerseyUnlock::worn(title); });
+    const auto count = std::count_if(designs.begin(), designs.end(), [&](const JerseyDesign& d) {
+      return d.unlock == JerseyUnlock::worn(title);
+    });
     if (count != 1)
       fail("needs exactly one design worn as " + q + std::string(rawValue(title)) + q + " (has " +
            std::to_string(count) + ")");
@@ -201,7 +209,8 @@ std::vector<fs::path> JerseyCatalogue::sources() {
   std::vector<fs::path> places;
   std::error_code error;
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (!error) places.push_back(exe.parent_path().parent_path() / "share" / "tavik" / "Jerseys" / "jerseys.json");
+  if (!error)
+    places.push_back(exe.parent_path().parent_path() / "share" / "tavik" / "Jerseys" / "jerseys.json");
   // This file lies at TavikCore/Racing/ below the root of the source tree it was built from.
   const fs::path root = fs::path(__FILE__).parent_path().parent_path().parent_path();
   places.push_back(root / "Content" / "Jerseys" / "jerseys.json");
@@ -252,9 +261,12 @@ JerseyPattern JerseyCatalogue::worn(JerseyWorn title) const {
   for (const auto& d : designs)
     if (d.unlock == JerseyUnlock::worn(title)) return d.id;
   switch (title) {
-    case JerseyWorn::worlds: return JerseyPattern::neon();
-    case JerseyWorn::kom: return JerseyPattern::polka();
-    case JerseyWorn::sprint: return JerseyPattern::green();
+    case JerseyWorn::worlds:
+      return JerseyPattern::neon();
+    case JerseyWorn::kom:
+      return JerseyPattern::polka();
+    case JerseyWorn::sprint:
+      return JerseyPattern::green();
   }
   return JerseyPattern::solid();
 }
@@ -262,7 +274,8 @@ JerseyPattern JerseyCatalogue::worn(JerseyWorn title) const {
 JerseyPattern JerseyCatalogue::drawn(const JerseyPattern& pattern) const {
   if (isEmpty()) {
     const auto& classic = JerseyPattern::classic();
-    return std::find(classic.begin(), classic.end(), pattern) != classic.end() ? pattern : JerseyPattern::solid();
+    return std::find(classic.begin(), classic.end(), pattern) != classic.end() ? pattern
+                                                                               : JerseyPattern::solid();
   }
   const JerseyDesign* d = design(pattern);
   return d && d->isChoosable() ? pattern : JerseyPattern::solid();
@@ -284,7 +297,8 @@ bool JerseyCatalogue::mayWear(const JerseyPattern& pattern, const JerseyFacts& f
   return d && isUnlocked(*d, facts);
 }
 
-std::vector<JerseyDesign> JerseyCatalogue::newlyUnlocked(const JerseyFacts& before, const JerseyFacts& after) const {
+std::vector<JerseyDesign> JerseyCatalogue::newlyUnlocked(const JerseyFacts& before,
+                                                         const JerseyFacts& after) const {
   std::vector<JerseyDesign> out;
   for (auto& d : choosable())
     if (isUnlocked(d, after) && !isUnlocked(d, before)) out.push_back(d);

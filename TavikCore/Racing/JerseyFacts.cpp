@@ -6,10 +6,14 @@ namespace tavik {
 
 bool JerseyUnlocks::met(JerseyFeat feat, const JerseyFacts& facts) {
   switch (feat) {
-    case JerseyFeat::rides100: return facts.rides >= 100;
-    case JerseyFeat::everest: return facts.climbed >= everestMetres;
-    case JerseyFeat::firstWin: return facts.raceWins >= 1;
-    case JerseyFeat::seriesWin: return facts.seriesWins >= 1;
+    case JerseyFeat::rides100:
+      return facts.rides >= 100;
+    case JerseyFeat::everest:
+      return facts.climbed >= everestMetres;
+    case JerseyFeat::firstWin:
+      return facts.raceWins >= 1;
+    case JerseyFeat::seriesWin:
+      return facts.seriesWins >= 1;
   }
   return false;
 }
@@ -36,29 +40,40 @@ std::string JerseyUnlocks::blurb(const JerseyUnlock& unlock) {
 
 std::string title(JerseyFeat feat) {
   switch (feat) {
-    case JerseyFeat::rides100: return tr("100 rides", "Short label of a jersey feat.");
-    case JerseyFeat::everest: return tr("Everest", "Short label of a jersey feat: Everest's height climbed.");
-    case JerseyFeat::firstWin: return tr("First win", "Short label of a jersey feat.");
-    case JerseyFeat::seriesWin: return tr("Series win", "Short label of a jersey feat.");
+    case JerseyFeat::rides100:
+      return tr("100 rides", "Short label of a jersey feat.");
+    case JerseyFeat::everest:
+      return tr("Everest", "Short label of a jersey feat: Everest's height climbed.");
+    case JerseyFeat::firstWin:
+      return tr("First win", "Short label of a jersey feat.");
+    case JerseyFeat::seriesWin:
+      return tr("Series win", "Short label of a jersey feat.");
   }
   return {};
 }
 
 std::string blurb(JerseyFeat feat) {
   switch (feat) {
-    case JerseyFeat::rides100: return tr("Finish 100 rides", "How to earn a jersey.");
-    case JerseyFeat::everest: return tr("Climb 8,848 m in all", "How to earn a jersey: total climb over all rides.");
-    case JerseyFeat::firstWin: return tr("Win a race", "How to earn a jersey.");
-    case JerseyFeat::seriesWin: return tr("Win a weekly series", "How to earn a jersey.");
+    case JerseyFeat::rides100:
+      return tr("Finish 100 rides", "How to earn a jersey.");
+    case JerseyFeat::everest:
+      return tr("Climb 8,848 m in all", "How to earn a jersey: total climb over all rides.");
+    case JerseyFeat::firstWin:
+      return tr("Win a race", "How to earn a jersey.");
+    case JerseyFeat::seriesWin:
+      return tr("Win a weekly series", "How to earn a jersey.");
   }
   return {};
 }
 
 std::string title(JerseyWorn worn) {
   switch (worn) {
-    case JerseyWorn::worlds: return tr("World champion", "Short label of a title's jersey.");
-    case JerseyWorn::kom: return tr("King of the mountains", "Short label of a title's jersey.");
-    case JerseyWorn::sprint: return tr("Sprint leader", "Short label of a title's jersey.");
+    case JerseyWorn::worlds:
+      return tr("World champion", "Short label of a title's jersey.");
+    case JerseyWorn::kom:
+      return tr("King of the mountains", "Short label of a title's jersey.");
+    case JerseyWorn::sprint:
+      return tr("Sprint leader", "Short label of a title's jersey.");
   }
   return {};
 }
@@ -68,8 +83,10 @@ std::string blurb(JerseyWorn worn) {
     case JerseyWorn::worlds:
       return tr("Win your category's Worlds; wear it until the next",
                 "How to earn a jersey. Worlds is the monthly World Championships.");
-    case JerseyWorn::kom: return tr("Lead the climbs in a race", "How to earn a jersey.");
-    case JerseyWorn::sprint: return tr("Lead the sprints in a race", "How to earn a jersey.");
+    case JerseyWorn::kom:
+      return tr("Lead the climbs in a race", "How to earn a jersey.");
+    case JerseyWorn::sprint:
+      return tr("Lead the sprints in a race", "How to earn a jersey.");
   }
   return {};
 }

@@ -27,7 +27,9 @@ constexpr std::array<ModeText, 11> texts{{
     {"Ghost race", "figure.outdoor.cycle", "Ride mode: racing one's own best lap."},
 }};
 
-const ModeText& text(RideMode mode) { return texts[RideModes::raw(mode)]; }
+const ModeText& text(RideMode mode) {
+  return texts[RideModes::raw(mode)];
+}
 
 }  // namespace
 
@@ -42,11 +44,17 @@ std::optional<RideMode> RideModes::fromWireName(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view RideModes::wireName(RideMode mode) { return text(mode).wire; }
+std::string_view RideModes::wireName(RideMode mode) {
+  return text(mode).wire;
+}
 
-std::string_view RideModes::symbol(RideMode mode) { return text(mode).symbol; }
+std::string_view RideModes::symbol(RideMode mode) {
+  return text(mode).symbol;
+}
 
-std::string RideModes::title(RideMode mode) { return tr(text(mode).wire, text(mode).comment); }
+std::string RideModes::title(RideMode mode) {
+  return tr(text(mode).wire, text(mode).comment);
+}
 
 std::string RideModes::blurb(RideMode mode) {
   switch (mode) {
@@ -61,7 +69,8 @@ std::string RideModes::blurb(RideMode mode) {
     case RideMode::scratch:
       return tr("First across the line after the last lap wins.", "Blurb of the scratch race mode.");
     case RideMode::points:
-      return tr("Points at every sprint banner and summit, and at the finish.", "Blurb of the points race mode.");
+      return tr("Points at every sprint banner and summit, and at the finish.",
+                "Blurb of the points race mode.");
     case RideMode::elimination:
       return tr("The last rider over the line each lap is out.", "Blurb of the elimination race mode.");
     case RideMode::timeTrial:
@@ -78,7 +87,9 @@ std::string RideModes::blurb(RideMode mode) {
   return {};
 }
 
-JSONValue RideModes::json(RideMode mode) { return JSONValue::number(raw(mode)); }
+JSONValue RideModes::json(RideMode mode) {
+  return JSONValue::number(raw(mode));
+}
 
 RideMode RideModes::read(const JSONValue& json, const std::string& path) {
   const double* n = json.asNumber();

@@ -27,9 +27,9 @@ enum class RideMode : std::uint8_t {
 
 struct RideModes {
   static constexpr std::array<RideMode, 11> allCases{
-      RideMode::freeRide,  RideMode::groupRide, RideMode::groupWorkout, RideMode::scratch,
-      RideMode::points,    RideMode::elimination, RideMode::timeTrial, RideMode::hillClimb,
-      RideMode::crit,      RideMode::chase,     RideMode::ghost};
+      RideMode::freeRide, RideMode::groupRide,   RideMode::groupWorkout, RideMode::scratch,
+      RideMode::points,   RideMode::elimination, RideMode::timeTrial,    RideMode::hillClimb,
+      RideMode::crit,     RideMode::chase,       RideMode::ghost};
   // Riders shelter behind others in the modes of these bits.
   static constexpr std::uint32_t draftingMask = 0x3BB;
 

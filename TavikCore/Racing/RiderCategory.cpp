@@ -14,30 +14,42 @@ RiderCategory RiderCategories::of(double ftp, double weightKg) {
 
 std::optional<double> RiderCategories::ceiling(RiderCategory c) {
   switch (c) {
-    case RiderCategory::a: return std::nullopt;
-    case RiderCategory::b: return 4.0;
-    case RiderCategory::c: return 3.2;
-    case RiderCategory::d: return 2.5;
+    case RiderCategory::a:
+      return std::nullopt;
+    case RiderCategory::b:
+      return 4.0;
+    case RiderCategory::c:
+      return 3.2;
+    case RiderCategory::d:
+      return 2.5;
   }
   return std::nullopt;
 }
 
 std::optional<double> RiderCategories::limit20(RiderCategory c) {
   switch (c) {
-    case RiderCategory::a: return std::nullopt;
-    case RiderCategory::b: return 4.2;
-    case RiderCategory::c: return 3.36;
-    case RiderCategory::d: return 2.625;
+    case RiderCategory::a:
+      return std::nullopt;
+    case RiderCategory::b:
+      return 4.2;
+    case RiderCategory::c:
+      return 3.36;
+    case RiderCategory::d:
+      return 2.625;
   }
   return std::nullopt;
 }
 
 std::optional<double> RiderCategories::limit5(RiderCategory c) {
   switch (c) {
-    case RiderCategory::a: return std::nullopt;
-    case RiderCategory::b: return 4.8;
-    case RiderCategory::c: return 3.84;
-    case RiderCategory::d: return 3.0;
+    case RiderCategory::a:
+      return std::nullopt;
+    case RiderCategory::b:
+      return 4.8;
+    case RiderCategory::c:
+      return 3.84;
+    case RiderCategory::d:
+      return 3.0;
   }
   return std::nullopt;
 }
@@ -62,10 +74,14 @@ bool RiderCategories::isOutOf(RiderCategory c, double best20, double best5, doub
 
 int RiderCategories::chaseFactor(RiderCategory c) {
   switch (c) {
-    case RiderCategory::a: return 0;
-    case RiderCategory::b: return 9;
-    case RiderCategory::c: return 18;
-    case RiderCategory::d: return 28;
+    case RiderCategory::a:
+      return 0;
+    case RiderCategory::b:
+      return 9;
+    case RiderCategory::c:
+      return 18;
+    case RiderCategory::d:
+      return 28;
   }
   return 0;
 }

@@ -14,10 +14,8 @@ enum class RiderCategory { a, b, c, d };
 template <>
 struct EnumTraits<RiderCategory> {
   static constexpr std::string_view what = "rider category";
-  static constexpr std::array<EnumCase<RiderCategory>, 4> cases{{{RiderCategory::a, "A"},
-                                                                 {RiderCategory::b, "B"},
-                                                                 {RiderCategory::c, "C"},
-                                                                 {RiderCategory::d, "D"}}};
+  static constexpr std::array<EnumCase<RiderCategory>, 4> cases{
+      {{RiderCategory::a, "A"}, {RiderCategory::b, "B"}, {RiderCategory::c, "C"}, {RiderCategory::d, "D"}}};
 };
 
 struct RiderCategories {

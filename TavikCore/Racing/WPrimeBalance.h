@@ -4,9 +4,9 @@
 namespace tavik {
 
 struct WPrimeBalance {
-  double cp = 50;        // watts
-  double capacity = 0;   // joules
-  double balance = 0;    // joules, within 0 and capacity after an update
+  double cp = 50;       // watts
+  double capacity = 0;  // joules
+  double balance = 0;   // joules, within 0 and capacity after an update
 
   WPrimeBalance() = default;
   // Critical power is the threshold, but never below 50 W; starts full.

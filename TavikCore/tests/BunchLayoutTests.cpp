@@ -26,10 +26,11 @@ TEST(BunchLayout, FollowersTakeAWheel) {
   EXPECT_FLOAT_EQ(BunchLayout::targets({rider(106, 1, 1, 10, true, true), rider(100, 0, -2, 10)}, 3.6f, 0)[1],
                   -2.0f);
   // 1.9 m behind: too close to follow, and blocked by the rider ahead.
-  EXPECT_FLOAT_EQ(BunchLayout::targets({rider(101.9, 1, 1, 10, true, true), rider(100, 0, -2, 10)}, 3.6f, 0)[1],
-                  -2.0f);
-  EXPECT_FLOAT_EQ(BunchLayout::targets({rider(101.9, 1, 1, 10, true, true), rider(100, 0.5f, 1.2f, 10)}, 3.6f, 0)[1],
-                  1.8f);
+  EXPECT_FLOAT_EQ(
+      BunchLayout::targets({rider(101.9, 1, 1, 10, true, true), rider(100, 0, -2, 10)}, 3.6f, 0)[1], -2.0f);
+  EXPECT_FLOAT_EQ(
+      BunchLayout::targets({rider(101.9, 1, 1, 10, true, true), rider(100, 0.5f, 1.2f, 10)}, 3.6f, 0)[1],
+      1.8f);
 }
 
 TEST(BunchLayout, ClosingRidersSwingOut) {

@@ -69,8 +69,17 @@ TEST(CategoryLadder, PointsForPlaces) {
   struct Case {
     std::int64_t place, field, points;
   };
-  for (const auto& c : std::vector<Case>{{1, 2, 1}, {2, 2, 0}, {1, 4, 1}, {1, 5, 2}, {2, 7, 1}, {3, 6, 0},
-                                         {3, 8, 1}, {1, 30, 3}, {4, 30, 0}, {0, 10, 0}, {1, 1, 0}})
+  for (const auto& c : std::vector<Case>{{1, 2, 1},
+                                         {2, 2, 0},
+                                         {1, 4, 1},
+                                         {1, 5, 2},
+                                         {2, 7, 1},
+                                         {3, 6, 0},
+                                         {3, 8, 1},
+                                         {1, 30, 3},
+                                         {4, 30, 0},
+                                         {0, 10, 0},
+                                         {1, 1, 0}})
     EXPECT_EQ(CategoryLadder::points(c.place, c.field), c.points) << c.place << " of " << c.field;
 }
 

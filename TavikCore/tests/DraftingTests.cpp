@@ -10,7 +10,8 @@ namespace {
 
 double dragBehind(std::vector<double> gaps, double boost = 1, double reach = 9) {
   std::vector<RiderPosition> riders{{"me", 100, 10}};
-  for (std::size_t i = 0; i < gaps.size(); ++i) riders.push_back({"r" + std::to_string(i), 100 + gaps[i], 10});
+  for (std::size_t i = 0; i < gaps.size(); ++i)
+    riders.push_back({"r" + std::to_string(i), 100 + gaps[i], 10});
   return Drafting::drag("me", 100, riders, reach, boost);
 }
 

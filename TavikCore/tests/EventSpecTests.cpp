@@ -57,7 +57,8 @@ TEST(EventSpec, RaceTextAndIdOfAnUninstalledMap) {
 TEST(EventSpec, InstalledMapsBringTheirPhysicsAndCustomMapsTheirIdentity) {
   const RouteDesign& home = MapLibrary::all().front();
   const EventSpec onHome = event(RideMode::scratch, home.id);
-  EXPECT_NE(onHome.raceText().find("|" + home.id + "|" + MapLap::of(home)->physicsHash() + "|"), std::string::npos);
+  EXPECT_NE(onHome.raceText().find("|" + home.id + "|" + MapLap::of(home)->physicsHash() + "|"),
+            std::string::npos);
   EXPECT_EQ(onHome.design()->id, home.id);
 
   RouteDesign hill;
@@ -220,8 +221,9 @@ TEST(EventSpec, OrganiserTag) {
 
 TEST(EventSpec, StoredForm) {
   EventSpec e = event(RideMode::crit);
-  EXPECT_EQ(e.json().canonicalText(),
-            R"({"isPrivate":false,"laps":4,"mapID":"coast","minutes":0,"mode":8,"nonce":0,"start":1767225600})");
+  EXPECT_EQ(
+      e.json().canonicalText(),
+      R"({"isPrivate":false,"laps":4,"mapID":"coast","minutes":0,"mode":8,"nonce":0,"start":1767225600})");
   e.startedEarly = newYear - 5;
   e.workout = IntervalStyle::vo2;
   e.series = "2026-W01";
@@ -233,10 +235,11 @@ TEST(EventSpec, StoredForm) {
   e.worlds = "2026-01";
   e.heatOf = newYear - 600;
   EXPECT_EQ(EventSpec::read(JSONValue::parse(e.json().canonicalText())), e);
-  for (const char* bad : {R"({"mode":8,"mapID":"x","laps":1,"start":0,"minutes":0,"isPrivate":false})",
-                          R"({"mode":11,"mapID":"x","laps":1,"start":0,"minutes":0,"isPrivate":false,"nonce":0})",
-                          R"({"mode":1,"mapID":"x","laps":1,"start":0,"minutes":0,"isPrivate":false,"nonce":0,"category":"E"})",
-                          R"({"mode":1,"mapID":"x","laps":1,"start":0,"minutes":0,"isPrivate":1,"nonce":0})"})
+  for (const char* bad :
+       {R"({"mode":8,"mapID":"x","laps":1,"start":0,"minutes":0,"isPrivate":false})",
+        R"({"mode":11,"mapID":"x","laps":1,"start":0,"minutes":0,"isPrivate":false,"nonce":0})",
+        R"({"mode":1,"mapID":"x","laps":1,"start":0,"minutes":0,"isPrivate":false,"nonce":0,"category":"E"})",
+        R"({"mode":1,"mapID":"x","laps":1,"start":0,"minutes":0,"isPrivate":1,"nonce":0})"})
     EXPECT_THROW(EventSpec::read(JSONValue::parse(bad)), MapDecodeError) << bad;
 }
 

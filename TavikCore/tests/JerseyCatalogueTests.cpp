@@ -14,8 +14,9 @@ std::string jersey(const std::string& id, const std::string& unlock, const std::
   return R"({"id": ")" + id + R"(", "name": "N )" + id + R"(", "unlock": )" + unlock + extra + "}";
 }
 
-const std::vector<std::string> minimal{jersey("solid", R"({"level": 1})"), jersey("neon", R"({"worn": "worlds"})"),
-                                       jersey("polka", R"({"worn": "kom"})"), jersey("green", R"({"worn": "sprint"})")};
+const std::vector<std::string> minimal{
+    jersey("solid", R"({"level": 1})"), jersey("neon", R"({"worn": "worlds"})"),
+    jersey("polka", R"({"worn": "kom"})"), jersey("green", R"({"worn": "sprint"})")};
 
 std::string file(std::vector<std::string> jerseys, const std::string& extra = "") {
   std::string list;
@@ -23,7 +24,8 @@ std::string file(std::vector<std::string> jerseys, const std::string& extra = ""
   return R"({"format": "tavik-jerseys", "version": 1, "jerseys": [)" + list + "]" + extra + "}";
 }
 
-std::string problem(const std::string& text, const std::optional<std::set<std::string>>& files = std::nullopt) {
+std::string problem(const std::string& text,
+                    const std::optional<std::set<std::string>>& files = std::nullopt) {
   try {
     JerseyCatalogue::read(asBytes(text), files, std::nullopt);
   } catch (const JerseyCatalogue::Problem& p) {
@@ -46,7 +48,8 @@ TEST(JerseyCatalogue, FileProblems) {
   EXPECT_EQ(problem(R"({"format": "x"})"), R"(format should be "tavik-jerseys")");
   EXPECT_EQ(problem(R"({"format": "tavik-jerseys", "version": "1"})"), "version should be 1");
   EXPECT_EQ(problem(R"({"format": "tavik-jerseys", "version": 2})"), "version should be 1");
-  EXPECT_EQ(problem(R"({"format": "tavik-jerseys", "version": 1.0, "jerseys": []})"), "jerseys should have 1 to 128 designs");
+  EXPECT_EQ(problem(R"({"format": "tavik-jerseys", "version": 1.0, "jerseys": []})"),
+            "jerseys should have 1 to 128 designs");
   EXPECT_EQ(problem(file(minimal, R"(, "extra": 1)")), R"("extra" isn't a field of jerseys.json)");
   EXPECT_EQ(problem(R"({"format": "tavik-jerseys", "version": 1})"), "jerseys should be a list");
   EXPECT_EQ(problem(file(std::vector<std::string>(129, jersey("solid", R"({"level": 1})")))),
@@ -54,10 +57,13 @@ TEST(JerseyCatalogue, FileProblems) {
   EXPECT_EQ(problem(file(with(R"({"name": "x"})"))),
             "jerseys[4]: needs an id of 1–40 lower-case letters and digits in words joined by hyphens, like "
             "\"cadence-cola\"");
-  EXPECT_EQ(problem(file(with(R"({"id": "abc", "unlock": {"level": 2}})"))), "jerseys[4] (abc): needs a name");
+  EXPECT_EQ(problem(file(with(R"({"id": "abc", "unlock": {"level": 2}})"))),
+            "jerseys[4] (abc): needs a name");
   EXPECT_EQ(problem(file(with("3"))), "jerseys[4] should be an object");
-  EXPECT_EQ(problem(file(with(R"({"id": "abc", "colour": 1})"))), R"(jerseys[4]: "colour" isn't a field of a jersey)");
-  EXPECT_EQ(problem(file(with(jersey("solid", R"({"level": 2})"), 6))), R"(jerseys[4]: the id "solid" is used twice)");
+  EXPECT_EQ(problem(file(with(R"({"id": "abc", "colour": 1})"))),
+            R"(jerseys[4]: "colour" isn't a field of a jersey)");
+  EXPECT_EQ(problem(file(with(jersey("solid", R"({"level": 2})"), 6))),
+            R"(jerseys[4]: the id "solid" is used twice)");
 }
 
 TEST(JerseyCatalogue, DesignProblems) {
@@ -65,8 +71,8 @@ TEST(JerseyCatalogue, DesignProblems) {
     return problem(file(with(R"({"id": "abc", "name": ")" + n + R"(", "unlock": {"level": 2}})")));
   };
   EXPECT_EQ(name(std::string(24, 'x')), "");
-  for (const std::string& bad : {std::string(25, 'x'), std::string(" x"), std::string("a\\tb"), std::string(""),
-                                 std::string("x\\u00a0")})
+  for (const std::string& bad : {std::string(25, 'x'), std::string(" x"), std::string("a\\tb"),
+                                 std::string(""), std::string("x\\u00a0")})
     EXPECT_EQ(name(bad), "jerseys[4] (abc): the name should be 1–24 characters") << bad;
   EXPECT_EQ(name("Zoë Team"), "");
 
@@ -74,23 +80,28 @@ TEST(JerseyCatalogue, DesignProblems) {
                          std::optional<std::set<std::string>> files = std::nullopt) {
     return problem(file(with(jersey("abc", unlock, extra))), files);
   };
-  EXPECT_EQ(design(R"(, "art": "abc.jpg")"), R"(jerseys[4] (abc): art should be a PNG's file name, like "abc.png")");
+  EXPECT_EQ(design(R"(, "art": "abc.jpg")"),
+            R"(jerseys[4] (abc): art should be a PNG's file name, like "abc.png")");
   EXPECT_EQ(design(R"(, "tint": "Abc.png")"),
             R"(jerseys[4] (abc): tint should be a PNG's file name, like "abc-tint.png")");
-  EXPECT_EQ(design(R"(, "art": null)"), R"(jerseys[4] (abc): art should be a PNG's file name, like "abc.png")");
+  EXPECT_EQ(design(R"(, "art": null)"),
+            R"(jerseys[4] (abc): art should be a PNG's file name, like "abc.png")");
   EXPECT_EQ(design(R"(, "art": "a.png")", R"({"level": 2})", std::set<std::string>{"b.png"}),
             R"(jerseys[4] (abc): art "a.png" isn't beside jerseys.json)");
   EXPECT_EQ(design(R"(, "art": "a.png")", R"({"level": 2})", std::set<std::string>{"a.png"}), "");
   EXPECT_EQ(design(R"(, "art": "a.png")"), "");
-  const std::string shape = R"(jerseys[4] (abc): unlock should be one of {"level": n}, {"feat": …} or {"worn": …})";
-  for (const char* bad : {R"({"level": 2, "feat": "everest"})", R"({"level": "3"})", "{}", "3", R"({"feat": 1})", R"({"colour": 1})"})
+  const std::string shape =
+      R"(jerseys[4] (abc): unlock should be one of {"level": n}, {"feat": …} or {"worn": …})";
+  for (const char* bad : {R"({"level": 2, "feat": "everest"})", R"({"level": "3"})", "{}", "3",
+                          R"({"feat": 1})", R"({"colour": 1})"})
     EXPECT_EQ(design("", bad), shape) << bad;
   for (const char* bad : {R"({"level": 0})", R"({"level": 100})", R"({"level": 2.5})"})
     EXPECT_EQ(design("", bad), "jerseys[4] (abc): level should be 1 to 99") << bad;
   EXPECT_EQ(design("", R"({"feat": "everest"})"), "");
   EXPECT_EQ(design("", R"({"feat": "k2"})"),
             R"(jerseys[4] (abc): feat "k2" isn't one of rides-100, everest, first-win, series-win)");
-  EXPECT_EQ(design("", R"({"worn": "yellow"})"), R"(jerseys[4] (abc): worn "yellow" isn't one of worlds, kom, sprint)");
+  EXPECT_EQ(design("", R"({"worn": "yellow"})"),
+            R"(jerseys[4] (abc): worn "yellow" isn't one of worlds, kom, sprint)");
 }
 
 TEST(JerseyCatalogue, WholeFileRules) {
@@ -101,8 +112,10 @@ TEST(JerseyCatalogue, WholeFileRules) {
   list[0] = jersey("solid", R"({"level": 1})", R"(, "tint": "solid-tint.png")");
   EXPECT_EQ(problem(file(list)), solid);
   EXPECT_EQ(problem(file({minimal[1], minimal[2], minimal[3]})), solid);
-  EXPECT_EQ(problem(file({minimal[0], minimal[2], minimal[3]})), R"(needs exactly one design worn as "worlds" (has 0))");
-  EXPECT_EQ(problem(file(with(jersey("dots", R"({"worn": "kom"})")))), R"(needs exactly one design worn as "kom" (has 2))");
+  EXPECT_EQ(problem(file({minimal[0], minimal[2], minimal[3]})),
+            R"(needs exactly one design worn as "worlds" (has 0))");
+  EXPECT_EQ(problem(file(with(jersey("dots", R"({"worn": "kom"})")))),
+            R"(needs exactly one design worn as "kom" (has 2))");
 }
 
 JerseyCatalogue ordered() {

@@ -13,14 +13,24 @@ TEST(Levels, Curve) {
   struct Case {
     std::int64_t level, xp;
   };
-  for (const auto& c : std::vector<Case>{{0, 0}, {1, 0}, {2, 250}, {3, 707}, {4, 1299}, {5, 2000}, {10, 6750},
-                                         {11, 7905}, {25, 29393}, {50, 85750}, {99, 242537}, {100, 246259}})
+  for (const auto& c : std::vector<Case>{{0, 0},
+                                         {1, 0},
+                                         {2, 250},
+                                         {3, 707},
+                                         {4, 1299},
+                                         {5, 2000},
+                                         {10, 6750},
+                                         {11, 7905},
+                                         {25, 29393},
+                                         {50, 85750},
+                                         {99, 242537},
+                                         {100, 246259}})
     EXPECT_EQ(Levels::xpNeeded(c.level), c.xp) << c.level;
   struct Lv {
     std::int64_t xp, level;
   };
-  for (const auto& c : std::vector<Lv>{{-5, 1}, {0, 1}, {249, 1}, {250, 2}, {6750, 10}, {242536, 98}, {242537, 99},
-                                       {1'000'000'000, 99}})
+  for (const auto& c : std::vector<Lv>{
+           {-5, 1}, {0, 1}, {249, 1}, {250, 2}, {6750, 10}, {242536, 98}, {242537, 99}, {1'000'000'000, 99}})
     EXPECT_EQ(Levels::level(c.xp), c.level) << c.xp;
   EXPECT_EQ(Levels::fraction(0), 0);
   EXPECT_DOUBLE_EQ(Levels::fraction(125), 0.5);

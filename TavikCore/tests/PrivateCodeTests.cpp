@@ -32,7 +32,8 @@ TEST(PrivateCode, WorkedExamples) {
   EXPECT_EQ(PrivateCode::make(RideMode::points, 3, 5, march1at18, 0x1234, 6), "M32G-581G-4G6");
   EXPECT_EQ(PrivateCode::makeCustom(RideMode::points, mapID, 2, 5, march1at18, 0x1234, std::nullopt),
             "422G-581G-4HM-200H4-8SM8N-B6EY4-9KANV");
-  EXPECT_EQ(PrivateCode::make(RideMode::points, 3, 5, march1at18 + 59, 0x1234, std::nullopt), "432G-581G-4HM");
+  EXPECT_EQ(PrivateCode::make(RideMode::points, 3, 5, march1at18 + 59, 0x1234, std::nullopt),
+            "432G-581G-4HM");
 }
 
 TEST(PrivateCode, RoundTripsOnAGameMap) {
@@ -71,23 +72,28 @@ TEST(PrivateCode, RoundTripsOnAGameMap) {
     EXPECT_EQ(invite->event(), event);
   }
   // Starts before the epoch read back as minute 0; the last minute that fits is exact.
-  EXPECT_EQ(PrivateCode::decode(PrivateCode::make(RideMode::scratch, home.index, 1, 1700000000, 1, std::nullopt))->start,
-            PrivateCode::epoch);
+  EXPECT_EQ(
+      PrivateCode::decode(PrivateCode::make(RideMode::scratch, home.index, 1, 1700000000, 1, std::nullopt))
+          ->start,
+      PrivateCode::epoch);
   const double last = PrivateCode::epoch + 8388607.0 * 60;
-  EXPECT_EQ(PrivateCode::decode(PrivateCode::make(RideMode::scratch, home.index, 1, last, 1, std::nullopt))->start, last);
+  EXPECT_EQ(
+      PrivateCode::decode(PrivateCode::make(RideMode::scratch, home.index, 1, last, 1, std::nullopt))->start,
+      last);
 }
 
 TEST(PrivateCode, TypedCodesAreNormalised) {
   const RouteDesign& home = MapLibrary::all().front();
-  const std::string code = PrivateCode::make(RideMode::points, home.index, 5, march1at18, 0x0101, std::nullopt);
+  const std::string code =
+      PrivateCode::make(RideMode::points, home.index, 5, march1at18, 0x0101, std::nullopt);
   const auto expected = PrivateCode::decode(code);
   ASSERT_TRUE(expected);
   std::string lower;
   for (char c : code) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::string noDashes = code;
   std::erase(noDashes, '-');
-  for (const std::string& typed : {lower, noDashes, "  " + code.substr(0, 4) + " " + code.substr(5) + " ",
-                                   code + "U", code + "B"})
+  for (const std::string& typed :
+       {lower, noDashes, "  " + code.substr(0, 4) + " " + code.substr(5) + " ", code + "U", code + "B"})
     EXPECT_EQ(PrivateCode::decode(typed), expected) << typed;
   EXPECT_EQ(PrivateCode::letters("oOiIlL-u"), "001111");
   EXPECT_FALSE(PrivateCode::decode(code + "7"));
@@ -101,12 +107,15 @@ TEST(PrivateCode, TypedCodesAreNormalised) {
     EXPECT_TRUE(is<PrivateCode::Invalid>(PrivateCode::read(bad))) << bad;
   }
   // A map index with no design, or one that is not a multiplayer map.
-  EXPECT_TRUE(is<PrivateCode::Invalid>(PrivateCode::read(PrivateCode::make(RideMode::scratch, 31, 1, march1at18, 1, std::nullopt))));
+  EXPECT_TRUE(is<PrivateCode::Invalid>(
+      PrivateCode::read(PrivateCode::make(RideMode::scratch, 31, 1, march1at18, 1, std::nullopt))));
 }
 
 TEST(PrivateCode, CompletenessAndVersions) {
-  for (int n : {0, 10, 13, 30}) EXPECT_FALSE(PrivateCode::isComplete(std::string(static_cast<std::size_t>(n), '2'))) << n;
-  for (int n : {11, 12, 31, 40}) EXPECT_TRUE(PrivateCode::isComplete(std::string(static_cast<std::size_t>(n), '2'))) << n;
+  for (int n : {0, 10, 13, 30})
+    EXPECT_FALSE(PrivateCode::isComplete(std::string(static_cast<std::size_t>(n), '2'))) << n;
+  for (int n : {11, 12, 31, 40})
+    EXPECT_TRUE(PrivateCode::isComplete(std::string(static_cast<std::size_t>(n), '2'))) << n;
   const std::string head = "432G581G4HM";
   EXPECT_TRUE(is<PrivateCode::Invalid>(PrivateCode::read(head + "0" + std::string(19, '0'))));
   EXPECT_TRUE(is<PrivateCode::Invalid>(PrivateCode::read(head + "1")));
@@ -158,7 +167,8 @@ TEST(PrivateCode, OrganiserStarts) {
   const Bytes key{0xA5, 0xC3, 0x01, 0x02};
   EXPECT_EQ(PrivateCode::organiserTag(key), 663);
   EXPECT_EQ(PrivateCode::organiserTag(Bytes{0xFF}), 0);
-  const std::string a = PrivateCode::makeOrganiserStarts(RideMode::scratch, home.index, 3, march1at18 + 5, key);
+  const std::string a =
+      PrivateCode::makeOrganiserStarts(RideMode::scratch, home.index, 3, march1at18 + 5, key);
   EXPECT_EQ(a, PrivateCode::makeOrganiserStarts(RideMode::scratch, home.index, 3, march1at18 + 50, key));
   const auto event = PrivateCode::decode(a);
   ASSERT_TRUE(event);
@@ -171,7 +181,8 @@ TEST(PrivateCode, OrganiserStarts) {
 }
 
 TEST(PrivateCode, ReadingLinks) {
-  const std::string code = *PrivateCode::makeCustom(RideMode::scratch, mapID, 0, 2, march1at18, 7, std::nullopt);
+  const std::string code =
+      *PrivateCode::makeCustom(RideMode::scratch, mapID, 0, 2, march1at18, 7, std::nullopt);
   RaceLink::Parts link{code, mapID, "https://maps.example.invalid/x.tavikmap"};
   auto reading = PrivateCode::read(link);
   ASSERT_TRUE(is<PrivateCode::NeedsMap>(reading));

@@ -56,7 +56,8 @@ TEST(RaceLink, Reading) {
            {"tavik://race/ABC?MAP=" + mapID, P{"ABC", {}, {}}},
            {"tavik://race/ABC?get=http%3A%2F%2Fx.example%2Fa", P{"ABC", {}, {}}},
            {"tavik://race/ABC?get=https%3A%2F%2Fme%40x.example%2Fa", P{"ABC", {}, {}}},
-           {"tavik://race/ABC?get=https%3A%2F%2Fx.example%2Fa&get=https%3A%2F%2Fy.example", P{"ABC", {}, "https://x.example/a"}},
+           {"tavik://race/ABC?get=https%3A%2F%2Fx.example%2Fa&get=https%3A%2F%2Fy.example",
+            P{"ABC", {}, "https://x.example/a"}},
        })
     EXPECT_EQ(RaceLink::parse(c.link), c.parts) << c.link;
 }
@@ -64,8 +65,8 @@ TEST(RaceLink, Reading) {
 TEST(RaceLink, DownloadAddresses) {
   EXPECT_EQ(RaceLink::downloadAddress("  https://x.example/a.zip\n"), "https://x.example/a.zip");
   EXPECT_EQ(RaceLink::downloadAddress("HTTPS://x.example/a"), "HTTPS://x.example/a");
-  for (const char* bad : {"http://x.example/a", "https://user@x.example/a", "https://u:p@x.example/a", "https:///a",
-                          "https://", "x.example/a", "", "https://x.example/a b"})
+  for (const char* bad : {"http://x.example/a", "https://user@x.example/a", "https://u:p@x.example/a",
+                          "https:///a", "https://", "x.example/a", "", "https://x.example/a b"})
     EXPECT_FALSE(RaceLink::downloadAddress(bad)) << bad;
   const std::string base = "https://x.example/";
   EXPECT_TRUE(RaceLink::downloadAddress(base + std::string(1024 - base.size(), 'a')));
@@ -77,14 +78,16 @@ TEST(CustomMapNet, ChannelsAndNames) {
     std::string start;
     int channel;
   };
-  for (const auto& c : std::vector<Case>{{"00", 64}, {"40", 64}, {"3f", 127}, {"7f", 127}, {"ff", 127}, {"zz", 64}, {"", 64}})
+  for (const auto& c :
+       std::vector<Case>{{"00", 64}, {"40", 64}, {"3f", 127}, {"7f", 127}, {"ff", 127}, {"zz", 64}, {"", 64}})
     EXPECT_EQ(CustomMapNet::channel(c.start + std::string(62, '0')), c.channel) << c.start;
   EXPECT_EQ(CustomMapNet::channel("a"), 64);
   EXPECT_TRUE(CustomMapNet::isMapID(mapID));
   EXPECT_FALSE(CustomMapNet::isMapID(std::string(64, 'A')));
   EXPECT_FALSE(CustomMapNet::isMapID(std::string(64, 'g')));
   EXPECT_EQ(CustomMapNet::name("hill", mapID), "hill@" + mapID);
-  for (const std::string& bad : {"a@b@" + mapID, "@" + mapID, "Hill@" + mapID, "-hill@" + mapID, "hill@" + mapID.substr(1)})
+  for (const std::string& bad :
+       {"a@b@" + mapID, "@" + mapID, "Hill@" + mapID, "-hill@" + mapID, "hill@" + mapID.substr(1)})
     EXPECT_FALSE(CustomMapNet::parse(bad)) << bad;
 }
 

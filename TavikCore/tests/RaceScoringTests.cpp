@@ -17,7 +17,8 @@ EventSpec race(RideMode mode, std::int64_t laps = 3, std::optional<RiderCategory
   return e;
 }
 
-Entrant entrant(std::string id, double progress = 0, std::vector<CrossingMsg> crossings = {}, std::string category = "C") {
+Entrant entrant(std::string id, double progress = 0, std::vector<CrossingMsg> crossings = {},
+                std::string category = "C") {
   Entrant e;
   e.id = std::move(id);
   e.category = std::move(category);
@@ -50,10 +51,11 @@ TEST(RaceScoring, WhoCounts) {
   Entrant fake = entrant("x");
   fake.genuine = false;
   EXPECT_TRUE(RaceScoring::standings(race(RideMode::scratch), {fake}, 0).empty());
-  const auto rows = RaceScoring::standings(race(RideMode::scratch, 3, RiderCategory::c),
-                                           {entrant("a", 0, {}, "A"), entrant("b", 0, {}, "B"), entrant("c", 3, {}, "C"),
-                                            entrant("d", 2, {}, "D"), entrant("e", 1, {}, "")},
-                                           0);
+  const auto rows =
+      RaceScoring::standings(race(RideMode::scratch, 3, RiderCategory::c),
+                             {entrant("a", 0, {}, "A"), entrant("b", 0, {}, "B"), entrant("c", 3, {}, "C"),
+                              entrant("d", 2, {}, "D"), entrant("e", 1, {}, "")},
+                             0);
   EXPECT_EQ(order(rows), (std::vector<std::string>{"c", "d", "e"}));
 }
 
@@ -69,25 +71,30 @@ TEST(RaceScoring, SprintAndFinishPoints) {
 
   // Equal times: the smaller id takes the higher points.
   const auto tie = RaceScoring::standings(
-      race(RideMode::points), {entrant("b", 0, {crossing(K::sprint, 1, 7)}), entrant("a", 0, {crossing(K::sprint, 1, 7)})}, 0);
+      race(RideMode::points),
+      {entrant("b", 0, {crossing(K::sprint, 1, 7)}), entrant("a", 0, {crossing(K::sprint, 1, 7)})}, 0);
   EXPECT_EQ(pointsOf(tie), (std::map<std::string, std::int64_t>{{"a", 5}, {"b", 3}}));
 
   // 12 points without a finish beat 10 with the win; equal points go to the finisher.
-  const auto mixed = RaceScoring::standings(
-      race(RideMode::points),
-      {entrant("y", 0, {crossing(K::finish, 3, 100)}),
-       entrant("x", 0, {crossing(K::sprint, 1, 1), crossing(K::sprint, 2, 1), crossing(K::sprint, 3, 1, 1),
-                        crossing(K::sprint, 3, 1, 2)}),
-       entrant("w", 0, {crossing(K::sprint, 1, 2), crossing(K::sprint, 2, 2), crossing(K::sprint, 3, 2, 1),
-                        crossing(K::finish, 3, 101)})},
-      0);
+  const auto mixed =
+      RaceScoring::standings(race(RideMode::points),
+                             {entrant("y", 0, {crossing(K::finish, 3, 100)}),
+                              entrant("x", 0,
+                                      {crossing(K::sprint, 1, 1), crossing(K::sprint, 2, 1),
+                                       crossing(K::sprint, 3, 1, 1), crossing(K::sprint, 3, 1, 2)}),
+                              entrant("w", 0,
+                                      {crossing(K::sprint, 1, 2), crossing(K::sprint, 2, 2),
+                                       crossing(K::sprint, 3, 2, 1), crossing(K::finish, 3, 101)})},
+                             0);
   EXPECT_EQ(pointsOf(mixed), (std::map<std::string, std::int64_t>{{"x", 20}, {"y", 10}, {"w", 9 + 6}}));
   EXPECT_EQ(order(mixed), (std::vector<std::string>{"x", "w", "y"}));
 }
 
 TEST(RaceScoring, CritFinishPointsStopAtSix) {
   std::vector<Entrant> field;
-  for (int i = 0; i < 7; ++i) field.push_back(entrant(std::string(1, static_cast<char>('a' + i)), 0, {crossing(K::finish, 3, 100.0 + i)}));
+  for (int i = 0; i < 7; ++i)
+    field.push_back(
+        entrant(std::string(1, static_cast<char>('a' + i)), 0, {crossing(K::finish, 3, 100.0 + i)}));
   const auto rows = RaceScoring::standings(race(RideMode::crit), field, 0);
   EXPECT_EQ(rows.front().points, 10);
   EXPECT_EQ(rows[5].points, 1);
@@ -160,21 +167,24 @@ std::vector<Standing> standings(std::vector<std::pair<std::string, std::optional
 }
 
 TEST(RaceRankings, RankingsAndPlaces) {
-  auto rows = standings({{"a", {}}, {"b", AgeBand::forties}, {"c", AgeBand::under30}, {"d", AgeBand::forties}, {"e", {}}});
+  auto rows = standings(
+      {{"a", {}}, {"b", AgeBand::forties}, {"c", AgeBand::under30}, {"d", AgeBand::forties}, {"e", {}}});
   const auto forties = RaceRankings::ranking(rows, Ranking::age(AgeBand::forties));
   ASSERT_EQ(forties.size(), 2u);
   EXPECT_EQ(forties[1].id, "d");
   EXPECT_EQ(forties[1].position, 2);
   EXPECT_TRUE(RaceRankings::ranking(rows, Ranking::age(AgeBand::over70)).empty());
-  EXPECT_EQ(RaceRankings::places("d", rows),
-            (std::vector<RaceRankings::Place>{{Ranking::race(), 4, 5}, {Ranking::age(AgeBand::forties), 2, 2}}));
+  EXPECT_EQ(
+      RaceRankings::places("d", rows),
+      (std::vector<RaceRankings::Place>{{Ranking::race(), 4, 5}, {Ranking::age(AgeBand::forties), 2, 2}}));
   EXPECT_EQ(RaceRankings::places("a", rows).size(), 1u);
   EXPECT_TRUE(RaceRankings::places("zz", rows).empty());
   EXPECT_EQ(RaceRankings::summary("d", rows, RiderCategory::b), "4th Cat B · 2nd 40\u201349");
   EXPECT_EQ(RaceRankings::summary("a", rows, std::nullopt), "1st Overall");
   EXPECT_FALSE(RaceRankings::summary("zz", rows, std::nullopt));
   EXPECT_EQ(RaceRankings::choices(std::nullopt), std::vector<Ranking>{Ranking::race()});
-  EXPECT_EQ(RaceRankings::choices(AgeBand::sixties), (std::vector<Ranking>{Ranking::race(), Ranking::age(AgeBand::sixties)}));
+  EXPECT_EQ(RaceRankings::choices(AgeBand::sixties),
+            (std::vector<Ranking>{Ranking::race(), Ranking::age(AgeBand::sixties)}));
   EXPECT_FALSE(Ranking::age(AgeBand::sixties).includes(std::nullopt));
   EXPECT_TRUE(Ranking::race().includes(std::nullopt));
 }

@@ -13,7 +13,8 @@ using S = RaceLog::Second;
 // n entries that drafted, at full matches, in the leading group.
 RaceLog steady(std::size_t n) {
   RaceLog log;
-  for (std::size_t i = 0; i < n; ++i) log.add(S{double(i), 10.0 * double(i), 1, true, false, 5, 5, std::nullopt});
+  for (std::size_t i = 0; i < n; ++i)
+    log.add(S{double(i), 10.0 * double(i), 1, true, false, 5, 5, std::nullopt});
   return log;
 }
 
@@ -46,8 +47,9 @@ TEST(RaceStory, ShortLogsAndTheDraft) {
   const auto told = RaceStory::tell(log, {}, "me");
   EXPECT_EQ(symbols(told), (std::vector<std::string>{"person.3.fill", "wind"}));
   EXPECT_EQ(told.lines[1].text, "You sat in the draft for 0% of the race.");
-  EXPECT_EQ(told.tip, "Find a wheel: you were out in the wind for most of it. Ride right behind someone and ease off "
-                      "until you hold the gap.");
+  EXPECT_EQ(told.tip,
+            "Find a wheel: you were out in the wind for most of it. Ride right behind someone and ease off "
+            "until you hold the gap.");
 }
 
 TEST(RaceStory, TipForRidersOnTheFront) {
@@ -67,7 +69,8 @@ TEST(RaceStory, Splits) {
   EXPECT_EQ(split(44, 1).lines[0].symbol, "wind");
   EXPECT_EQ(split(45, 1).lines[0].text, "The race split at 0.2 km and you were behind it.");
   EXPECT_EQ(split(45, 1, 3.0).lines[0].symbol, "wind");
-  EXPECT_EQ(split(45, 0.19).lines[0].text, "The race split at 0.2 km and you were behind it, with your matches gone.");
+  EXPECT_EQ(split(45, 0.19).lines[0].text,
+            "The race split at 0.2 km and you were behind it, with your matches gone.");
   EXPECT_EQ(split(45, 0.2).lines[0].text, "The race split at 0.2 km and you were behind it.");
   EXPECT_EQ(split(45, 0.24).tip,
             "Save a match: you were empty when the group went. Sit in for longer before you spend it.");
@@ -111,7 +114,9 @@ TEST(RaceStory, FrontAndMatches) {
 }
 
 TEST(RaceStory, WinsPlacesAndSprintTip) {
-  const auto told = [](std::vector<Standing> standings) { return RaceStory::tell(steady(100), standings, "me"); };
+  const auto told = [](std::vector<Standing> standings) {
+    return RaceStory::tell(steady(100), standings, "me");
+  };
   auto t = told({row("me", 1, 100, true)});
   EXPECT_EQ(t.lines[2].text, "You won the sprint from a group of 1.");
   EXPECT_EQ(t.lines[3].text, "You finished 1st of 1.");
@@ -135,17 +140,19 @@ TEST(RaceRivals, IdsOutcomesPicksAndLines) {
   const auto noCast = [](const std::string&) { return std::optional<std::string>(); };
   EXPECT_TRUE(RaceRivals::outcomes({row("a", 1, 10)}, "me", noCast).empty());
   EXPECT_TRUE(RaceRivals::outcomes({row("a", 1, 10), row("me", 2, std::nullopt)}, "me", noCast).empty());
-  const std::vector<Standing> race{row("ahead", 1, 10), row("dnfAhead", 2, std::nullopt), row("me", 3, 12),
-                                   row("behind", 4, 13), row("dnf", 5, std::nullopt), row("bot1", 6, 20),
-                                   row("bot2", 7, std::nullopt)};
+  const std::vector<Standing> race{
+      row("ahead", 1, 10),         row("dnfAhead", 2, std::nullopt), row("me", 3, 12),
+      row("behind", 4, 13),        row("dnf", 5, std::nullopt),      row("bot1", 6, 20),
+      row("bot2", 7, std::nullopt)};
   const auto cast = [](const std::string& id) {
     return id.starts_with("bot") ? std::optional<std::string>("c7") : std::nullopt;
   };
   EXPECT_EQ(RaceRivals::outcomes(race, "me", cast),
-            (std::map<std::string, bool>{{"race:ahead", false}, {"race:behind", true}, {"race:dnf", true},
-                                         {"race:cast:c7", true}}));
-  const std::map<std::string, HeadToHead> records{{"race:a", {3, 3}}, {"race:b", {2, 1}}, {"race:c", {5, 4}},
-                                                  {"race:d", {1, 0}}, {"other:e", {3, 3}}, {"race:f", {1, 2}}};
+            (std::map<std::string, bool>{
+                {"race:ahead", false}, {"race:behind", true}, {"race:dnf", true}, {"race:cast:c7", true}}));
+  const std::map<std::string, HeadToHead> records{{"race:a", {3, 3}},  {"race:b", {2, 1}},
+                                                  {"race:c", {5, 4}},  {"race:d", {1, 0}},
+                                                  {"other:e", {3, 3}}, {"race:f", {1, 2}}};
   EXPECT_EQ(RaceRivals::pick(records, 9), (std::vector<std::string>{"race:a", "race:c", "race:b", "race:f"}));
   EXPECT_EQ(RaceRivals::pick(records, 2), (std::vector<std::string>{"race:a", "race:c"}));
   EXPECT_TRUE(RaceRivals::pick(records, 0).empty());

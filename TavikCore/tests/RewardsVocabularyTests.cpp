@@ -14,12 +14,14 @@ namespace tavik {
 namespace {
 
 TEST(PowerUp, Table) {
-  EXPECT_EQ(allCases<PowerUp>(), (std::array<PowerUp, 4>{PowerUp::feather, PowerUp::aero, PowerUp::slipstream, PowerUp::nitro}));
+  EXPECT_EQ(allCases<PowerUp>(),
+            (std::array<PowerUp, 4>{PowerUp::feather, PowerUp::aero, PowerUp::slipstream, PowerUp::nitro}));
   EXPECT_EQ(fromRawValue<PowerUp>("nitro"), PowerUp::nitro);
   EXPECT_FALSE(fromRawValue<PowerUp>("Nitro"));
   EXPECT_FALSE(fromRawValue<PowerUp>(""));
   EXPECT_EQ(PowerUps::duration(PowerUp::nitro), 15);
-  for (PowerUp p : {PowerUp::feather, PowerUp::aero, PowerUp::slipstream}) EXPECT_EQ(PowerUps::duration(p), 30);
+  for (PowerUp p : {PowerUp::feather, PowerUp::aero, PowerUp::slipstream})
+    EXPECT_EQ(PowerUps::duration(p), 30);
   EXPECT_EQ(PowerUps::title(PowerUp::aero), "Aero Tuck");
   EXPECT_EQ(PowerUps::blurb(PowerUp::slipstream), "Double draft for 30 s");
   EXPECT_EQ(PowerUps::symbol(PowerUp::feather), "leaf.fill");
@@ -38,15 +40,22 @@ TEST(IntervalScore, StarsAndStoredForm) {
     double onTarget;
     int stars;
   };
-  for (const auto& c : std::vector<Case>{{0.9, 3}, {0.8999, 2}, {0.72, 2}, {0.7199, 1}, {0.45, 1}, {0.4499, 0},
-                                         {1.2, 3}, {std::nan(""), 0}})
+  for (const auto& c : std::vector<Case>{{0.9, 3},
+                                         {0.8999, 2},
+                                         {0.72, 2},
+                                         {0.7199, 1},
+                                         {0.45, 1},
+                                         {0.4499, 0},
+                                         {1.2, 3},
+                                         {std::nan(""), 0}})
     EXPECT_EQ(score(1, c.onTarget).stars(), c.stars) << c.onTarget;
   const IntervalScore least = score(3, 0.5);
   EXPECT_EQ(least.json().canonicalText(), R"({"onTarget":0.5,"rep":3})");
   EXPECT_EQ(IntervalScore::read(JSONValue::parse(R"({"rep": 3, "onTarget": 0.5})")), least);
   IntervalScore full{2, 0.95, "VO2", 180, 320, 331, 410, 95, 162, 100, 0.8, true, 1234.5};
   EXPECT_EQ(IntervalScore::read(full.json()), full);
-  for (const char* bad : {R"({"rep": 3})", R"({"rep": 3, "onTarget": "x"})", R"({"rep": 3, "onTarget": 1, "free": 1})"})
+  for (const char* bad :
+       {R"({"rep": 3})", R"({"rep": 3, "onTarget": "x"})", R"({"rep": 3, "onTarget": 1, "free": 1})"})
     EXPECT_THROW(IntervalScore::read(JSONValue::parse(bad)), MapDecodeError) << bad;
 }
 

@@ -6,10 +6,11 @@
 namespace tavik {
 
 namespace {
-constexpr std::array<std::pair<CrossingMsg::Kind, std::string_view>, 4> kinds{{{CrossingMsg::Kind::lap, "lap"},
-                                                                                {CrossingMsg::Kind::sprint, "sprint"},
-                                                                                {CrossingMsg::Kind::kom, "kom"},
-                                                                                {CrossingMsg::Kind::finish, "finish"}}};
+constexpr std::array<std::pair<CrossingMsg::Kind, std::string_view>, 4> kinds{
+    {{CrossingMsg::Kind::lap, "lap"},
+     {CrossingMsg::Kind::sprint, "sprint"},
+     {CrossingMsg::Kind::kom, "kom"},
+     {CrossingMsg::Kind::finish, "finish"}}};
 }
 
 std::string_view CrossingMsg::name(Kind kind) {
