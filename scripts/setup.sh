@@ -17,6 +17,10 @@ PACKAGES=(
   libexpat1-dev                     # event-based XML
   libcurl4-openssl-dev              # URL parsing (curl_url) for race links
   libpng-dev libjpeg-dev            # benchmark peers and Qt-free pictures
+  # the 3-D scene layer: OpenGL 3.3 core through libepoxy, glm maths, and
+  # headless rendering through EGL on Mesa's surfaceless llvmpipe
+  libepoxy-dev libglm-dev libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0
+  xvfb xauth                        # the hosted scene item's test needs a real X window
   # benchmark peers only
   rapidjson-dev libzip-dev
   libtinyobjloader-dev              # OBJ reader peer in bench/OBJBench
