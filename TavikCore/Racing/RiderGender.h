@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "TavikCore/Settings/EnumTraits.h"
 
 namespace tavik {
@@ -11,5 +13,8 @@ struct EnumTraits<RiderGender> {
   static constexpr std::array<EnumCase<RiderGender>, 2> cases{
       {{RiderGender::woman, "F"}, {RiderGender::man, "M"}}};
 };
+
+// "Woman" or "Man", localised.
+std::string title(RiderGender gender);
 
 }  // namespace tavik

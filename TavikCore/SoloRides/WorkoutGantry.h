@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "TavikCore/Events/EventSpec.h"
+#include "TavikCore/Race/EventSpec.h"
 #include "TavikCore/Workouts/Workout.h"
 
 namespace tavik {

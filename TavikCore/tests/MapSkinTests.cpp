@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TavikCore/Racing/JerseyCatalogue.h"
 #include "TavikCore/Theme/MapSkin.h"
 #include "TavikCore/tests/MapTestSupport.h"
 
@@ -105,8 +106,8 @@ TEST(MapSkinTest, RefusedFields) {
        {r + "bike", "\u201C#12345\u201D isn't a colour: write it as \"#rrggbb\""}},
       {skinText(R"("pattern":"zebra")"),
        {r + "pattern",
-        "\u201Czebra\u201D isn't one of solid, stripes, chevrons, checker, flames, lightning, rainbow, "
-        "polka, green"}},
+        "\u201Czebra\u201D isn't one of solid, stripes, chevrons, checker, flames, lightning, centurion, "
+        "summit, victor, series-champion, neon, polka, green"}},
       {skinText(R"("jerseyTexture":"nope")"), {r + "jerseyTexture", "\u201Cnope\u201D isn't in textures/"}},
       {skinText(R"("jerseyTint":"crest.png")"),
        {r + "jerseyTint", "\u201Ccrest.png\u201D isn't in textures/"}},
@@ -212,8 +213,11 @@ TEST(MapSkinTest, PartsAndPatterns) {
   EXPECT_EQ(fromRawValue<Part>("shinRight"), std::nullopt);
   EXPECT_EQ(fromRawValue<MapSkin::Hides>("rider"), MapSkin::Hides::rider);
   EXPECT_EQ(rawValue(Piece::thighLeft), "thigh-left");
-  // No catalogue ships with the core yet: the built-in nine.
-  EXPECT_EQ(MapSkin::patterns(), JerseyPattern::known090());
+  // The shipped catalogue's designs, in file order.
+  std::vector<JerseyPattern> shipped;
+  for (const auto& design : JerseyCatalogue::shared().designs) shipped.push_back(design.id);
+  ASSERT_FALSE(shipped.empty());
+  EXPECT_EQ(MapSkin::patterns(), shipped);
 }
 
 }  // namespace

@@ -47,9 +47,16 @@ TEST(WorkoutGantry, MarksAndSpacing) {
             (V{{100, Kind::coolDown}, {100, Kind::tough}}));
 }
 
+EventSpec groupWorkout(std::optional<IntervalStyle> style, std::int64_t minutes) {
+  EventSpec event;
+  event.workout = style;
+  event.minutes = minutes;
+  return event;
+}
+
 TEST(WorkoutGantry, GroupWorkouts) {
-  EXPECT_TRUE(WorkoutGantry::marks(EventSpec{std::nullopt, 60}).empty());
-  auto marks = WorkoutGantry::marks(EventSpec{IntervalStyle::threshold, 20});
+  EXPECT_TRUE(WorkoutGantry::marks(groupWorkout(std::nullopt, 60)).empty());
+  auto marks = WorkoutGantry::marks(groupWorkout(IntervalStyle::threshold, 20));
   ASSERT_FALSE(marks.empty());
   EXPECT_EQ(marks.back(), (Mark{1500, Kind::coolDown}));  // planned as if 30 minutes
   EXPECT_EQ(marks.front().at, 300);

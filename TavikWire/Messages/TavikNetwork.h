@@ -1,0 +1,13 @@
+#pragma once
+// Names of the game's peer networks.
+#include <string_view>
+
+namespace tavik {
+
+struct TavikNetwork {
+  // The main network. It enters every race id, so peers on another network
+  // never meet in a race.
+  static constexpr std::string_view main = "tavik-main-2";
+};
+
+}  // namespace tavik
