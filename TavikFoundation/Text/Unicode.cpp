@@ -121,13 +121,42 @@ std::size_t graphemeCount(std::string_view text) {
     return count;
   }
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  std::unique_ptr<icu::BreakIterator> it(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   if (U_FAILURE(status)) return text.size();
   icu::UnicodeString source = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
   it->setText(source);
   std::size_t count = 0;
   for (int32_t p = it->next(); p != icu::BreakIterator::DONE; p = it->next()) ++count;
   return count;
+}
+
+std::vector<std::string> graphemes(std::string_view text) {
+  std::vector<std::string> out;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> it(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  icu::UnicodeString source =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+  if (U_FAILURE(status)) {
+    std::string piece;
+    for (int32_t i = 0; i < source.length();) {
+      int32_t next = source.moveIndex32(i, 1);
+      piece.clear();
+      source.tempSubStringBetween(i, next).toUTF8String(piece);
+      out.push_back(piece);
+      i = next;
+    }
+    return out;
+  }
+  it->setText(source);
+  int32_t start = it->first();
+  for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next()) {
+    std::string piece;
+    source.tempSubStringBetween(start, end).toUTF8String(piece);
+    out.push_back(std::move(piece));
+  }
+  return out;
 }
 
 std::string upperCased(std::string_view text) {

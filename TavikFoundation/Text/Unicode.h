@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavik::unicode {
 
@@ -18,6 +19,8 @@ bool canonicallyEqual(std::string_view a, std::string_view b);
 bool utf16Less(std::string_view a, std::string_view b);
 // User-perceived characters (extended grapheme clusters).
 std::size_t graphemeCount(std::string_view text);
+// The text cut into user-perceived characters, in order.
+std::vector<std::string> graphemes(std::string_view text);
 // Full upper-case mapping under the root locale ("straße" gives "STRASSE").
 std::string upperCased(std::string_view text);
 
