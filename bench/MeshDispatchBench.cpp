@@ -55,7 +55,7 @@ void GreetingDispatch(benchmark::State& state) {
   Identity id = Identity::generate(benchBits);
   auto node = MeshNode::make(
       id, NodeCard{NodeRole::peer, "bench", "bench", id.nonce(), {}}, config, transport,
-      SerialQueue::inlineQueue(), [&] { return clock; }, [] { return 1.7e9; });
+      NodeQueue::inlineQueue(), [&] { return clock; }, [] { return 1.7e9; });
   node->start();
   std::size_t i = 0;
   for (auto _ : state) {
@@ -83,7 +83,7 @@ void BareVerifyOfTheSameHellos(benchmark::State& state) {
 void LinkFrameDispatch(benchmark::State& state) {
   double clock = 1000;
   auto net = MemorySwitch::make(0.001, 0, 0, 1);
-  auto queue = SerialQueue::inlineQueue();
+  auto queue = NodeQueue::inlineQueue();
   MeshConfig config("bench");
   config.autoTick = false;
   config.powBits = benchBits;

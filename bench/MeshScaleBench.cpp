@@ -18,7 +18,7 @@ using namespace tavik;
 struct ScaleRun {
   double clock = 0;
   std::shared_ptr<MemorySwitch> net = MemorySwitch::make(0.02, 0.005, 0, 11);
-  std::shared_ptr<SerialQueue> queue = SerialQueue::inlineQueue();
+  std::shared_ptr<NodeQueue> queue = NodeQueue::inlineQueue();
   std::vector<std::shared_ptr<MeshNode>> nodes;
   std::vector<std::shared_ptr<MemoryTransport>> transports;
   std::vector<std::vector<std::size_t>> seeds;

@@ -34,7 +34,7 @@ struct Target {
     Identity::Seed seed{};
     seed.fill(1);
     node = MeshNode::make(Identity(seed, 0), NodeCard{NodeRole::peer, "fuzz", "fuzz", 0, {}}, config, transport,
-                          SerialQueue::inlineQueue(), [this] { return clock; }, [] { return 1.7e9; });
+                          NodeQueue::inlineQueue(), [this] { return clock; }, [] { return 1.7e9; });
     node->start();
   }
 };

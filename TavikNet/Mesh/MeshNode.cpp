@@ -23,7 +23,7 @@ struct MeshNode::Timer {
   asio::steady_timer timer;
 };
 
-MeshNode::MeshNode(Identity identity, NodeCard card, MeshConfig config, std::shared_ptr<SerialQueue> queue,
+MeshNode::MeshNode(Identity identity, NodeCard card, MeshConfig config, std::shared_ptr<NodeQueue> queue,
                    Clock clock, Clock wall)
     : identity_(std::move(identity)),
       config_(std::move(config)),
@@ -36,8 +36,8 @@ MeshNode::MeshNode(Identity identity, NodeCard card, MeshConfig config, std::sha
 
 std::shared_ptr<MeshNode> MeshNode::make(Identity identity, NodeCard card, MeshConfig config,
                                          std::shared_ptr<PacketTransport> transport,
-                                         std::shared_ptr<SerialQueue> queue, Clock clock, Clock wall) {
-  if (!queue) queue = SerialQueue::threaded("taviknet.node");
+                                         std::shared_ptr<NodeQueue> queue, Clock clock, Clock wall) {
+  if (!queue) queue = NodeQueue::threaded("taviknet.node");
   if (!transport) transport = UDPSocket::open(config.port, queue);
   std::shared_ptr<MeshNode> node(new MeshNode(std::move(identity), std::move(card), std::move(config), queue,
                                               std::move(clock), std::move(wall)));

@@ -19,7 +19,7 @@
 #include "TavikNet/Mesh/MeshPeerRecord.h"
 #include "TavikNet/Mesh/MeshSnapshot.h"
 #include "TavikNet/Transport/PacketTransport.h"
-#include "TavikNet/Transport/SerialQueue.h"
+#include "TavikNet/Transport/NodeQueue.h"
 #include "TavikNet/Wire/Handshake.h"
 #include "TavikNet/Wire/Wire.h"
 
@@ -44,7 +44,7 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   // "taviknet.node". `clock` is monotonic seconds, `wall` seconds since 1970.
   static std::shared_ptr<MeshNode> make(Identity identity, NodeCard card, MeshConfig config,
                                         std::shared_ptr<PacketTransport> transport,
-                                        std::shared_ptr<SerialQueue> queue, Clock clock, Clock wall);
+                                        std::shared_ptr<NodeQueue> queue, Clock clock, Clock wall);
   ~MeshNode();
 
   // Public operations: queued on the node queue; they return at once.
@@ -65,7 +65,7 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   MeshSnapshot snapshot() const;
   const Identity& identity() const { return identity_; }
   const MeshConfig& config() const { return config_; }
-  const std::shared_ptr<SerialQueue>& queue() const { return queue_; }
+  const std::shared_ptr<NodeQueue>& queue() const { return queue_; }
 
   // Set before start(); called on the node queue.
   std::function<void(const MeshEvent&)> onEvent;
@@ -94,7 +94,7 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
 
  private:
   friend class MeshNodeTestAccess;  // tests reach the node's internal steps
-  MeshNode(Identity identity, NodeCard card, MeshConfig config, std::shared_ptr<SerialQueue> queue,
+  MeshNode(Identity identity, NodeCard card, MeshConfig config, std::shared_ptr<NodeQueue> queue,
            Clock clock, Clock wall);
 
   // Core (start, stop, tick).
@@ -197,7 +197,7 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
 
   const Identity identity_;
   const MeshConfig config_;
-  const std::shared_ptr<SerialQueue> queue_;
+  const std::shared_ptr<NodeQueue> queue_;
   std::shared_ptr<PacketTransport> transport_;
   const Clock clock_;
   const Clock wall_;

@@ -39,8 +39,8 @@ std::optional<Endpoint> endpointOf(const asio::ip::udp::endpoint& e) {
 }
 
 // The shared background queue of blocking lookups.
-std::shared_ptr<SerialQueue> lookupQueue() {
-  static std::shared_ptr<SerialQueue> queue = SerialQueue::threaded("taviknet.lookup");
+std::shared_ptr<NodeQueue> lookupQueue() {
+  static std::shared_ptr<NodeQueue> queue = NodeQueue::threaded("taviknet.lookup");
   return queue;
 }
 
@@ -60,10 +60,10 @@ void UDPSocket::setDefaultLoopbackOnly(bool on) {
   loopbackOnlyDefault = on;
 }
 
-UDPSocket::UDPSocket(std::shared_ptr<SerialQueue> queue, Settings settings)
+UDPSocket::UDPSocket(std::shared_ptr<NodeQueue> queue, Settings settings)
     : queue_(std::move(queue)), settings_(settings) {}
 
-std::shared_ptr<UDPSocket> UDPSocket::open(std::uint16_t port, std::shared_ptr<SerialQueue> queue,
+std::shared_ptr<UDPSocket> UDPSocket::open(std::uint16_t port, std::shared_ptr<NodeQueue> queue,
                                            Settings settings) {
   if (!queue || !queue->context()) throw std::invalid_argument("a UDP socket needs a threaded queue");
   std::shared_ptr<UDPSocket> self(new UDPSocket(queue, settings));
@@ -96,7 +96,7 @@ UDPSocket::~UDPSocket() {
   close();
 }
 
-std::shared_ptr<UDPSocket> UDPSocket::open(std::uint16_t port, std::shared_ptr<SerialQueue> queue) {
+std::shared_ptr<UDPSocket> UDPSocket::open(std::uint16_t port, std::shared_ptr<NodeQueue> queue) {
   return open(port, std::move(queue), Settings{defaultLoopbackOnly()});
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "TavikNet/Transport/PacketTransport.h"
-#include "TavikNet/Transport/SerialQueue.h"
+#include "TavikNet/Transport/NodeQueue.h"
 
 namespace tavik {
 
@@ -25,10 +25,10 @@ class UDPSocket : public PacketTransport, public std::enable_shared_from_this<UD
 
   // Binds `port` (0: the system chooses) on the queue's context; throws
   // NetError. The queue must be threaded.
-  static std::shared_ptr<UDPSocket> open(std::uint16_t port, std::shared_ptr<SerialQueue> queue,
+  static std::shared_ptr<UDPSocket> open(std::uint16_t port, std::shared_ptr<NodeQueue> queue,
                                          Settings settings);
   // With the process-wide default settings.
-  static std::shared_ptr<UDPSocket> open(std::uint16_t port, std::shared_ptr<SerialQueue> queue);
+  static std::shared_ptr<UDPSocket> open(std::uint16_t port, std::shared_ptr<NodeQueue> queue);
   ~UDPSocket() override;
 
   // The address rules of the socket, apart from the socket itself: a source
@@ -50,13 +50,13 @@ class UDPSocket : public PacketTransport, public std::enable_shared_from_this<UD
 
  private:
   struct Impl;
-  UDPSocket(std::shared_ptr<SerialQueue> queue, Settings settings);
+  UDPSocket(std::shared_ptr<NodeQueue> queue, Settings settings);
   void waitReadable();
   void drain();
   void pathChanged(bool online, bool ipv4, bool ipv6, bool expensive);
   void apply(const NetworkReach& reach);
 
-  std::shared_ptr<SerialQueue> queue_;
+  std::shared_ptr<NodeQueue> queue_;
   Settings settings_;
   std::unique_ptr<Impl> impl_;
   std::uint16_t port_ = 0;

@@ -165,7 +165,7 @@ class FakeTransport : public PacketTransport {
 };
 
 TEST(MeshNode, WillRelayByRoleSettingAndNetwork) {
-  auto queue = SerialQueue::inlineQueue();
+  auto queue = NodeQueue::inlineQueue();
   auto transport = std::make_shared<FakeTransport>();
   auto make = [&](NodeRole role, std::optional<bool> relays) {
     MeshConfig config("test");
@@ -231,7 +231,7 @@ TEST(MeshConfig, Defaults) {
 }
 
 TEST(MeshNode, StopFromTheNodeQueueRunsInline) {
-  auto queue = SerialQueue::threaded("taviknet.node");
+  auto queue = NodeQueue::threaded("taviknet.node");
   MeshConfig config("test");
   config.powBits = 0;
   auto node = MeshNode::make(
@@ -255,7 +255,7 @@ TEST(MeshNode, TwoNodesLinkOverLoopbackUDP) {
     MeshConfig config("loop");
     config.powBits = 4;
     Identity id = Identity::generate(4);
-    auto queue = SerialQueue::threaded("taviknet.node");
+    auto queue = NodeQueue::threaded("taviknet.node");
     auto socket = UDPSocket::open(0, queue, UDPSocket::Settings{true});
     auto node = MeshNode::make(id, NodeCard{NodeRole::peer, "loop", "tests", id.nonce(), {}}, config, socket,
                                queue, steady, wall);

@@ -83,7 +83,7 @@ struct MeshSim {
   double clock = 1000;
   double wallStart = 1.7e9;
   std::shared_ptr<MemorySwitch> net = MemorySwitch::make(0.02, 0, 0, 7);
-  std::shared_ptr<SerialQueue> queue = SerialQueue::inlineQueue();
+  std::shared_ptr<NodeQueue> queue = NodeQueue::inlineQueue();
 
   struct Node {
     std::shared_ptr<MemoryTransport> transport;

@@ -11,7 +11,7 @@ namespace {
 UDPSocket::Settings loopback{true};
 
 TEST(UDPSocket, BindsAChosenPortAndReportsBindFailures) {
-  auto queue = SerialQueue::threaded("test");
+  auto queue = NodeQueue::threaded("test");
   auto a = UDPSocket::open(0, queue, loopback);
   EXPECT_NE(a->port(), 0);
   try {
@@ -25,7 +25,7 @@ TEST(UDPSocket, BindsAChosenPortAndReportsBindFailures) {
 }
 
 TEST(UDPSocket, CarriesDatagramsOverLoopback) {
-  auto queue = SerialQueue::threaded("test");
+  auto queue = NodeQueue::threaded("test");
   auto a = UDPSocket::open(0, queue, loopback);
   auto b = UDPSocket::open(0, queue, loopback);
   std::promise<std::pair<Bytes, Endpoint>> got;
@@ -49,7 +49,7 @@ TEST(UDPSocket, CarriesDatagramsOverLoopback) {
 }
 
 TEST(UDPSocket, RefusesUnusableAndOutsideDestinations) {
-  auto queue = SerialQueue::threaded("test");
+  auto queue = NodeQueue::threaded("test");
   auto a = UDPSocket::open(0, queue, loopback);
   queue->sync([&] {
     for (const char* bad : {"203.0.113.9:0", "0.0.0.0:5", "255.255.255.255:5", "224.0.0.1:5", "[ff02::1]:5",
@@ -95,8 +95,8 @@ TEST(NetworkReach, CanReach) {
   EXPECT_TRUE(v6only.canReach(Endpoint::parse("192.0.2.1:1").value()));
 }
 
-TEST(SerialQueue, SyncFromTheQueueRunsInline) {
-  auto queue = SerialQueue::threaded("test");
+TEST(NodeQueue, SyncFromTheQueueRunsInline) {
+  auto queue = NodeQueue::threaded("test");
   int order = 0;
   queue->sync([&] {
     EXPECT_TRUE(queue->isCurrent());
@@ -104,7 +104,7 @@ TEST(SerialQueue, SyncFromTheQueueRunsInline) {
     EXPECT_EQ(order, 1);
   });
   EXPECT_FALSE(queue->isCurrent());
-  auto inlineQueue = SerialQueue::inlineQueue();
+  auto inlineQueue = NodeQueue::inlineQueue();
   std::vector<int> seen;
   inlineQueue->async([&] {
     inlineQueue->async([&] { seen.push_back(2); });

@@ -1,18 +1,18 @@
-#include "TavikNet/Transport/SerialQueue.h"
+#include "TavikNet/Transport/NodeQueue.h"
 
 #include <asio.hpp>
 #include <future>
 
 namespace tavik {
 
-struct SerialQueue::Context {
+struct NodeQueue::Context {
   asio::executor_work_guard<asio::io_context::executor_type> work;
 };
 
-SerialQueue::SerialQueue(std::string label) : label_(std::move(label)) {}
+NodeQueue::NodeQueue(std::string label) : label_(std::move(label)) {}
 
-std::shared_ptr<SerialQueue> SerialQueue::threaded(std::string label) {
-  std::shared_ptr<SerialQueue> queue(new SerialQueue(std::move(label)));
+std::shared_ptr<NodeQueue> NodeQueue::threaded(std::string label) {
+  std::shared_ptr<NodeQueue> queue(new NodeQueue(std::move(label)));
   queue->context_ = std::make_unique<asio::io_context>(1);
   queue->guard_ = std::make_unique<Context>(Context{asio::make_work_guard(*queue->context_)});
   std::promise<void> started;
@@ -25,11 +25,11 @@ std::shared_ptr<SerialQueue> SerialQueue::threaded(std::string label) {
   return queue;
 }
 
-std::shared_ptr<SerialQueue> SerialQueue::inlineQueue() {
-  return std::shared_ptr<SerialQueue>(new SerialQueue("inline"));
+std::shared_ptr<NodeQueue> NodeQueue::inlineQueue() {
+  return std::shared_ptr<NodeQueue>(new NodeQueue("inline"));
 }
 
-SerialQueue::~SerialQueue() {
+NodeQueue::~NodeQueue() {
   if (context_) {
     guard_.reset();
     context_->stop();
@@ -42,12 +42,12 @@ SerialQueue::~SerialQueue() {
   }
 }
 
-bool SerialQueue::isCurrent() const {
+bool NodeQueue::isCurrent() const {
   if (context_) return std::this_thread::get_id() == threadID_;
   return drainingOn_.load() == std::this_thread::get_id();
 }
 
-void SerialQueue::async(Work work) {
+void NodeQueue::async(Work work) {
   if (context_) {
     asio::post(*context_, std::move(work));
     return;
@@ -59,7 +59,7 @@ void SerialQueue::async(Work work) {
   if (!isCurrent()) drainInline();
 }
 
-void SerialQueue::sync(Work work) {
+void NodeQueue::sync(Work work) {
   if (isCurrent()) {
     work();
     return;
@@ -76,7 +76,7 @@ void SerialQueue::sync(Work work) {
   done.get_future().wait();
 }
 
-void SerialQueue::drainInline() {
+void NodeQueue::drainInline() {
   std::thread::id none{};
   if (!drainingOn_.compare_exchange_strong(none, std::this_thread::get_id())) return;
   while (true) {

@@ -1,5 +1,6 @@
 #pragma once
-// A serial queue: work posted to it runs one item at a time, in order. The
+// The serial queue a mesh node and its socket live on (the studio's runtime
+// layer has its own, without Asio): work posted to it runs one item at a time, in order. The
 // threaded kind owns one thread that runs an Asio context, so sockets and
 // timers on that context deliver on the queue too; the inline kind runs work
 // at once on the posting thread (queuing work posted from inside work), for
@@ -18,15 +19,15 @@ class io_context;
 
 namespace tavik {
 
-class SerialQueue : public std::enable_shared_from_this<SerialQueue> {
+class NodeQueue : public std::enable_shared_from_this<NodeQueue> {
  public:
   using Work = std::function<void()>;
 
-  static std::shared_ptr<SerialQueue> threaded(std::string label);
-  static std::shared_ptr<SerialQueue> inlineQueue();
-  ~SerialQueue();
-  SerialQueue(const SerialQueue&) = delete;
-  SerialQueue& operator=(const SerialQueue&) = delete;
+  static std::shared_ptr<NodeQueue> threaded(std::string label);
+  static std::shared_ptr<NodeQueue> inlineQueue();
+  ~NodeQueue();
+  NodeQueue(const NodeQueue&) = delete;
+  NodeQueue& operator=(const NodeQueue&) = delete;
 
   const std::string& label() const { return label_; }
   bool isCurrent() const;
@@ -39,7 +40,7 @@ class SerialQueue : public std::enable_shared_from_this<SerialQueue> {
 
  private:
   struct Context;
-  explicit SerialQueue(std::string label);
+  explicit NodeQueue(std::string label);
   void drainInline();
 
   std::string label_;
