@@ -98,8 +98,8 @@ struct PNGOptions {
   int channels = 3;
   int idatParts = 1;
   bool iend = true;
-  std::vector<PNGChunk> before;  // between IHDR and the image data
-  std::vector<PNGChunk> after;   // after the image data
+  std::vector<PNGChunk> before = {};  // between IHDR and the image data
+  std::vector<PNGChunk> after = {};   // after the image data
 };
 
 template <class FilterOf>
