@@ -6,6 +6,7 @@
 #include "TavikCore/Check/MapFolderStages.h"
 #include "TavikCore/Container/MapTextureBudget.h"
 #include "TavikCore/Container/PNGHeader.h"
+#include "TavikCore/Container/ParallelEach.h"
 #include "TavikCore/Container/PictureHeader.h"
 #include "TavikCore/Models/OBJModel.h"
 #include "TavikCore/Roster/MapCastRider.h"
@@ -35,8 +36,7 @@ std::string modelPath(const std::string& name, Level level) {
   return "models/" + name + std::string(MapWad::rawValue(level)) + ".obj";
 }
 
-void recordModel(const std::string& name, Level level, const OBJModel& model, MapReport& report) {
-  auto triangles = model.triangles();
+void recordModel(const std::string& name, Level level, std::int64_t triangles, MapReport& report) {
   switch (level) {
     case Level::near:
       report.triangles[name] = triangles;
@@ -54,23 +54,18 @@ void recordModel(const std::string& name, Level level, const OBJModel& model, Ma
   }
 }
 
-void readModels(const MapWad& wad, const MapFolderStages::Folder& folder, MapReport& report,
-                MapFolderStages::Shapes& shapes) {
-  for (const auto& [name, levels] : folder.modelLevels)
-    for (auto level : MapWad::allModelLevels) {
-      if (!levels.contains(level)) continue;
-      auto path = modelPath(name, level);
-      try {
-        auto model = OBJModel::read(wad.files.at(path), objLimits(level));
-        recordModel(name, level, model, report);
-        if (level != Level::near) continue;
-        if (auto shape = ModelGround::shape(model)) shapes.emplace(name, *shape);
-      } catch (const OBJError& e) {
-        report.issues.push_back(MapIssue::error(path, e.description()));
-      } catch (const std::exception& e) {
-        report.issues.push_back(MapIssue::error(path, e.what()));
-      }
+// What the reads show, recorded in name and level order, as one reader
+// after another would.
+void recordModels(std::vector<MapFolderStages::ModelRead>& reads, MapReport& report,
+                  MapFolderStages::Shapes& shapes) {
+  for (auto& read : reads) {
+    if (read.issue) {
+      report.issues.push_back(std::move(*read.issue));
+      continue;
     }
+    recordModel(read.name, read.level, read.triangles, report);
+    if (read.shape) shapes.emplace(read.name, *read.shape);
+  }
 }
 
 void lighterWithoutMain(const MapFolderStages::Folder& folder, std::vector<MapIssue>& issues) {
@@ -220,8 +215,41 @@ void MapFolderStages::skins(const MapWad& wad, const Folder& folder, const MapWa
   append(report.issues, std::move(read.issues));
 }
 
+std::vector<MapFolderStages::ModelRead> MapFolderStages::readModels(const MapWad& wad, const Folder& folder) {
+  std::vector<ModelRead> reads;
+  std::size_t work = 0;
+  for (const auto& [name, levels] : folder.modelLevels)
+    for (auto level : MapWad::allModelLevels) {
+      if (!levels.contains(level)) continue;
+      ModelRead read;
+      read.name = name;
+      read.level = level;
+      read.path = modelPath(name, level);
+      work += wad.files.at(read.path).size();
+      reads.push_back(std::move(read));
+    }
+  parallelEach(reads.size(), work, [&](std::size_t i) {
+    ModelRead& read = reads[i];
+    try {
+      auto model = OBJModel::read(wad.files.at(read.path), objLimits(read.level));
+      read.triangles = model.triangles();
+      if (read.level == Level::near) read.shape = ModelGround::shape(model);
+    } catch (const OBJError& e) {
+      read.issue = MapIssue::error(read.path, e.description());
+    } catch (const std::exception& e) {
+      read.issue = MapIssue::error(read.path, e.what());
+    }
+  });
+  return reads;
+}
+
 void MapFolderStages::models(const MapWad& wad, const Folder& folder, const MapWadLimits& limits,
                              MapReport& report, Shapes& shapes) {
+  models(wad, folder, limits, report, shapes, readModels(wad, folder));
+}
+
+void MapFolderStages::models(const MapWad& wad, const Folder& folder, const MapWadLimits& limits,
+                             MapReport& report, Shapes& shapes, std::vector<ModelRead> reads) {
   std::set<std::string> families;
   for (const auto& [name, levels] : folder.modelLevels) families.insert(MapWad::family(name));
   report.modelFamilies = static_cast<std::int64_t>(families.size());
@@ -234,7 +262,7 @@ void MapFolderStages::models(const MapWad& wad, const Folder& folder, const MapW
   lighterWithoutMain(folder, report.issues);
   for (const auto& [name, levels] : folder.modelLevels)
     if (levels.contains(Level::near)) report.models.push_back(name);
-  readModels(wad, folder, report, shapes);
+  recordModels(reads, report, shapes);
   if (report.theme)
     for (const auto& [kind, model] : report.theme->plants)
       if (model && !std::binary_search(report.models.begin(), report.models.end(), *model))

@@ -1,10 +1,12 @@
 // The checks of a city file: JSON within limits, the members the city needs,
 // list sizes within the map limits, and no links or filtered words in its texts.
 #include <array>
+#include <charconv>
 
 #include "TavikCore/Check/MapValidation.h"
 #include "TavikCore/Check/WordScreen.h"
 #include "TavikCore/Community/MapText.h"
+#include "TavikCore/Container/ParallelEach.h"
 #include "TavikFoundation/JSON/JSONValue.h"
 #include "TavikFoundation/Text/Unicode.h"
 
@@ -35,6 +37,44 @@ class CityTexts {
 
   explicit CityTexts(std::vector<MapIssue>& issues) : issues_(issues) {}
 
+  // The texts of the whole city, its long lists cut into pieces that are
+  // scanned side by side; each piece keeps its own first five of each kind,
+  // so the first five of the city are among them, in document order.
+  static std::vector<MapIssue> scanAll(const JSONObject& city, const std::string& path, std::size_t bytes) {
+    constexpr std::size_t pieceElements = 4096;
+    struct Piece {
+      const JSONValue* value;
+      std::string path;
+      std::size_t from = 0, to = 0;  // the elements of a list piece
+      std::vector<MapIssue> issues;
+    };
+    std::vector<Piece> pieces;
+    for (const auto& member : city.members()) {
+      std::string at = path + "." + member.key;
+      const JSONArray* list = member.value.asArray();
+      if (!list) {
+        pieces.push_back({&member.value, at, 0, 0, {}});
+        continue;
+      }
+      for (std::size_t from = 0; from < list->size(); from += pieceElements)
+        pieces.push_back({&member.value, at, from, std::min(from + pieceElements, list->size()), {}});
+    }
+    parallelEach(pieces.size(), bytes, [&](std::size_t i) {
+      Piece& piece = pieces[i];
+      CityTexts texts(piece.issues);
+      if (const JSONArray* list = piece.value->asArray())
+        texts.scanElements(*list, piece.from, piece.to, piece.path);
+      else
+        texts.scan(*piece.value, piece.path);
+    });
+    std::vector<MapIssue> issues;
+    int links = 0, words = 0;
+    for (auto& piece : pieces)
+      for (auto& issue : piece.issues)
+        if ((issue.isError() ? links : words)++ < mostOfEach) issues.push_back(std::move(issue));
+    return issues;
+  }
+
   // `path` is one buffer grown and cut back around each member, so that no
   // path is built for the numbers and texts that pass.
   void scan(const JSONValue& value, std::string& path) {
@@ -42,18 +82,27 @@ class CityTexts {
     if (const std::string* text = value.asString()) {
       judge(*text, path);
     } else if (const JSONArray* list = value.asArray()) {
-      for (std::size_t i = 0; i < list->size(); ++i) {
-        if ((*list)[i].asNumber()) continue;
-        path.append("[").append(std::to_string(i)).append("]");
-        scan((*list)[i], path);
-        path.resize(mark);
-      }
+      scanElements(*list, 0, list->size(), path);
     } else if (const JSONObject* object = value.asObject()) {
       for (const auto& member : object->members()) {
         path.append(".").append(member.key);
         scan(member.value, path);
         path.resize(mark);
       }
+    }
+  }
+
+  void scanElements(const JSONArray& list, std::size_t from, std::size_t to, std::string& path) {
+    const std::size_t mark = path.size();
+    for (std::size_t i = from; i < to; ++i) {
+      if (list[i].asNumber()) continue;
+      char index[24];
+      index[0] = '[';
+      char* end = std::to_chars(index + 1, index + sizeof index - 1, i).ptr;
+      *end++ = ']';
+      path.append(index, end);
+      scan(list[i], path);
+      path.resize(mark);
     }
   }
 
@@ -106,8 +155,8 @@ std::vector<MapIssue> MapValidation::cityIssues(ByteView bytes, const std::strin
   if (stations && !stations->asArray()) issues.push_back(MapIssue::error(member("stations"), "isn't a list"));
   for (const char* key : featureLists) over(key, limits.cityFeatures, "");
   over("trees", limits.cityTrees, " trees");
-  std::string at = path;
-  CityTexts(issues).scan(root, at);
+  auto texts = CityTexts::scanAll(*city, path, bytes.size());
+  issues.insert(issues.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
   return issues;
 }
 

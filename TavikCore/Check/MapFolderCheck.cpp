@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <future>
 
 #include "TavikCore/Books/LandmarkBook.h"
 #include "TavikCore/Check/MapFolderStages.h"
 #include "TavikCore/Check/MapValidation.h"
-#include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikCore/Scenery/VillageBook.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikFoundation/Text/DigitGrouping.h"
 #include "TavikNet/Identity/Identity.h"
 
@@ -108,7 +109,9 @@ void checkSignatures(const MapWad& wad, const MapFile& file, const std::vector<s
   } catch (const std::exception& e) {
     report.issues.push_back(MapIssue::error(MapWad::signaturesEntry, e.what()));
   }
-  auto split = MapPackage::check(signatures, wad.signedMessage());
+  // The content hash is already in the report; working it out again would
+  // hash every file a second time.
+  auto split = MapPackage::check(signatures, MapPackage::signedMessage(*report.contentHash));
   for (const auto& bad : split.bad)
     report.issues.push_back(MapIssue::error(
         MapWad::signaturesEntry, "the signature by " + Identity::shortID(bad.key) +
@@ -146,29 +149,17 @@ std::set<std::string> keysOf(const Table& table) {
   return keys;
 }
 
-}  // namespace
-
-MapReport MapValidation::check(ByteView wadData, const MapLimits& limits, const MapWadLimits& wadLimits,
-                               const std::vector<std::string>& maintainerKeys) {
-  MapWad wad;
-  try {
-    wad = MapWad::decode(wadData, wadLimits);
-  } catch (const std::exception& e) {
-    MapReport report;
-    report.issues.push_back(MapIssue::error("", e.what()));
-    return report;
-  }
-  return check(wad, limits, wadLimits, maintainerKeys);
-}
-
-MapReport MapValidation::check(const MapWad& wad, const MapLimits& limits, const MapWadLimits& wadLimits,
-                               const std::vector<std::string>& maintainerKeys) {
-  MapReport report;
-  report.contentHash = wad.contentHash();
-  report.wad = wad;
+// The check of the folder the report holds already.
+MapReport checkFolder(MapReport report, const MapLimits& limits, const MapWadLimits& wadLimits,
+                      const std::vector<std::string>& maintainerKeys) {
+  const MapWad& wad = *report.wad;
   auto paths = sortedPaths(wad);
-  checkFiles(wad, paths, wadLimits, report.issues);
   auto folder = MapFolderStages::folderOf(paths);
+  // Reading the model files, the bulk of the work, needs nothing the other
+  // stages find, so it goes on beside them until the models stage.
+  auto modelReads = std::async(std::launch::async, [&] { return MapFolderStages::readModels(wad, folder); });
+  report.contentHash = wad.contentHash();
+  checkFiles(wad, paths, wadLimits, report.issues);
   if (!readMapFile(wad, report)) return report;
   const MapFile& file = *report.file;
   checkHeader(file, report.issues);
@@ -177,8 +168,8 @@ MapReport MapValidation::check(const MapWad& wad, const MapLimits& limits, const
       kindsOf<LandmarkBook>(wad, "landmarks.json", [](const LandmarkBook& b) { return keysOf(b.landmarks); });
   auto villageKinds =
       kindsOf<VillageBook>(wad, "villages.json", [](const VillageBook& b) { return keysOf(b.kinds); });
-  auto result =
-      validate(file, report.contentHash, limits, false, report.checkedByTavik, landmarkKinds, villageKinds);
+  auto result = MapValidation::validate(file, report.contentHash, limits, false, report.checkedByTavik,
+                                        landmarkKinds, villageKinds);
   report.issues.insert(report.issues.end(), std::make_move_iterator(result.issues.begin()),
                        std::make_move_iterator(result.issues.end()));
   report.routes = std::move(result.routes);
@@ -186,13 +177,35 @@ MapReport MapValidation::check(const MapWad& wad, const MapLimits& limits, const
   MapFolderStages::heights(wad, report);
   MapFolderStages::skins(wad, folder, wadLimits, report);
   MapFolderStages::Shapes shapes;
-  MapFolderStages::models(wad, folder, wadLimits, report, shapes);
+  MapFolderStages::models(wad, folder, wadLimits, report, shapes, modelReads.get());
   MapFolderStages::pictures(wad, folder, wadLimits, report);
   MapFolderStages::attachments(report);
   MapFolderStages::preview(wad, report);
   MapFolderStages::books(wad, folder, wadLimits, shapes, report);
   MapFolderStages::materials(wad, folder, wadLimits, report);
   return report;
+}
+
+}  // namespace
+
+MapReport MapValidation::check(ByteView wadData, const MapLimits& limits, const MapWadLimits& wadLimits,
+                               const std::vector<std::string>& maintainerKeys) {
+  MapReport report;
+  try {
+    report.wad = MapWad::decode(wadData, wadLimits);
+  } catch (const std::exception& e) {
+    report.issues.push_back(MapIssue::error("", e.what()));
+    return report;
+  }
+  // The decoded folder moves into the report rather than being copied.
+  return checkFolder(std::move(report), limits, wadLimits, maintainerKeys);
+}
+
+MapReport MapValidation::check(const MapWad& wad, const MapLimits& limits, const MapWadLimits& wadLimits,
+                               const std::vector<std::string>& maintainerKeys) {
+  MapReport report;
+  report.wad = wad;
+  return checkFolder(std::move(report), limits, wadLimits, maintainerKeys);
 }
 
 }  // namespace tavik

@@ -2,8 +2,10 @@
 // The stages of the folder check that have files of their own; each reads
 // what the report holds so far and adds its findings to it.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "TavikCore/Check/MapReport.h"
 #include "TavikCore/Check/ModelGround.h"
@@ -31,10 +33,26 @@ struct MapFolderStages {
   static void heights(const MapWad& wad, MapReport& report);
   // Skin files and cast.json.
   static void skins(const MapWad& wad, const Folder& folder, const MapWadLimits& limits, MapReport& report);
+  // One model file read on its own: its triangles and, for a main model,
+  // the extent of its standing geometry; or why it can't be read.
+  struct ModelRead {
+    std::string name;
+    MapWad::ModelLevel level = MapWad::ModelLevel::near;
+    std::string path;
+    std::int64_t triangles = 0;
+    std::optional<ModelGround::Shape> shape;
+    std::optional<MapIssue> issue;
+  };
+  // Every model file of the folder, in name and level order, read side by
+  // side. It needs nothing the other stages find, so it may run beside them.
+  static std::vector<ModelRead> readModels(const MapWad& wad, const Folder& folder);
+
   // Model families, lighter versions without a main model, every model file
-  // and the theme's plant models.
+  // and the theme's plant models; with the files read already, or reading them.
   static void models(const MapWad& wad, const Folder& folder, const MapWadLimits& limits, MapReport& report,
                      Shapes& shapes);
+  static void models(const MapWad& wad, const Folder& folder, const MapWadLimits& limits, MapReport& report,
+                     Shapes& shapes, std::vector<ModelRead> reads);
   // Textures, billboard pictures and the decoded size of both.
   static void pictures(const MapWad& wad, const Folder& folder, const MapWadLimits& limits,
                        MapReport& report);

@@ -1,8 +1,10 @@
 // The check of a signed .tavikmap package: its map.json, that its lumps are
 // exactly those map.json names, its signatures, then the rule checks.
 #include <algorithm>
+#include <future>
 
 #include "TavikCore/Check/MapValidation.h"
+#include "TavikCore/Container/ParallelEach.h"
 #include "TavikFoundation/Crypto/Crypto.h"
 #include "TavikNet/Identity/Identity.h"
 
@@ -24,9 +26,39 @@ std::string lowered(std::string text) {
   return text;
 }
 
+// What each packaged lump shows on its own: its SHA-256 and, in case
+// map.json says it is a city, the city's issues. These need nothing of
+// map.json, so they are worked out side by side while it is read.
+struct LumpFindings {
+  std::vector<std::string> digests;               // in the package's name order
+  std::vector<std::vector<MapIssue>> cityIssues;  // likewise
+};
+
+LumpFindings findLumps(const MapPackage& package, const MapLimits& limits) {
+  std::vector<const std::pair<const std::string, Bytes>*> lumps;
+  std::size_t work = 0;
+  for (const auto& lump : package.lumps) {
+    lumps.push_back(&lump);
+    work += lump.second.size();
+  }
+  LumpFindings found;
+  found.digests.resize(lumps.size());
+  found.cityIssues.resize(lumps.size());
+  // Each lump is two jobs, its digest and its city check, so a big city
+  // doesn't wait for the hashing of the lumps beside it.
+  parallelEach(2 * lumps.size(), work, [&](std::size_t job) {
+    const auto& [name, bytes] = *lumps[job / 2];
+    if (job % 2 == 0)
+      found.digests[job / 2] = hex(digestOf(bytes));
+    else
+      found.cityIssues[job / 2] = MapValidation::cityIssues(bytes, name, limits);
+  });
+  return found;
+}
+
 // Packaged lumps that map.json doesn't name, then every named lump against
 // its entry; city lumps that match are checked as cities.
-void checkLumps(const MapPackage& package, const MapFile& file, const MapLimits& limits,
+void checkLumps(const MapPackage& package, const MapFile& file, LumpFindings& found,
                 std::vector<MapIssue>& issues) {
   std::set<std::string> named;
   for (const auto& lump : file.world.lumps) named.insert(lump.name);
@@ -37,20 +69,21 @@ void checkLumps(const MapPackage& package, const MapFile& file, const MapLimits&
   for (std::size_t i = 0; i < file.world.lumps.size(); ++i) {
     const auto& entry = file.world.lumps[i];
     auto path = "world.lumps[" + std::to_string(i) + "]";
-    auto found = package.lumps.find(entry.name);
-    if (found == package.lumps.end()) {
+    auto lump = package.lumps.find(entry.name);
+    if (lump == package.lumps.end()) {
       issues.push_back(MapIssue::error(path, "the package has no " + entry.name));
       continue;
     }
-    const Bytes& bytes = found->second;
-    if (static_cast<std::int64_t>(bytes.size()) != entry.bytes ||
-        hex(digestOf(bytes)) != lowered(entry.sha256)) {
+    auto index = static_cast<std::size_t>(std::distance(package.lumps.begin(), lump));
+    if (static_cast<std::int64_t>(lump->second.size()) != entry.bytes ||
+        found.digests[index] != lowered(entry.sha256)) {
       issues.push_back(MapIssue::error(
           path, entry.name + " has been changed or damaged: its size or SHA-256 isn't what map.json says"));
       continue;
     }
     if (entry.kind == "city") {
-      auto city = MapValidation::cityIssues(bytes, entry.name, limits);
+      // A lump named twice as a city is reported twice, as before.
+      const auto& city = found.cityIssues[index];
       issues.insert(issues.end(), city.begin(), city.end());
     }
   }
@@ -82,13 +115,13 @@ void checkSignatures(const MapPackage& package, const MapFile& file,
   }
 }
 
-}  // namespace
-
-MapReport MapValidation::check(const MapPackage& package, const MapLimits& limits, bool bundled,
-                               const std::vector<std::string>& maintainerKeys) {
-  MapReport report;
+// The check of the package the report holds already.
+MapReport checkPackage(MapReport report, const MapLimits& limits, bool bundled,
+                       const std::vector<std::string>& maintainerKeys) {
+  const MapPackage& package = *report.package;
+  // The lumps go on beside everything else; only their issues wait for map.json.
+  auto lumps = std::async(std::launch::async, [&] { return findLumps(package, limits); });
   report.contentHash = digestOf(package.mapJSON);
-  report.package = package;
   std::vector<MapIssue> warnings;
   try {
     report.file = MapFile::fromData(package.mapJSON, warnings);
@@ -107,20 +140,49 @@ MapReport MapValidation::check(const MapPackage& package, const MapLimits& limit
                       " maps are .tavikwad files (a zip of the map's folder: AGENTS.md)"));
     return report;
   }
-  report.canonical = file.canonicalData() == package.mapJSON;
+  // Whether map.json is canonical needs nothing else either.
+  auto canonical = std::async(std::launch::async, [&] { return file.canonicalData() == package.mapJSON; });
+  std::vector<MapIssue> signatureIssues;
+  std::swap(signatureIssues, report.issues);
+  checkSignatures(package, file, maintainerKeys, report);
+  std::swap(signatureIssues, report.issues);
+  auto result = MapValidation::validate(file, report.contentHash, limits, bundled, report.checkedByTavik,
+                                        std::nullopt, std::nullopt);
+  // The issues in the order of one stage after the other.
+  report.canonical = canonical.get();
   if (!report.canonical)
     report.issues.push_back(MapIssue::warning(
         "map.json",
         "isn't in canonical form (RFC 8785). That's allowed, and the map's ID is the hash of the bytes as "
         "they are; but `tavik map pack` would re-save it, with a new ID."));
-  checkLumps(package, file, limits, report.issues);
-  checkSignatures(package, file, maintainerKeys, report);
-  auto result =
-      validate(file, report.contentHash, limits, bundled, report.checkedByTavik, std::nullopt, std::nullopt);
-  report.issues.insert(report.issues.end(), std::make_move_iterator(result.issues.begin()),
-                       std::make_move_iterator(result.issues.end()));
+  auto found = lumps.get();
+  checkLumps(package, file, found, report.issues);
+  for (auto* more : {&signatureIssues, &result.issues})
+    report.issues.insert(report.issues.end(), std::make_move_iterator(more->begin()),
+                         std::make_move_iterator(more->end()));
   report.routes = std::move(result.routes);
   return report;
+}
+
+}  // namespace
+
+MapReport MapValidation::check(ByteView data, const MapLimits& limits, bool bundled,
+                               const std::vector<std::string>& maintainerKeys) {
+  MapReport report;
+  try {
+    report.package = MapPackage::decode(data, limits);
+  } catch (const std::exception& e) {
+    return MapReport::failure(MapIssue::error("", e.what()));
+  }
+  // The decoded package moves into the report rather than being copied.
+  return checkPackage(std::move(report), limits, bundled, maintainerKeys);
+}
+
+MapReport MapValidation::check(const MapPackage& package, const MapLimits& limits, bool bundled,
+                               const std::vector<std::string>& maintainerKeys) {
+  MapReport report;
+  report.package = package;
+  return checkPackage(std::move(report), limits, bundled, maintainerKeys);
 }
 
 }  // namespace tavik

@@ -40,17 +40,6 @@ const std::set<std::string>& MapValidation::lumpKinds() {
   return kinds;
 }
 
-MapReport MapValidation::check(ByteView data, const MapLimits& limits, bool bundled,
-                               const std::vector<std::string>& maintainerKeys) {
-  std::optional<MapPackage> package;
-  try {
-    package = MapPackage::decode(data, limits);
-  } catch (const std::exception& e) {
-    return MapReport::failure(MapIssue::error("", e.what()));
-  }
-  return check(*package, limits, bundled, maintainerKeys);
-}
-
 MapValidation::Result MapValidation::validate(const MapFile& file, const std::optional<Bytes>& contentHash,
                                               const MapLimits& limits, bool bundled, bool maintainerSigned,
                                               const Kinds& landmarkKinds, const Kinds& villageKinds) {

@@ -115,6 +115,10 @@ std::optional<std::string> MapText::problem(std::string_view text, Kind kind) {
 }
 
 bool MapText::hasLink(std::string_view text) {
+  // Every sign of a link ("://", "www.", "@", a dot before an ending) needs
+  // one of these three bytes, which no other character's UTF-8 holds and no
+  // case mapping makes; most texts have none and need no closer look.
+  if (text.find_first_of(".@:") == std::string_view::npos) return false;
   std::u32string lower = TextFold::scalars(text);
   for (char32_t& c : lower) c = TextFold::lower(c);
   std::size_t i = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <new>
 
 #include "TavikCore/Container/MapPackage.h"
 #include "TavikCore/Container/MapZip.h"
@@ -168,6 +169,9 @@ Bytes HeightGrid::encodePNG(std::int64_t width, std::int64_t height,
       static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) != samples.size())
     throw std::invalid_argument("a height grid of " + size(width, height) + " needs that many samples, not " +
                                 std::to_string(samples.size()));
+  // PNG has no picture without pixels; other readers refuse such a header.
+  if (width == 0 || height == 0)
+    throw std::invalid_argument("a height grid of " + size(width, height) + " has no samples to write");
   std::size_t stride = 1 + 2 * static_cast<std::size_t>(width);
   Bytes rows(stride * static_cast<std::size_t>(height));
   for (std::int64_t r = 0; r < height; ++r) {
@@ -183,9 +187,9 @@ Bytes HeightGrid::encodePNG(std::int64_t width, std::int64_t height,
   }
   Bytes zlib = {0x78, 0x9C};
   auto packed = MapPackage::deflate(rows);
-  // Only empty rows fail to deflate; an empty stored block stands in for them.
-  Bytes body = packed ? std::move(*packed) : Bytes{0x01, 0x00, 0x00, 0xFF, 0xFF};
-  zlib.insert(zlib.end(), body.begin(), body.end());
+  // Rows are never empty here, so only a compressor that can't be made fails.
+  if (!packed) throw std::bad_alloc();
+  zlib.insert(zlib.end(), packed->begin(), packed->end());
   appendBE(zlib, static_cast<std::uint32_t>(libdeflate_adler32(1, rows.data(), rows.size())));
 
   Bytes header;

@@ -81,6 +81,11 @@ Bytes MapZip::write(const Files& files) {
   }
   if (files.size() > most16) throw std::length_error("a zip can hold at most 65,535 entries");
   if (total > most32) throw std::length_error("a zip without zip64 must stay below 4 GiB");
+  // Map paths are plain ASCII; a name the reader would refuse (a non-ASCII
+  // one, which other tools would also show mangled without the UTF-8 flag)
+  // is refused here with the reader's own message.
+  std::size_t number = 0;
+  for (const auto& entry : files) entryName(asBytes(entry.first), ++number);
   Bytes out;
   out.reserve(total);
   Bytes directory;

@@ -44,7 +44,8 @@ struct MapZip {
   // Entries in byte order of their names, fixed times and attributes, each
   // deflated only when that makes it strictly smaller. Throws
   // std::length_error past the format's limits (65,535 entries, names of
-  // 65,535 bytes, 4 GiB), which no map comes near.
+  // 65,535 bytes, 4 GiB), which no map comes near, and ZipError, with the
+  // reader's message, for a name the reader refuses (non-ASCII among them).
   static Bytes write(const Files& files);
   // The CRC-32 of zip and PNG.
   static std::uint32_t crc32(ByteView bytes);

@@ -39,8 +39,9 @@ constexpr std::uint16_t modeLink = 0xA000;
 constexpr std::uint64_t maxCommentBytes = 65535;
 constexpr std::uint64_t maxEmptyStreamBytes = 16;
 
-// The name rules, applied to the stored bytes of a central record.
-std::string entryName(ByteView bytes, std::size_t number) {
+}  // namespace
+
+std::string zipformat::entryName(ByteView bytes, std::size_t number) {
   bool printable =
       std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b >= 32 && b <= 126; });
   if (bytes.empty() || bytes.size() > 255 || !printable)
@@ -63,6 +64,8 @@ std::string entryName(ByteView bytes, std::size_t number) {
   }
   return name;
 }
+
+namespace {
 
 class Reader {
  public:
@@ -185,6 +188,7 @@ class Reader {
       throw Error(name + ": its local header names another file");
     if (le(at + 6, 2) != r.flags || le(at + 8, 2) != r.method)
       throw Error(name + ": its local header and its directory record disagree");
+    if (localIsZip64(at, r.dataStart)) throw Error(name + ": it's a zip64 entry, which isn't read");
     bool descriptor = r.flags & flagDescriptor;
     if (!descriptor && (le(at + 14, 4) != r.crc || le(at + 18, 4) != r.stored || le(at + 22, 4) != r.raw))
       throw Error(name + ": its local header and its directory record give different sizes");
@@ -196,6 +200,20 @@ class Reader {
         le(after + 8, 4) != r.raw)
       throw Error(name + ": the sizes after its data don't match its directory record");
     return after + 12;
+  }
+
+  // A local header whose sizes are left to a zip64 extra field: its own size
+  // fields hold the marker, or a data descriptor follows whose sizes are then
+  // 64 bits wide. Streaming writers do this even for the smallest files.
+  bool localIsZip64(std::uint64_t at, std::uint64_t dataStart) const {
+    if (le(at + 18, 4) == zip64Marker || le(at + 22, 4) == zip64Marker) return true;
+    if (!(le(at + 6, 2) & flagDescriptor)) return false;
+    std::uint64_t extra = at + localBytes + le(at + 26, 2);
+    while (extra + 4 <= dataStart) {
+      if (le(extra, 2) == zip64ExtraID) return true;
+      extra += 4 + le(extra + 2, 2);
+    }
+    return false;
   }
 
   std::vector<Record> choose() const {

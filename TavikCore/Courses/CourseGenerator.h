@@ -44,16 +44,19 @@ struct CourseGenerator {
   // The longest ride a request may ask for; longer ones are ridden as this.
   static constexpr double maxDurationMin = 24 * 60;
 
-  // Builds the course of a solo ride; the solo plan installs it.
-  using SoloMaker = std::function<Course(const CourseRequest&, const SoloPlan&, double ftp, double mass)>;
-  static void setSoloMaker(SoloMaker maker);
+  // The parts a solo course is made of, in riding order.
+  enum class Piece { rollOut, race, ride, cooldown };
 
   // Never fails. The design is looked up in the map library.
   static Course make(const CourseRequest& req, double ftp, double mass);
   // The same on a design the caller has already looked up.
   static Course make(const CourseRequest& req, double ftp, double mass, const RouteDesign& design);
-  // The solo plan's course; without a solo maker, the request's own course.
+  // The solo plan's course laid over the laps of the request's route (built
+  // with the solo rides).
   static Course makeSolo(const CourseRequest& req, const SoloPlan& plan, double ftp, double mass);
+  // The course's segments with their times from a half-second ride at the
+  // course's targets.
+  static std::vector<Segment> timed(const Course& course, double ftp, double mass);
 
   // The generator of a request: every draw of `make` comes from it.
   static SeededRNG rng(const CourseRequest& req);

@@ -7,7 +7,6 @@
 
 #include "TavikCore/Courses/CourseGeneratorBlocks.h"
 #include "TavikCore/Courses/CourseKinds.h"
-#include "TavikCore/Courses/LockedBox.h"
 
 namespace tavik {
 
@@ -15,11 +14,6 @@ namespace {
 
 using Block = CourseGenerator::Block;
 using Kind = Segment::Kind;
-
-LockedBox<CourseGenerator::SoloMaker>& soloMaker() {
-  static LockedBox<CourseGenerator::SoloMaker> box{nullptr};
-  return box;
-}
 
 template <std::size_t N, std::size_t M>
 std::string pickTwo(SeededRNG& rng, const std::array<std::string_view, N>& first, std::string_view joint,
@@ -168,10 +162,6 @@ Course roadCourse(const CourseRequest& req, double ftp, double mass, const Route
 
 }  // namespace
 
-void CourseGenerator::setSoloMaker(SoloMaker maker) {
-  soloMaker().withLock([&](SoloMaker& held) { held = std::move(maker); });
-}
-
 SeededRNG CourseGenerator::rng(const CourseRequest& req) {
   const auto typeIndex = static_cast<std::uint64_t>(req.type);
   const auto styleIndex = static_cast<std::uint64_t>(req.intervalStyle);
@@ -190,12 +180,6 @@ CourseGenerator::Plan CourseGenerator::plan(const CourseRequest& req, SeededRNG&
   Plan out = body(req, main, rng);
   warmUpAndDown(out, warmup, cooldown);
   return out;
-}
-
-Course CourseGenerator::makeSolo(const CourseRequest& req, const SoloPlan& plan, double ftp, double mass) {
-  SoloMaker maker = soloMaker().withLock([](const SoloMaker& held) { return held; });
-  if (maker) return maker(req, plan, ftp, mass);
-  return roadCourse(req, ftp, mass, req.design());
 }
 
 Course CourseGenerator::make(const CourseRequest& req, double ftp, double mass) {

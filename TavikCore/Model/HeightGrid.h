@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TavikFoundation/Geometry/Point.h"
 #include "TavikFoundation/Bytes/Bytes.h"
+#include "TavikFoundation/Geometry/Point.h"
 
 namespace tavik {
 
@@ -50,7 +50,8 @@ struct HeightGrid {
   static HeightGrid fromPNG(Point2 origin, double cell, double low, double high, ByteView png);
   static Picture decodePNG(ByteView png, std::int64_t maxSide);
   // A 16-bit greyscale PNG. Throws std::invalid_argument unless exactly
-  // width × height samples are given and both sides fit in 32 bits.
+  // width × height samples are given and both sides are 1 or more and fit in
+  // 32 bits.
   static Bytes encodePNG(std::int64_t width, std::int64_t height, const std::vector<std::uint16_t>& samples);
   // Sides, bit depth and colour type from the first 29 bytes of a PNG.
   static std::optional<Header> pngHeader(ByteView bytes);

@@ -4,6 +4,22 @@
 
 namespace tavik {
 
+std::optional<double> ScriptLine::time(double start, double seconds) const {
+  if (!(seconds > 0)) return std::nullopt;
+  const double d = anchor.seconds;
+  switch (anchor.kind) {
+    case Anchor::Kind::start:
+      if (d == 0 || d < seconds - 2) return start + d;
+      return std::nullopt;
+    case Anchor::Kind::end:
+      if (d <= seconds - 3) return start + seconds - d;
+      return std::nullopt;
+    case Anchor::Kind::ahead:
+      return start - d;
+  }
+  return std::nullopt;
+}
+
 JSONValue ScriptLine::toJSON() const {
   JSONObject payload{{"_0", JSONValue::number(anchor.seconds)}};
   JSONObject anchorObject;

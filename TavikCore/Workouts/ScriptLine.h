@@ -1,5 +1,6 @@
 #pragma once
 // A coach line anchored to a point of a workout step.
+#include <optional>
 #include <string>
 
 #include "TavikFoundation/JSON/JSONValue.h"
@@ -29,6 +30,10 @@ struct ScriptLine {
   static ScriptLine ahead(double seconds, CoachCall call) {
     return {{Anchor::Kind::ahead, seconds}, std::move(call)};
   }
+
+  // When the line falls on the workout clock for a step starting at `start`
+  // and lasting `seconds`; none when it does not fall on the step.
+  std::optional<double> time(double start, double seconds) const;
 
   // {"anchor": {"end": {"_0": 30}}, "call": {...}}
   JSONValue toJSON() const;

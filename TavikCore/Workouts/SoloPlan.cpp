@@ -82,6 +82,35 @@ const std::vector<std::int64_t>& SoloPlan::rideLengths() {
   return lengths;
 }
 
+Workout SoloPlan::chosenWorkout() const { return chosenWorkout(Workout::library(), Workout::rampTest()); }
+
+Workout SoloPlan::chosenWorkout(const std::vector<Workout>& library, const Workout& rampTest) const {
+  if (custom && custom->id == workoutID) return *custom;
+  if (rampTest.id == workoutID) return rampTest;
+  for (const auto& w : library) {
+    if (w.id == workoutID) return w;
+  }
+  // Never index an empty library: the ramp test is always there to ride.
+  return library.empty() ? rampTest : library.front();
+}
+
+std::optional<Workout> SoloPlan::workout() const {
+  if (mode != SoloMode::workout) return std::nullopt;
+  return chosenWorkout();
+}
+
+std::optional<double> SoloPlan::plannedSeconds() const {
+  switch (mode) {
+    case SoloMode::justRide:
+      return static_cast<double>(rideMinutes) * 60;
+    case SoloMode::race:
+      return std::nullopt;
+    case SoloMode::workout:
+      return chosenWorkout().duration();
+  }
+  return std::nullopt;
+}
+
 void SoloPlan::choose(const Workout& workout) {
   workoutID = workout.id;
   bool ownCopy = workout.origin == Workout::Origin::imported || workout.origin == Workout::Origin::built;

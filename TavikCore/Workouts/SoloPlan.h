@@ -61,6 +61,16 @@ struct SoloPlan {
 
   static const std::vector<std::int64_t>& rideLengths();
 
+  // The workout the plan rides, whatever the mode: the rider's own copy, else
+  // the built-in workout or ramp test of `workoutID`, else the first built-in
+  // workout, else (a library without files) the ramp test.
+  Workout chosenWorkout() const;
+  Workout chosenWorkout(const std::vector<Workout>& library, const Workout& rampTest) const;
+  // The chosen workout in workout mode.
+  std::optional<Workout> workout() const;
+  // The ride's planned length: a just-ride's minutes, a workout's length; a race has none.
+  std::optional<double> plannedSeconds() const;
+
   // Makes the workout the plan's: a rider's own copy is kept, a built-in one
   // is found again by id; the threshold test resets bias and cap.
   void choose(const Workout& workout);

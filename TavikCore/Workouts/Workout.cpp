@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikCore/Ride/Physics.h"
@@ -163,18 +164,19 @@ std::vector<WorkoutStep> Workout::numbered(std::vector<WorkoutStep> steps) {
   auto isWork = [](const WorkoutStep& s) { return s.role == WorkoutStep::Role::work; };
   std::int64_t next = 0;
   for (const auto& s : steps) next = std::max(next, s.set.value_or(0));
-  std::vector<std::int64_t> order;  // distinct old set numbers in order of first appearance
+  // Each distinct old set number's place in order of first appearance, from 1.
+  std::unordered_map<std::int64_t, std::int64_t> place;
   for (auto& s : steps) {
     if (!isWork(s)) continue;
     if (!s.set) s.set = ++next;
-    if (std::find(order.begin(), order.end(), *s.set) == order.end()) order.push_back(*s.set);
+    place.emplace(*s.set, static_cast<std::int64_t>(place.size()) + 1);
   }
-  std::map<std::int64_t, std::int64_t> perSet;
+  std::unordered_map<std::int64_t, std::int64_t> perSet;
   std::int64_t overall = 0;
   for (auto& s : steps) {
     if (!isWork(s)) continue;
-    s.set = std::find(order.begin(), order.end(), *s.set) - order.begin() + 1;
-    s.setCount = static_cast<std::int64_t>(order.size());
+    s.set = place[*s.set];
+    s.setCount = static_cast<std::int64_t>(place.size());
     s.rep = ++perSet[*s.set];
     s.work = ++overall;
   }

@@ -70,6 +70,21 @@ class Workout {
   enum class LengthBand { short_, medium, hour, long_, epic };
   enum class Stress { light, moderate, hard, veryHard };
 
+  // One line of the outline a detail page lists: a step or a group of like steps.
+  struct OutlineLine {
+    std::int64_t id = 0;  // index of the first step the line covers
+    std::string text;
+    double pct = 0;
+    double seconds = 0;
+    friend bool operator==(const OutlineLine&, const OutlineLine&) = default;
+  };
+  struct Alternates;
+
+  // The ramp test rises this share of threshold a minute; its threshold is
+  // this share of the best minute.
+  static constexpr double rampStep = 0.06;
+  static constexpr double rampFactor = 0.75;
+
   Workout(std::string id, std::string name, Focus focus, std::string summary, std::vector<WorkoutStep> steps,
           Origin origin, std::optional<std::string> note = {}, std::optional<CoachCall> finish = {});
 
@@ -114,12 +129,45 @@ class Workout {
   JSONValue toJSON() const;
   static Workout fromJSON(const JSONValue& json, const std::string& path = "");
 
+  // Outline and changes made during a ride; each change gives a new workout.
+  // The copy with the focus inferred when it is mixed or a test and the
+  // summary written when it is empty.
+  Workout described() const;
+  static Focus focusOf(const std::vector<WorkoutStep>& steps);
+  static std::string zoneLabel(double level);
+  std::vector<OutlineLine> outline() const;
+  Alternates alternates(const std::vector<Workout>& library) const;
+  Workout with(std::vector<WorkoutStep> steps) const;
+  Workout skipping(double t) const;
+  Workout extending(double t, double by) const;
+  bool canRepeat(double t) const;
+  std::optional<Workout> repeating(double t) const;
+  Workout endingRamp(double t) const;
+  static std::int64_t rampThreshold(double bestMinute);
+
+  // The built-in workouts, read once from the built-in folder.
+  static const std::vector<Workout>& library();
+  // The distinct lengths in minutes of the built-in workouts, ascending.
+  static const std::vector<std::int64_t>& lengths();
+  static const Workout& rampTest();
+  // The ramp test or a built-in workout; imported and built ones are not searched.
+  static std::optional<Workout> find(std::string_view id);
+
   friend bool operator==(const Workout&, const Workout&) = default;
 
  private:
   std::vector<WorkoutStep> steps_;
   std::vector<double> starts_;
   double duration_ = 0;
+};
+
+struct Workout::Alternates {
+  std::optional<Workout> easier;
+  std::optional<Workout> harder;
+  std::optional<Workout> shorter;
+  std::optional<Workout> longer;
+  bool isEmpty() const { return !easier && !harder && !shorter && !longer; }
+  friend bool operator==(const Alternates&, const Alternates&) = default;
 };
 
 std::string title(Workout::Focus focus);

@@ -379,24 +379,13 @@ TEST(CourseGenerator, ClimbNamesAlwaysTakeTwoDraws) {
 TEST(CourseGenerator, SoloRequestsGoToTheSoloPlan) {
   CourseRequest req = request(CourseType::hilly);
   req.solo = SoloPlan{};
-  int calls = 0;
-  G::setSoloMaker([&](const CourseRequest& r, const SoloPlan&, double, double) {
-    ++calls;
-    return Course("Solo", "", r, {}, {}, std::nullopt, UUID::random());
-  });
-  EXPECT_EQ(G::make(req, ftp, mass, plainDesign()).name, "Solo");
-  EXPECT_EQ(calls, 1);
+  const Course solo = G::make(req, ftp, mass, plainDesign());
+  EXPECT_EQ(solo.name, req.design().name);  // a just-ride is named after its route
+  EXPECT_EQ(solo.segments, G::makeSolo(req, *req.solo, ftp, mass).segments);
   req.isLap = true;  // a lap ride ignores the plan here
-  EXPECT_NE(G::make(req, ftp, mass, plainDesign()).name, "Solo");
-  EXPECT_EQ(calls, 1);
-
-  G::setSoloMaker(nullptr);
-  req.isLap = false;
-  const Course own = G::make(req, ftp, mass);
   CourseRequest plain = req;
   plain.solo.reset();
-  EXPECT_EQ(own.request, req);
-  EXPECT_EQ(own.segments, G::make(plain, ftp, mass).segments);
+  EXPECT_EQ(G::make(req, ftp, mass, plainDesign()).segments, G::make(plain, ftp, mass, plainDesign()).segments);
 }
 
 TEST(CourseGenerator, RequestsRideTheirMapOrTheAutomaticOne) {

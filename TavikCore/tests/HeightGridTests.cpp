@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <libdeflate.h>
+#include <png.h>
 
 #include <cmath>
 #include <random>
@@ -184,6 +185,39 @@ TEST(HeightGridPNG, EncodeRefusesASampleCountThatDoesNotMatch) {
   EXPECT_THROW(HeightGrid::encodePNG(4, 4, std::vector<std::uint16_t>(15)), std::invalid_argument);
   EXPECT_THROW(HeightGrid::encodePNG(1 << 20, 1 << 20, std::vector<std::uint16_t>(4)), std::invalid_argument);
   EXPECT_THROW(HeightGrid::encodePNG(-1, -4, std::vector<std::uint16_t>(4)), std::invalid_argument);
+}
+
+// A PNG has at least one pixel; a header with a side of 0 is refused by
+// other readers, so no such file is written.
+TEST(HeightGridPNG, EncodeRefusesAnEmptyGrid) {
+  for (auto [w, h] : {std::pair{0, 0}, {0, 5}, {5, 0}}) {
+    try {
+      HeightGrid::encodePNG(w, h, {});
+      ADD_FAILURE() << w << " × " << h << " was written";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), "a height grid of " + std::to_string(w) + " × " + std::to_string(h) +
+                                           " has no samples to write");
+    }
+  }
+}
+
+// libpng, an outside reader, gives back the samples the encoder wrote.
+TEST(HeightGridPNG, EncodedPicturesReadInLibpng) {
+  std::mt19937 gen(11);
+  for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {1, 9}, {3, 7}, {257, 33}}) {
+    std::vector<std::uint16_t> samples(static_cast<std::size_t>(w * h));
+    for (auto& s : samples) s = static_cast<std::uint16_t>(gen());
+    Bytes file = HeightGrid::encodePNG(w, h, samples);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, file.data(), file.size())) << image.message;
+    EXPECT_EQ(image.width, static_cast<png_uint_32>(w));
+    EXPECT_EQ(image.height, static_cast<png_uint_32>(h));
+    image.format = PNG_FORMAT_LINEAR_Y;
+    std::vector<std::uint16_t> read(PNG_IMAGE_SIZE(image) / 2);
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, read.data(), 0, nullptr)) << image.message;
+    EXPECT_EQ(read, samples) << w << " × " << h;
+  }
 }
 
 TEST(HeightGrid, SamplingNeverReadsOutsideTheSamples) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -214,12 +219,27 @@ TEST(MapZipReader, NameRules) {
       {"tab\t", "entry 1: its name isn't allowed (1–255 characters of printable ASCII)"},
       {std::string(255, 'a'), "(read)"},
   };
+  // The writer refuses what the reader would, with the reader's message, so
+  // nothing it writes is refused or shown mangled elsewhere.
+  auto writeRefusal = [](const MapZip::Files& files) -> std::string {
+    try {
+      return MapZip::read(MapZip::write(files)) == files ? "(read)" : "(read back differently)";
+    } catch (const MapZip::ZipError& e) {
+      return e.message();
+    }
+  };
   for (const auto& [name, message] : cases) {
     ZipFixture zip{{stored(name, "x")}};
     EXPECT_EQ(refusal(zip.build()), message) << name;
+    EXPECT_EQ(writeRefusal({{name, toBytes("x")}}), message) << name;
   }
   ZipFixture empty{{stored("", "x")}};
   EXPECT_EQ(refusal(empty.build()), "entry 1: its name isn't allowed (1–255 characters of printable ASCII)");
+  EXPECT_EQ(writeRefusal({{"", toBytes("x")}}),
+            "entry 1: its name isn't allowed (1–255 characters of printable ASCII)");
+  // Entries count in the written order, the byte order of the names.
+  EXPECT_EQ(writeRefusal({{"map.json", {}}, {"models/caf\xC3\xA9.obj", {}}, {"a.json", {}}}),
+            "entry 3: its name isn't allowed (1–255 characters of printable ASCII)");
 }
 
 TEST(MapZipReader, DropsFoldersAndClutterAndRemovesTheCommonFolder) {
@@ -332,6 +352,63 @@ TEST(MapZipReader, ReadsArchivesOfOtherWriters) {
   } catch (const MapZip::ZipError& e) {
     EXPECT_EQ(e.message(), "MyMap/link.json is a link, which isn't allowed");
   }
+}
+
+// Runs Info-ZIP's unzip (an outside reader) on an archive; gives its exit
+// status and what it printed.
+std::pair<int, std::string> unzip(const std::string& options, const Bytes& archive) {
+  auto path = std::filesystem::temp_directory_path() / ("tavik-unzip-" + std::to_string(::getpid()) + "-" +
+                                                        std::to_string(MapZip::crc32(archive)) + ".zip");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(archive.data()), archive.size());
+  std::string command = "unzip " + options + " '" + path.string() + "' 2>&1";
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return {-1, "(unzip didn't start)"};
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  int status = ::pclose(pipe);
+  std::filesystem::remove(path);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(MapZipWriter, ArchivesReadInAnOutsideReader) {
+  MapZip::Files files{{"map.json", toBytes("{\"format\":2}\n")},
+                      {"models/oak.obj", toBytes(std::string(2000, 'v'))},
+                      {"textures/bark.png", randomBytes(300)},
+                      {"empty.json", {}},
+                      {"notes with spaces.txt", toBytes("x")}};
+  Bytes zip = MapZip::write(files);
+  auto [tested, testOutput] = unzip("-tqq", zip);
+  EXPECT_EQ(tested, 0) << testOutput;
+  auto [listed, names] = unzip("-Z1", zip);
+  EXPECT_EQ(listed, 0) << names;
+  EXPECT_EQ(names, "empty.json\nmap.json\nmodels/oak.obj\nnotes with spaces.txt\ntextures/bark.png\n");
+}
+
+// Streaming writers leave an entry's sizes to a zip64 extra field even for
+// the smallest files; such entries are named as zip64, not as damaged.
+TEST(MapZipReader, RefusesZip64LocalHeadersAsZip64) {
+  for (const char* name : {"zip64-local.zip", "zip64-streamed.zip"}) {
+    Bytes archive = dataFile(name);
+    EXPECT_EQ(refusal(archive), "map.json: it's a zip64 entry, which isn't read") << name;
+    EXPECT_EQ(unzip("-tqq", archive).first, 0) << name;
+  }
+  // A zip64 extra field before a data descriptor makes the descriptor's
+  // sizes 64 bits wide, whatever the header's own size fields say.
+  Bytes zip64Extra = {0x01, 0x00, 0x10, 0x00};
+  zip64Extra.resize(20, 0);
+  ZipEntry streamed = stored("map.json", "{}");
+  streamed.flags = 8;
+  streamed.descriptor = true;
+  streamed.localExtra = zip64Extra;
+  EXPECT_EQ(refusal(ZipFixture{{streamed}}.build()), "map.json: it's a zip64 entry, which isn't read");
+  // Without a descriptor the header's own sizes hold, and other extra fields
+  // are passed over as before.
+  ZipEntry sized = stored("map.json", "{}");
+  sized.localExtra = zip64Extra;
+  EXPECT_EQ(refusal(ZipFixture{{sized}}.build()), "(read)");
+  streamed.localExtra = {0x55, 0x54, 0x05, 0x00, 0x03, 0, 0, 0, 0};
+  EXPECT_EQ(refusal(ZipFixture{{streamed}}.build()), "(read)");
 }
 
 }  // namespace

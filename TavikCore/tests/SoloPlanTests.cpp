@@ -103,5 +103,37 @@ TEST(SoloPlan, ModeAndFormatTexts) {
   EXPECT_EQ(fromRawValue<RaceFormat>("elimination"), RaceFormat::elimination);
 }
 
+TEST(SoloPlan, ChosenWorkoutAndPlannedLength) {
+  SoloPlan plan;
+  EXPECT_EQ(plan.plannedSeconds(), 2700);
+  EXPECT_FALSE(plan.workout());
+  EXPECT_EQ(plan.chosenWorkout().id, "ss-30");
+  plan.mode = SoloMode::workout;
+  EXPECT_EQ(plan.workout()->id, "ss-30");
+  EXPECT_EQ(plan.plannedSeconds(), Workout::find("ss-30")->duration());
+  plan.mode = SoloMode::race;
+  plan.rideMinutes = 90;
+  EXPECT_FALSE(plan.plannedSeconds());
+
+  Workout mine = workoutOf("my-1", Workout::Origin::imported);
+  plan.choose(mine);
+  EXPECT_EQ(plan.chosenWorkout(), mine);
+  plan.choose(*Workout::find("ss-30"));
+  EXPECT_FALSE(plan.custom);
+  EXPECT_EQ(plan.chosenWorkout(), *Workout::find("ss-30"));
+  plan.workoutID = "nowhere";
+  plan.custom = mine;
+  EXPECT_EQ(plan.chosenWorkout(), Workout::library().front());
+  plan.workoutID = "ramp-test";
+  EXPECT_EQ(plan.chosenWorkout(), Workout::rampTest());
+
+  // Without built-in workouts the plan falls back to the ramp test rather than
+  // reading past an empty list.
+  Workout ramp("ramp-test", "Ramp Test", Workout::Focus::test, "", {}, Workout::Origin::test);
+  plan.workoutID = "ss-30";
+  EXPECT_EQ(plan.chosenWorkout({}, ramp), ramp);
+  EXPECT_EQ(plan.chosenWorkout({mine}, ramp), mine);
+}
+
 }  // namespace
 }  // namespace tavik

@@ -20,6 +20,7 @@ struct ZipEntry {
   std::uint16_t madeBy = 0x0314;
   std::uint32_t external = 0x81A40000;
   std::optional<std::string> localName;
+  Bytes localExtra;         // the local header's extra field
   bool descriptor = false;  // write a signed data descriptor after the data
 };
 
@@ -71,8 +72,9 @@ struct ZipFixture {
       le(out, zeroed ? 0 : static_cast<std::uint32_t>(e.data.size()), 4);
       le(out, zeroed ? 0 : e.raw, 4);
       le(out, static_cast<std::uint32_t>(local.size()), 2);
-      le(out, 0, 2);
+      le(out, static_cast<std::uint32_t>(e.localExtra.size()), 2);
       out.insert(out.end(), local.begin(), local.end());
+      out.insert(out.end(), e.localExtra.begin(), e.localExtra.end());
       out.insert(out.end(), e.data.begin(), e.data.end());
       if (e.descriptor) {
         le(out, 0x08074B50, 4);

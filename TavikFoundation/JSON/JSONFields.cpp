@@ -6,7 +6,8 @@ namespace tavik {
 
 JSONFields::JSONFields(const JSONValue& value, std::string path) : path_(std::move(path)), object_(value) {
   dict_ = object_.asObject();
-  if (!dict_) throw MapDecodeError(path_, "expected an object { \u2026 }, found " + std::string(value.kindName()));
+  if (!dict_)
+    throw MapDecodeError(path_, "expected an object { \u2026 }, found " + std::string(value.kindName()));
   used_.assign(dict_->size(), false);
 }
 
@@ -61,7 +62,9 @@ double JSONFields::number(std::string_view key, double fallback) {
   return JSONValue::number(*v, at(key));
 }
 
-std::int64_t JSONFields::integer(std::string_view key) { return JSONValue::integer(need(key), at(key)); }
+std::int64_t JSONFields::integer(std::string_view key) {
+  return JSONValue::integer(need(key), at(key));
+}
 
 std::optional<std::int64_t> JSONFields::optInteger(std::string_view key) {
   const JSONValue* v = find(key);
@@ -85,12 +88,17 @@ std::optional<std::string> JSONFields::optString(std::string_view key) {
 std::vector<std::string> JSONFields::strings(std::string_view key) {
   const JSONValue* v = find(key);
   if (!v) return {};
-  return JSONValue::list(*v, at(key), [](const JSONValue& e, const std::string& p) { return JSONValue::string(e, p); });
+  return JSONValue::list(*v, at(key),
+                         [](const JSONValue& e, const std::string& p) { return JSONValue::string(e, p); });
 }
 
-Point2 JSONFields::point(std::string_view key) { return JSONValue::point(need(key), at(key)); }
+Point2 JSONFields::point(std::string_view key) {
+  return JSONValue::point(need(key), at(key));
+}
 
-std::vector<Point2> JSONFields::points(std::string_view key) { return JSONValue::points(need(key), at(key)); }
+std::vector<Point2> JSONFields::points(std::string_view key) {
+  return JSONValue::points(need(key), at(key));
+}
 
 std::vector<Point2> JSONFields::optPoints(std::string_view key) {
   const JSONValue* v = find(key);

@@ -5,7 +5,9 @@
 
 namespace tavik {
 
-JSONObject::JSONObject(std::vector<Member> members) { adopt(std::move(members)); }
+JSONObject::JSONObject(std::vector<Member> members) {
+  adopt(std::move(members));
+}
 
 JSONObject::JSONObject(std::initializer_list<std::pair<std::string, JSONValue>> members) {
   std::vector<Member> list;
@@ -33,7 +35,7 @@ void JSONObject::adopt(std::vector<Member> members) {
       members = std::move(unique);
     }
     members_ = std::move(members);
-    normalKeys_.assign(members_.size(), std::string());
+    normalKeys_.clear();  // every key is its own normal form
     allASCII_ = true;
     return;
   }
@@ -51,7 +53,8 @@ void JSONObject::adopt(std::vector<Member> members) {
   auto keyOf = [&](std::size_t i) -> std::string_view {
     return normals[i].empty() ? std::string_view(members[i].key) : std::string_view(normals[i]);
   };
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keyOf(a) < keyOf(b); });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return keyOf(a) < keyOf(b); });
   members_.clear();
   normalKeys_.clear();
   members_.reserve(n);
@@ -65,15 +68,19 @@ void JSONObject::adopt(std::vector<Member> members) {
 }
 
 std::string_view JSONObject::normalKey(std::size_t i) const {
-  return normalKeys_[i].empty() ? std::string_view(members_[i].key) : std::string_view(normalKeys_[i]);
+  // Objects whose keys are all ASCII keep no normal forms at all.
+  if (normalKeys_.empty() || normalKeys_[i].empty()) return members_[i].key;
+  return normalKeys_[i];
 }
 
 std::size_t JSONObject::lowerBound(std::string_view normal) const {
   std::size_t lo = 0, hi = members_.size();
   while (lo < hi) {
     std::size_t mid = (lo + hi) / 2;
-    if (normalKey(mid) < normal) lo = mid + 1;
-    else hi = mid;
+    if (normalKey(mid) < normal)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo;
 }
@@ -101,12 +108,15 @@ void JSONObject::set(std::string key, JSONValue value) {
   if (normal == key) normal.clear();
   std::string_view sortKey = normal.empty() ? std::string_view(key) : std::string_view(normal);
   std::size_t i = lowerBound(sortKey);
+  if (!normal.empty() && normalKeys_.empty()) normalKeys_.assign(members_.size(), std::string());
   if (i < members_.size() && normalKey(i) == sortKey) {
     members_[i] = Member{std::move(key), std::move(value)};
-    normalKeys_[i] = std::move(normal);
+    if (!normalKeys_.empty()) normalKeys_[i] = std::move(normal);
   } else {
-    members_.insert(members_.begin() + static_cast<std::ptrdiff_t>(i), Member{std::move(key), std::move(value)});
-    normalKeys_.insert(normalKeys_.begin() + static_cast<std::ptrdiff_t>(i), std::move(normal));
+    members_.insert(members_.begin() + static_cast<std::ptrdiff_t>(i),
+                    Member{std::move(key), std::move(value)});
+    if (!normalKeys_.empty())
+      normalKeys_.insert(normalKeys_.begin() + static_cast<std::ptrdiff_t>(i), std::move(normal));
   }
   allASCII_ = allASCII_ && ascii;
 }
@@ -117,14 +127,22 @@ std::vector<const JSONObject::Member*> JSONObject::sortedMembers() const {
   for (const auto& m : members_) out.push_back(&m);
   // ASCII keys are stored in byte order, which is UTF-16 order for them.
   if (!allASCII_)
-    std::sort(out.begin(), out.end(), [](const Member* a, const Member* b) { return unicode::utf16Less(a->key, b->key); });
+    std::sort(out.begin(), out.end(),
+              [](const Member* a, const Member* b) { return unicode::utf16Less(a->key, b->key); });
   return out;
 }
 
+bool JSONObject::sameKeys(const JSONObject& other) const {
+  if (members_.size() != other.members_.size()) return false;
+  for (std::size_t i = 0; i < members_.size(); ++i)
+    if (normalKey(i) != other.normalKey(i)) return false;
+  return true;
+}
+
 bool operator==(const JSONObject& a, const JSONObject& b) {
-  if (a.members_.size() != b.members_.size()) return false;
+  if (!a.sameKeys(b)) return false;
   for (std::size_t i = 0; i < a.members_.size(); ++i)
-    if (a.normalKey(i) != b.normalKey(i) || !(a.members_[i].value == b.members_[i].value)) return false;
+    if (!(a.members_[i].value == b.members_[i].value)) return false;
   return true;
 }
 

@@ -3,6 +3,8 @@
 // chooses can exhaust the machine stack.
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <unordered_set>
 
 #include "TavikFoundation/JSON/JSONValue.h"
@@ -12,7 +14,9 @@ namespace tavik {
 
 namespace {
 
-bool isDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+bool isDigit(std::uint8_t c) {
+  return c >= '0' && c <= '9';
+}
 
 // A byte shown as the Latin-1 character with that code, in UTF-8.
 std::string latin1(std::uint8_t c) {
@@ -38,26 +42,43 @@ void appendUTF8(std::string& out, std::uint32_t cp) {
   }
 }
 
-std::string quoted(const std::string& key) { return "\"" + key + "\""; }
+std::string quoted(const std::string& key) {
+  return "\"" + key + "\"";
+}
 
 // Keys of one object being read, for the duplicate check under canonical
 // equivalence. Small objects compare with the members read so far; large
 // ones keep a hash set of normalised keys.
 class KeySet {
  public:
-  bool insert(const std::string& key, const std::vector<JSONObject::Member>& earlier) {
+  // `ascii` says the key is plain ASCII, whose only equivalent is itself.
+  bool insert(const std::string& key, bool ascii, const std::vector<JSONObject::Member>& earlier) {
+    const bool allASCII = allASCII_ && ascii;
+    allASCII_ = allASCII;
     if (set_.empty() && earlier.size() < 16) {
+      if (allASCII) {
+        for (const auto& m : earlier)
+          if (m.key == key) return false;
+        return true;
+      }
       for (const auto& m : earlier)
         if (unicode::canonicallyEqual(m.key, key)) return false;
       return true;
     }
     if (set_.empty())
       for (const auto& m : earlier) set_.insert(unicode::nfc(m.key));
-    return set_.insert(unicode::nfc(key)).second;
+    return set_.insert(ascii ? key : unicode::nfc(key)).second;
+  }
+
+  // Ready for the next object, keeping the set's buckets.
+  void reset() {
+    if (!set_.empty()) set_.clear();
+    allASCII_ = true;
   }
 
  private:
   std::unordered_set<std::string> set_;
+  bool allASCII_ = true;
 };
 
 // Moves the elements into a vector of exactly their size, leaving the
@@ -99,12 +120,13 @@ class JSONByteParser {
   // Open containers; frames are reused so their buffers keep their capacity.
   std::vector<Frame> frames_;
   std::size_t open_ = 0;
+  bool lastStringASCII_ = false;  // whether the string just read is plain ASCII
 
   Frame& push(bool isObject) {
     if (open_ == frames_.size()) frames_.emplace_back();
     Frame& frame = frames_[open_++];
     frame.isObject = isObject;
-    frame.keys = KeySet();
+    frame.keys.reset();
     return frame;
   }
 
@@ -162,7 +184,9 @@ class JSONByteParser {
     if (++count_ > limits_.values) fail("too many values (more than " + std::to_string(limits_.values) + ")");
     const std::uint8_t c = peek();
     switch (c) {
-      case '"': out = JSONValue::string(string()); return true;
+      case '"':
+        out = JSONValue::string(string());
+        return true;
       case '[':
         open();
         if (!atEnd() && peek() == ']') {
@@ -183,9 +207,18 @@ class JSONByteParser {
         }
         key(push(true));
         return false;
-      case 't': literal("true"); out = JSONValue::boolean(true); return true;
-      case 'f': literal("false"); out = JSONValue::boolean(false); return true;
-      case 'n': literal("null"); out = JSONValue(); return true;
+      case 't':
+        literal("true");
+        out = JSONValue::boolean(true);
+        return true;
+      case 'f':
+        literal("false");
+        out = JSONValue::boolean(false);
+        return true;
+      case 'n':
+        literal("null");
+        out = JSONValue();
+        return true;
       default:
         if (c == '-' || isDigit(c)) {
           out = JSONValue::number(number());
@@ -197,7 +230,7 @@ class JSONByteParser {
 
   // Adds a finished value to the innermost container. Returns true with the
   // container in `closed` when that ends it; false when another value follows.
-  bool attach(JSONValue value, JSONValue& closed) {
+  bool attach(JSONValue&& value, JSONValue& closed) {
     Frame& frame = frames_[open_ - 1];
     if (frame.isObject) {
       frame.members.push_back(JSONObject::Member{std::move(frame.key), std::move(value)});
@@ -233,7 +266,8 @@ class JSONByteParser {
     skipSpace();
     if (atEnd() || peek() != '"') fail("expected a key in double quotes");
     std::string k = string();
-    if (!frame.keys.insert(k, frame.members)) fail("the key " + quoted(k) + " appears twice in one object");
+    if (!frame.keys.insert(k, lastStringASCII_, frame.members))
+      fail("the key " + quoted(k) + " appears twice in one object");
     skipSpace();
     if (atEnd() || peek() != ':') fail("expected ':' after the key " + quoted(k));
     ++pos_;
@@ -275,6 +309,7 @@ class JSONByteParser {
     if (pos_ - start > 64) fail("a number written with more than 64 characters");
     const char* first = reinterpret_cast<const char*>(bytes_.data() + start);
     const char* last = reinterpret_cast<const char*>(bytes_.data() + pos_);
+    if (auto exact = exactDecimal(first, last)) return *exact;
     double value = 0;
     auto result = std::from_chars(first, last, value);
     if (result.ec == std::errc::result_out_of_range) {
@@ -284,6 +319,30 @@ class JSONByteParser {
       fail("a number too big to hold");
     }
     return value;
+  }
+
+  // A number of at most 15 digits and no exponent is one exact integer
+  // scaled by an exact power of ten, so one IEEE multiplication or division
+  // gives the correctly rounded double that from_chars would.
+  static std::optional<double> exactDecimal(const char* first, const char* last) {
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = *first == '-';
+    std::uint64_t digits = 0;
+    int count = 0, fraction = 0;
+    bool inFraction = false;
+    for (const char* p = first + negative; p < last; ++p) {
+      const char c = *p;
+      if (c == '.') {
+        inFraction = true;
+        continue;
+      }
+      if (c < '0' || c > '9' || ++count > 15) return std::nullopt;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      fraction += inFraction;
+    }
+    double value = static_cast<double>(digits) / powers[fraction];
+    return negative ? -value : value;
   }
 
   // Whether a number that does not fit a double is too large rather than
@@ -326,23 +385,46 @@ class JSONByteParser {
     return found && place + exponent >= 0;
   }
 
+  // Skips plain string bytes eight at a time: stops at a quote, a backslash,
+  // a control character or a byte beyond ASCII, or near the end.
+  void skipPlainASCII() {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const std::uint8_t* data = bytes_.data();
+    while (bytes_.size() - pos_ >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, data + pos_, 8);
+      std::uint64_t quote = w ^ (ones * '"'), slash = w ^ (ones * '\\');
+      // A high bit of `stop` marks a byte that is zero in `quote` or `slash`,
+      // below 0x20, or 0x80 and above.
+      std::uint64_t stop = ((quote - ones) & ~quote) | ((slash - ones) & ~slash) | (w - ones * 0x20) | w;
+      if (stop & highs) return;
+      pos_ += 8;
+    }
+  }
+
   std::string string() {
     const std::size_t start = ++pos_;  // after the opening quote
+    bool ascii = true;
     while (!atEnd()) {
+      skipPlainASCII();
+      if (atEnd()) break;
       const std::uint8_t c = peek();
       if (c == '"') {
         const std::size_t length = pos_ - start;
         if (static_cast<std::int64_t>(length) > limits_.stringBytes)
           fail("a string longer than " + std::to_string(limits_.stringBytes) + " bytes");
         std::string text(reinterpret_cast<const char*>(bytes_.data() + start), length);
-        if (!unicode::isValidUTF8(text)) fail("a string that isn't valid UTF-8");
+        if (!ascii && !unicode::isValidUTF8(text)) fail("a string that isn't valid UTF-8");
         ++pos_;
+        lastStringASCII_ = ascii;
         return text;
       }
       if (c == '\\') break;
       if (c < 0x20) fail("a control character (such as a line break) inside a string; write it as an escape");
+      if (c >= 0x80) ascii = false;
       ++pos_;
     }
+    lastStringASCII_ = false;
     return escapedString(std::string(reinterpret_cast<const char*>(bytes_.data() + start), pos_ - start));
   }
 
@@ -375,16 +457,35 @@ class JSONByteParser {
     const std::uint8_t c = bytes_[pos_ + 1];
     pos_ += 2;
     switch (c) {
-      case '"': buffer.push_back('"'); return;
-      case '\\': buffer.push_back('\\'); return;
-      case '/': buffer.push_back('/'); return;
-      case 'b': buffer.push_back('\b'); return;
-      case 'f': buffer.push_back('\f'); return;
-      case 'n': buffer.push_back('\n'); return;
-      case 'r': buffer.push_back('\r'); return;
-      case 't': buffer.push_back('\t'); return;
-      case 'u': appendUTF8(buffer, unicodeEscape()); return;
-      default: fail("an unknown escape '\\" + latin1(c) + "' in a string");
+      case '"':
+        buffer.push_back('"');
+        return;
+      case '\\':
+        buffer.push_back('\\');
+        return;
+      case '/':
+        buffer.push_back('/');
+        return;
+      case 'b':
+        buffer.push_back('\b');
+        return;
+      case 'f':
+        buffer.push_back('\f');
+        return;
+      case 'n':
+        buffer.push_back('\n');
+        return;
+      case 'r':
+        buffer.push_back('\r');
+        return;
+      case 't':
+        buffer.push_back('\t');
+        return;
+      case 'u':
+        appendUTF8(buffer, unicodeEscape());
+        return;
+      default:
+        fail("an unknown escape '\\" + latin1(c) + "' in a string");
     }
   }
 
@@ -407,7 +508,10 @@ class JSONByteParser {
     std::uint32_t value = 0;
     for (int i = 0; i < 4; ++i) {
       const std::uint8_t c = peek();
-      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      int d = c >= '0' && c <= '9'   ? c - '0'
+              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                     : -1;
       if (d < 0) fail("a \\u escape needs four hex digits");
       value = value * 16 + static_cast<std::uint32_t>(d);
       ++pos_;
@@ -422,6 +526,8 @@ JSONValue JSONValue::parse(ByteView bytes, const ParseLimits& limits) {
   return JSONByteParser(bytes, limits).parse();
 }
 
-JSONValue JSONValue::parse(ByteView bytes) { return parse(bytes, ParseLimits{}); }
+JSONValue JSONValue::parse(ByteView bytes) {
+  return parse(bytes, ParseLimits{});
+}
 
 }  // namespace tavik

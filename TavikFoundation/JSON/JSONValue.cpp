@@ -10,7 +10,8 @@
 namespace tavik {
 
 JSONParseError::JSONParseError(std::int64_t line, std::int64_t column, std::string message)
-    : std::runtime_error("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message),
+    : std::runtime_error("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+                         message),
       line(line),
       column(column),
       message(std::move(message)) {}
@@ -52,6 +53,17 @@ JSONValue JSONValue::object(std::initializer_list<std::pair<std::string, JSONVal
 
 JSONValue::~JSONValue() {
   if (kind() != Kind::array && kind() != Kind::object) return;
+  // Shallow values, nearly all, are released by the ordinary recursive walk;
+  // past a fixed depth the nested containers are taken out and released in
+  // a loop instead.
+  constexpr int recursiveLevels = 64;
+  thread_local int level = 0;
+  if (level < recursiveLevels) {
+    ++level;
+    storage_ = std::monostate{};
+    --level;
+    return;
+  }
   std::vector<JSONValue> pending;
   takeNestedContainers(pending);
   while (!pending.empty()) {
@@ -86,61 +98,128 @@ const JSONObject* JSONValue::asObject() const {
 
 std::string_view JSONValue::kindName() const {
   switch (kind()) {
-    case Kind::boolean: return "true or false";
-    case Kind::number: return "a number";
-    case Kind::string: return "a string";
-    case Kind::array: return "a list [ \u2026 ]";
-    case Kind::object: return "an object { \u2026 }";
-    case Kind::null: return "null";
+    case Kind::boolean:
+      return "true or false";
+    case Kind::number:
+      return "a number";
+    case Kind::string:
+      return "a string";
+    case Kind::array:
+      return "a list [ \u2026 ]";
+    case Kind::object:
+      return "an object { \u2026 }";
+    case Kind::null:
+      return "null";
   }
   return "null";
 }
 
+// Containers are compared through a list of pairs still to compare, so
+// however deep a value goes the machine stack does not grow with it.
 bool operator==(const JSONValue& a, const JSONValue& b) {
+  std::vector<std::pair<const JSONValue*, const JSONValue*>> pending;
+  if (!JSONValue::sameLevel(a, b, pending)) return false;
+  while (!pending.empty()) {
+    auto [x, y] = pending.back();
+    pending.pop_back();
+    if (!JSONValue::sameLevel(*x, *y, pending)) return false;
+  }
+  return true;
+}
+
+// Compares the two values themselves, and queues their children in pairs.
+bool JSONValue::sameLevel(const JSONValue& a, const JSONValue& b,
+                          std::vector<std::pair<const JSONValue*, const JSONValue*>>& pending) {
   if (a.kind() != b.kind()) return false;
   switch (a.kind()) {
-    case JSONValue::Kind::boolean: return *a.asBool() == *b.asBool();
-    case JSONValue::Kind::number: return *a.asNumber() == *b.asNumber();
-    case JSONValue::Kind::string: return unicode::canonicallyEqual(*a.asString(), *b.asString());
-    case JSONValue::Kind::array: {
+    case Kind::boolean:
+      return *a.asBool() == *b.asBool();
+    case Kind::number:
+      return *a.asNumber() == *b.asNumber();
+    case Kind::string:
+      return unicode::canonicallyEqual(*a.asString(), *b.asString());
+    case Kind::array: {
       const JSONArray *x = a.asArray(), *y = b.asArray();
-      return x == y || *x == *y;
+      if (x == y) return true;
+      if (x->size() != y->size()) return false;
+      for (std::size_t i = 0; i < x->size(); ++i) pending.emplace_back(&(*x)[i], &(*y)[i]);
+      return true;
     }
-    case JSONValue::Kind::object: {
+    case Kind::object: {
       const JSONObject *x = a.asObject(), *y = b.asObject();
-      return x == y || *x == *y;
+      if (x == y) return true;
+      if (!x->sameKeys(*y)) return false;
+      for (std::size_t i = 0; i < x->size(); ++i)
+        pending.emplace_back(&x->members_[i].value, &y->members_[i].value);
+      return true;
     }
-    case JSONValue::Kind::null: return true;
+    case Kind::null:
+      return true;
   }
   return false;
 }
 
 namespace {
-std::size_t combine(std::size_t seed, std::size_t h) { return seed ^ (h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); }
-}  // namespace
+std::size_t combine(std::size_t seed, std::size_t h) {
+  return seed ^ (h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
 
-std::size_t JSONValue::hash() const {
-  std::size_t seed = static_cast<std::size_t>(kind()) * 0x51ed27;
-  switch (kind()) {
-    case Kind::boolean: return combine(seed, *asBool());
-    case Kind::number: {
-      double n = *asNumber();
+std::size_t startHash(JSONValue::Kind kind) {
+  return static_cast<std::size_t>(kind) * 0x51ed27;
+}
+
+std::size_t scalarHash(const JSONValue& v) {
+  std::size_t seed = startHash(v.kind());
+  switch (v.kind()) {
+    case JSONValue::Kind::boolean:
+      return combine(seed, *v.asBool());
+    case JSONValue::Kind::number: {
+      double n = *v.asNumber();
       return combine(seed, std::hash<double>{}(n == 0 ? 0.0 : n));
     }
-    case Kind::string: return combine(seed, std::hash<std::string>{}(unicode::nfc(*asString())));
-    case Kind::array:
-      for (const auto& e : *asArray()) seed = combine(seed, e.hash());
+    case JSONValue::Kind::string:
+      return combine(seed, std::hash<std::string>{}(unicode::nfc(*v.asString())));
+    default:
       return seed;
-    case Kind::object:
-      // Members are kept in normalised key order, so the walk is order-free.
-      for (const auto& m : asObject()->members()) {
-        seed = combine(seed, std::hash<std::string>{}(unicode::nfc(m.key)));
-        seed = combine(seed, m.value.hash());
-      }
-      return seed;
-    case Kind::null: return seed;
   }
-  return seed;
+}
+}  // namespace
+
+// A fold over the children in order, kept on an explicit stack: a container's
+// hash combines each child's hash in turn (and each member's key before its
+// value). Members are kept in normalised key order, so the walk is order-free.
+std::size_t JSONValue::hash() const {
+  struct Frame {
+    const JSONValue* value;
+    std::size_t next = 0;
+    std::size_t seed;
+  };
+  auto isContainer = [](const JSONValue& v) { return v.kind() == Kind::array || v.kind() == Kind::object; };
+  if (!isContainer(*this)) return scalarHash(*this);
+  std::vector<Frame> stack{{this, 0, startHash(kind())}};
+  for (;;) {
+    Frame& top = stack.back();
+    const JSONValue* child = nullptr;
+    if (const JSONArray* list = top.value->asArray()) {
+      if (top.next < list->size()) child = &(*list)[top.next++];
+    } else if (const JSONObject* object = top.value->asObject(); top.next < object->size()) {
+      const auto& member = object->members_[top.next++];
+      top.seed = combine(top.seed, std::hash<std::string>{}(unicode::nfc(member.key)));
+      child = &member.value;
+    }
+    if (child && isContainer(*child)) {
+      stack.push_back({child, 0, startHash(child->kind())});
+      continue;
+    }
+    if (child) {
+      top.seed = combine(top.seed, scalarHash(*child));
+      continue;
+    }
+    std::size_t done = top.seed;
+    stack.pop_back();
+    if (stack.empty()) return done;
+    stack.back().seed = combine(stack.back().seed, done);
+  }
 }
 
 // Typed value readers.
@@ -188,7 +267,8 @@ template <std::size_t N>
 std::array<double, N> coordinates(const JSONValue& v, const std::string& path, const char* shape) {
   const JSONArray& a = JSONValue::array(v, path);
   if (a.size() != N)
-    throw MapDecodeError(path, std::string("expected a point ") + shape + ", found a list of " + std::to_string(a.size()));
+    throw MapDecodeError(
+        path, std::string("expected a point ") + shape + ", found a list of " + std::to_string(a.size()));
   std::array<double, N> out{};
   for (std::size_t i = 0; i < N; ++i) {
     const double* n = a[i].asNumber();
@@ -240,9 +320,13 @@ std::vector<Point3> JSONValue::points3(const JSONValue& v, const std::string& pa
   return pointList<Point3, 3, JSONValue::point3>(v, path);
 }
 
-JSONValue JSONValue::pt(Point2 p) { return array({number(p.x), number(p.y)}); }
+JSONValue JSONValue::pt(Point2 p) {
+  return array({number(p.x), number(p.y)});
+}
 
-JSONValue JSONValue::pt3(Point3 p) { return array({number(p.x), number(p.y), number(p.height)}); }
+JSONValue JSONValue::pt3(Point3 p) {
+  return array({number(p.x), number(p.y), number(p.height)});
+}
 
 JSONValue JSONValue::pts(const std::vector<Point2>& points) {
   JSONArray out;

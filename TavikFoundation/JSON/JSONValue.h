@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "TavikFoundation/Geometry/Point.h"
 #include "TavikFoundation/Bytes/Bytes.h"
+#include "TavikFoundation/Geometry/Point.h"
 
 namespace tavik {
 
@@ -55,7 +55,9 @@ class JSONValue {
   JSONValue(const JSONValue&) = default;
   JSONValue& operator=(const JSONValue&) = default;
   // A moved-from value is null.
-  JSONValue(JSONValue&& other) noexcept : storage_(std::move(other.storage_)) { other.storage_ = std::monostate{}; }
+  JSONValue(JSONValue&& other) noexcept : storage_(std::move(other.storage_)) {
+    other.storage_ = std::monostate{};
+  }
   JSONValue& operator=(JSONValue&& other) noexcept {
     if (this != &other) {
       storage_ = std::move(other.storage_);
@@ -96,7 +98,9 @@ class JSONValue {
   // Throws JSONParseError. Without limits, the standard ones (48, 8,000,000, 65,536).
   static JSONValue parse(ByteView bytes, const ParseLimits& limits);
   static JSONValue parse(ByteView bytes);
-  static JSONValue parse(std::string_view text, const ParseLimits& limits) { return parse(asBytes(text), limits); }
+  static JSONValue parse(std::string_view text, const ParseLimits& limits) {
+    return parse(asBytes(text), limits);
+  }
   static JSONValue parse(std::string_view text) { return parse(asBytes(text)); }
 
   // Typed value readers: each fails with a MapDecodeError at `path`.
@@ -128,6 +132,8 @@ class JSONValue {
                                std::shared_ptr<JSONObject>, std::monostate>;
   Storage storage_{std::monostate{}};
   void takeNestedContainers(std::vector<JSONValue>& pending);
+  static bool sameLevel(const JSONValue& a, const JSONValue& b,
+                        std::vector<std::pair<const JSONValue*, const JSONValue*>>& pending);
 };
 
 // An object's members: keys unique under Unicode canonical equivalence, no
@@ -160,6 +166,8 @@ class JSONObject {
   std::vector<const Member*> sortedMembers() const;
   // Calls `visit(member)` in the canonical writers' order, without a copy
   // when the keys are ASCII (stored order is then UTF-16 order).
+  // Whether `members()` is already in the canonical writers' order.
+  bool inWriterOrder() const { return allASCII_; }
   template <class Visit>
   void forEachSorted(Visit&& visit) const {
     if (allASCII_) {
@@ -177,6 +185,8 @@ class JSONObject {
   bool allASCII_ = true;
 
   std::string_view normalKey(std::size_t i) const;
+  // The same keys, up to canonical equivalence, in the same places.
+  bool sameKeys(const JSONObject& other) const;
   std::size_t lowerBound(std::string_view normal) const;
   void adopt(std::vector<Member> members);
   friend class JSONValue;

@@ -11,6 +11,33 @@ namespace tavik {
 
 namespace {
 
+// Numbers with at most six decimals below about 10^9, most of a map's,
+// without the general shortest-digits search. The fewest decimals f for
+// which the whole number t nearest m × 10^f, divided back by 10^f, gives m
+// again are the shortest digits: t and 10^f are exact doubles, so that
+// division is correctly rounded and the test exact, and below 2^30 the
+// doubles lie so close that only one t can pass for each f. The ECMAScript
+// form of such a number is plain "<whole>.<f decimals>". Gives 0 otherwise.
+std::size_t fewDecimals(double m, char* out) {
+  static constexpr double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  static constexpr std::uint64_t whole[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (!(m < 1073741824.0)) return 0;
+  for (int f = 1; f <= 6; ++f) {
+    const double t = std::round(m * powers[f]);
+    if (t / powers[f] != m) continue;
+    const auto digits = static_cast<std::uint64_t>(t);
+    char* p = std::to_chars(out, out + 24, digits / whole[f]).ptr;
+    *p++ = '.';
+    std::uint64_t fraction = digits % whole[f];
+    for (int i = f - 1; i >= 0; --i) {
+      p[i] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    return static_cast<std::size_t>(p + f - out);
+  }
+  return 0;
+}
+
 // The ECMAScript Number-to-String form of a finite double, written into
 // `buf` (48 bytes are enough); returns the length.
 std::size_t formatNumber(double x, char* buf) {
@@ -23,6 +50,7 @@ std::size_t formatNumber(double x, char* buf) {
   const double m = std::fabs(x);
   if (m < 1e15 && m == std::trunc(m))
     return static_cast<std::size_t>(std::to_chars(p, buf + 48, static_cast<long long>(m)).ptr - buf);
+  if (std::size_t length = fewDecimals(m, p)) return static_cast<std::size_t>(p - buf) + length;
 
   // The shortest round-trip digits, laid out in the ECMAScript form.
   char sci[40];
@@ -68,7 +96,9 @@ std::size_t formatNumber(double x, char* buf) {
   return static_cast<std::size_t>(p - buf);
 }
 
-void append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+void append(Bytes& out, std::string_view text) {
+  out.insert(out.end(), text.begin(), text.end());
+}
 
 void writeString(Bytes& out, std::string_view text) {
   static constexpr char digits[] = "0123456789abcdef";
@@ -82,13 +112,27 @@ void writeString(Bytes& out, std::string_view text) {
     run = i + 1;
     out.push_back('\\');
     switch (c) {
-      case '"': out.push_back('"'); break;
-      case '\\': out.push_back('\\'); break;
-      case 0x08: out.push_back('b'); break;
-      case 0x09: out.push_back('t'); break;
-      case 0x0A: out.push_back('n'); break;
-      case 0x0C: out.push_back('f'); break;
-      case 0x0D: out.push_back('r'); break;
+      case '"':
+        out.push_back('"');
+        break;
+      case '\\':
+        out.push_back('\\');
+        break;
+      case 0x08:
+        out.push_back('b');
+        break;
+      case 0x09:
+        out.push_back('t');
+        break;
+      case 0x0A:
+        out.push_back('n');
+        break;
+      case 0x0C:
+        out.push_back('f');
+        break;
+      case 0x0D:
+        out.push_back('r');
+        break;
       default:
         append(out, "u00");
         out.push_back(static_cast<std::uint8_t>(digits[c >> 4]));
@@ -99,49 +143,91 @@ void writeString(Bytes& out, std::string_view text) {
   out.push_back('"');
 }
 
-void writeCanonical(Bytes& out, const JSONValue& v);
-
 void writeCanonicalNumber(Bytes& out, double x) {
   char buf[48];
   out.insert(out.end(), buf, buf + formatNumber(x, buf));
 }
 
-void writeCanonical(Bytes& out, const JSONValue& v) {
+void writeScalar(Bytes& out, const JSONValue& v) {
   switch (v.kind()) {
-    case JSONValue::Kind::null: append(out, "null"); return;
-    case JSONValue::Kind::boolean: append(out, *v.asBool() ? "true" : "false"); return;
-    case JSONValue::Kind::number: writeCanonicalNumber(out, *v.asNumber()); return;
-    case JSONValue::Kind::string: writeString(out, *v.asString()); return;
-    case JSONValue::Kind::array: {
-      out.push_back('[');
-      bool first = true;
-      for (const auto& e : *v.asArray()) {
-        if (!first) out.push_back(',');
-        first = false;
-        writeCanonical(out, e);
-      }
-      out.push_back(']');
+    case JSONValue::Kind::boolean:
+      append(out, *v.asBool() ? "true" : "false");
       return;
-    }
-    case JSONValue::Kind::object: {
-      out.push_back('{');
-      bool first = true;
-      v.asObject()->forEachSorted([&](const JSONObject::Member& m) {
-        if (!first) out.push_back(',');
-        first = false;
-        writeString(out, m.key);
-        out.push_back(':');
-        writeCanonical(out, m.value);
-      });
-      out.push_back('}');
+    case JSONValue::Kind::number:
+      writeCanonicalNumber(out, *v.asNumber());
       return;
-    }
+    case JSONValue::Kind::string:
+      writeString(out, *v.asString());
+      return;
+    default:
+      append(out, "null");
   }
 }
 
-void newline(Bytes& out, int level) {
+// An open container of a writer: its children in the writers' order, one
+// at a time. Writers keep these on an explicit stack, so a value nested
+// however deep never exhausts the machine stack.
+class Open {
+ public:
+  explicit Open(const JSONValue& v) : list_(v.asArray()), object_(v.asObject()) {
+    if (object_ && !object_->inWriterOrder()) order_ = object_->sortedMembers();
+  }
+  bool isObject() const { return object_ != nullptr; }
+  bool first() const { return next_ == 1; }
+  // The next child, with its key for an object's member; nullptr at the end.
+  const JSONValue* next(const std::string*& key) {
+    if (list_) return next_ < list_->size() ? &(*list_)[next_++] : nullptr;
+    if (next_ >= object_->size()) return nullptr;
+    const JSONObject::Member& m = order_.empty() ? object_->members()[next_] : *order_[next_];
+    ++next_;
+    key = &m.key;
+    return &m.value;
+  }
+
+ private:
+  const JSONArray* list_;
+  const JSONObject* object_;
+  std::vector<const JSONObject::Member*> order_;
+  std::size_t next_ = 0;
+};
+
+bool isEmptyContainer(const JSONValue& v) {
+  if (const JSONArray* list = v.asArray()) return list->empty();
+  if (const JSONObject* object = v.asObject()) return object->empty();
+  return false;
+}
+
+void writeCanonical(Bytes& out, const JSONValue& root) {
+  std::vector<Open> stack;
+  const JSONValue* v = &root;
+  for (;;) {
+    if (v->kind() == JSONValue::Kind::array || v->kind() == JSONValue::Kind::object) {
+      out.push_back(v->asArray() ? '[' : '{');
+      stack.emplace_back(*v);
+    } else {
+      writeScalar(out, *v);
+    }
+    for (v = nullptr; !v && !stack.empty();) {
+      const std::string* key = nullptr;
+      v = stack.back().next(key);
+      if (!v) {
+        out.push_back(stack.back().isObject() ? '}' : ']');
+        stack.pop_back();
+        continue;
+      }
+      if (!stack.back().first()) out.push_back(',');
+      if (key) {
+        writeString(out, *key);
+        out.push_back(':');
+      }
+    }
+    if (!v) return;
+  }
+}
+
+void newline(Bytes& out, std::size_t level) {
   out.push_back('\n');
-  out.insert(out.end(), static_cast<std::size_t>(2 * level), ' ');
+  out.insert(out.end(), 2 * level, ' ');
 }
 
 bool isShortNumberList(const JSONArray& list) {
@@ -151,36 +237,44 @@ bool isShortNumberList(const JSONArray& list) {
   return true;
 }
 
-void writePretty(Bytes& out, const JSONValue& v, int level) {
-  if (const JSONObject* object = v.asObject(); object && !object->empty()) {
-    out.push_back('{');
-    bool first = true;
-    object->forEachSorted([&](const JSONObject::Member& m) {
-      if (!first) out.push_back(',');
-      first = false;
-      newline(out, level + 1);
-      writeString(out, m.key);
-      append(out, ": ");
-      writePretty(out, m.value, level + 1);
-    });
-    newline(out, level);
-    out.push_back('}');
-    return;
-  }
-  if (const JSONArray* list = v.asArray(); list && !list->empty() && !isShortNumberList(*list)) {
-    out.push_back('[');
-    bool first = true;
-    for (const auto& e : *list) {
-      if (!first) out.push_back(',');
-      first = false;
-      newline(out, level + 1);
-      writePretty(out, e, level + 1);
+// Non-empty objects and lists one child a line, indented two spaces a
+// level; short lists of numbers (points) and everything else as canonical.
+bool opensOnLines(const JSONValue& v) {
+  if (isEmptyContainer(v)) return false;
+  if (v.asObject()) return true;
+  const JSONArray* list = v.asArray();
+  return list && !isShortNumberList(*list);
+}
+
+void writePretty(Bytes& out, const JSONValue& root) {
+  std::vector<Open> stack;
+  const JSONValue* v = &root;
+  for (;;) {
+    if (opensOnLines(*v)) {
+      out.push_back(v->asArray() ? '[' : '{');
+      stack.emplace_back(*v);
+    } else {
+      writeCanonical(out, *v);
     }
-    newline(out, level);
-    out.push_back(']');
-    return;
+    for (v = nullptr; !v && !stack.empty();) {
+      const std::string* key = nullptr;
+      v = stack.back().next(key);
+      if (!v) {
+        bool object = stack.back().isObject();
+        stack.pop_back();
+        newline(out, stack.size());
+        out.push_back(object ? '}' : ']');
+        continue;
+      }
+      if (!stack.back().first()) out.push_back(',');
+      newline(out, stack.size());
+      if (key) {
+        writeString(out, *key);
+        append(out, ": ");
+      }
+    }
+    if (!v) return;
   }
-  writeCanonical(out, v);
 }
 
 }  // namespace
@@ -206,7 +300,7 @@ std::string JSONValue::canonicalText() const {
 Bytes JSONValue::prettyData() const {
   Bytes out;
   out.reserve(4096);
-  writePretty(out, *this, 0);
+  writePretty(out, *this);
   out.push_back('\n');
   return out;
 }

@@ -64,8 +64,10 @@ char lookAlike(char32_t c) {
 }
 
 // A skeleton as its letters and the length of each run.
-std::vector<std::pair<char, int>> runs(std::string_view skeleton) {
-  std::vector<std::pair<char, int>> out;
+using Runs = std::vector<std::pair<char, int>>;
+
+Runs runs(std::string_view skeleton) {
+  Runs out;
   for (char c : skeleton) {
     if (!out.empty() && out.back().first == c)
       ++out.back().second;
@@ -75,9 +77,8 @@ std::vector<std::pair<char, int>> runs(std::string_view skeleton) {
   return out;
 }
 
-bool covers(std::string_view word, std::string_view entry) {
-  const auto w = runs(word);
-  const auto e = runs(entry);
+// Whether the word's runs are the entry's letters, each run at least as long.
+bool covers(const Runs& w, const Runs& e) {
   if (w.size() != e.size()) return false;
   for (std::size_t i = 0; i < w.size(); ++i)
     if (w[i].first != e[i].first || w[i].second < e[i].second) return false;
@@ -90,6 +91,9 @@ struct Skeletons {
   std::vector<std::string> words;       // blocked whole words
   std::vector<std::string> shortWords;  // blocked-anywhere entries too short to match inside words
   std::vector<std::string_view> shortEntries;
+  // The runs of each whole-word and short entry, worked out once: a word is
+  // held against every entry, many times over for a city's texts.
+  std::vector<Runs> wordRuns, shortWordRuns;
 };
 
 const Skeletons& skeletons() {
@@ -106,6 +110,8 @@ const Skeletons& skeletons() {
       }
     }
     for (auto word : WordTable::blockedWords) s.words.push_back(WordTable::skeleton(word));
+    for (const auto& entry : s.words) s.wordRuns.push_back(runs(entry));
+    for (const auto& entry : s.shortWords) s.shortWordRuns.push_back(runs(entry));
     return s;
   }();
   return table;
@@ -142,9 +148,10 @@ bool WordTable::holdsFragment(std::string_view skeleton) {
 
 bool WordTable::isBlockedWord(std::string_view wordSkeleton, bool shortEntries) {
   const Skeletons& table = skeletons();
-  const auto matches = [&](const std::string& entry) { return covers(wordSkeleton, entry); };
-  if (std::any_of(table.words.begin(), table.words.end(), matches)) return true;
-  return shortEntries && std::any_of(table.shortWords.begin(), table.shortWords.end(), matches);
+  const Runs word = runs(wordSkeleton);
+  const auto matches = [&](const Runs& entry) { return covers(word, entry); };
+  if (std::any_of(table.wordRuns.begin(), table.wordRuns.end(), matches)) return true;
+  return shortEntries && std::any_of(table.shortWordRuns.begin(), table.shortWordRuns.end(), matches);
 }
 
 std::vector<std::string_view> WordTable::shortAnywhereEntries() {

@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "TavikFoundation/JSON/JSONValue.h"
 
 using namespace tavik;
 
 namespace {
-std::string canonical(const JSONValue& v) { return v.canonicalText(); }
+std::string canonical(const JSONValue& v) {
+  return v.canonicalText();
+}
 std::string pretty(const JSONValue& v) {
   Bytes b = v.prettyData();
   return std::string(b.begin(), b.end());
 }
-JSONValue n(double x) { return JSONValue::number(x); }
+JSONValue n(double x) {
+  return JSONValue::number(x);
+}
 }  // namespace
 
 TEST(JSONValue, CanonicalNumbers) {
@@ -55,7 +61,8 @@ TEST(JSONValue, RefusesNonFiniteNumbers) {
 }
 
 TEST(JSONValue, CanonicalWriting) {
-  JSONValue v = JSONValue::object({{"b", n(1)}, {"a", JSONValue::array({JSONValue::boolean(true), JSONValue()})}});
+  JSONValue v =
+      JSONValue::object({{"b", n(1)}, {"a", JSONValue::array({JSONValue::boolean(true), JSONValue()})}});
   EXPECT_EQ(canonical(v), R"({"a":[true,null],"b":1})");
   EXPECT_EQ(canonical(JSONValue::array({n(1.0), n(100), n(-0.0)})), "[1,100,0]");
   EXPECT_EQ(canonical(JSONValue::string("\t\n\"\\/\x01\xC3\xA9\x7F\x1F\b\f\r")),
@@ -63,7 +70,7 @@ TEST(JSONValue, CanonicalWriting) {
 }
 
 TEST(JSONValue, KeyOrderIsUTF16) {
-  JSONValue v = JSONValue::object({{"\xEF\xBC\x81", n(1)},     // U+FF01
+  JSONValue v = JSONValue::object({{"\xEF\xBC\x81", n(1)},      // U+FF01
                                    {"\xF0\x9F\x98\x80", n(2)},  // U+1F600
                                    {"ab", n(3)},
                                    {"a", n(4)},
@@ -127,4 +134,93 @@ TEST(JSONValue, MovedFromValueIsNull) {
   JSONValue b = std::move(a);
   EXPECT_TRUE(a.isNull());  // NOLINT(bugprone-use-after-move)
   EXPECT_EQ(b.asArray()->size(), 1u);
+}
+
+// A value parsed with a high depth limit is written, compared and hashed
+// without the machine stack growing with its depth.
+TEST(JSONValue, DeepValuesNeverExhaustTheStack) {
+  const int depth = 200000;
+  std::string lists = std::string(depth, '[') + "1" + std::string(depth, ']');
+  std::string objects;
+  for (int i = 0; i < depth; ++i) objects += "{\"k\":";
+  objects += "[true,\"é\"]" + std::string(depth, '}');
+  JSONValue::ParseLimits generous{depth + 1, 10'000'000, 100};
+  for (const std::string& text : {lists, objects}) {
+    JSONValue a = JSONValue::parse(text, generous), b = JSONValue::parse(text, generous);
+    EXPECT_EQ(a.canonicalText(), text);
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(a.hash(), b.hash());
+  }
+  JSONValue a = JSONValue::parse(lists, generous);
+  JSONValue c = JSONValue::parse(std::string(depth, '[') + "2" + std::string(depth, ']'), generous);
+  EXPECT_FALSE(a == c);
+  EXPECT_NE(a.hash(), c.hash());
+  // Pretty text grows with the square of the depth (two spaces a level on
+  // every line), so it is written from a shallower value on the same walk.
+  const int shallower = 3000;
+  JSONValue pretty = JSONValue::parse(std::string(shallower, '[') + "1" + std::string(shallower, ']'),
+                                      JSONValue::ParseLimits{shallower, 10'000'000, 100});
+  Bytes prettyBytes = pretty.prettyData();
+  EXPECT_EQ(prettyBytes.size(), 2u * shallower * shallower + 2);
+  EXPECT_EQ(JSONValue::parse(ByteView(prettyBytes), JSONValue::ParseLimits{shallower, 10'000'000, 100}),
+            pretty);
+}
+
+// The walks that replaced recursion keep every result: nested values of
+// every kind write, compare and hash as a recursive walk over them would.
+TEST(JSONValue, NestedValuesWriteCompareAndHashAsBefore) {
+  JSONValue v = JSONValue::parse(
+      R"({"b":[1,[2,{"z":[],"a":{}}],[0.5,1,2,3]],"a":{"y":[true,false,null],"x":"q\"\n"},"é":[{"k":[1,2]}]})");
+  EXPECT_EQ(
+      v.canonicalText(),
+      R"({"a":{"x":"q\"\n","y":[true,false,null]},"b":[1,[2,{"a":{},"z":[]}],[0.5,1,2,3]],"é":[{"k":[1,2]}]})");
+  Bytes prettyBytes = v.prettyData();
+  EXPECT_EQ(
+      std::string(prettyBytes.begin(), prettyBytes.end()),
+      "{\n  \"a\": {\n    \"x\": \"q\\\"\\n\",\n    \"y\": [\n      true,\n      false,\n      null\n    ]\n "
+      " },\n"
+      "  \"b\": [\n    1,\n    [\n      2,\n      {\n        \"a\": {},\n        \"z\": []\n      }\n    ],\n"
+      "    [0.5,1,2,3]\n  ],\n  \"é\": [\n    {\n      \"k\": [1,2]\n    }\n  ]\n}\n");
+  JSONValue same = JSONValue::parse(ByteView(prettyBytes));
+  EXPECT_TRUE(v == same);
+  EXPECT_EQ(v.hash(), same.hash());
+  JSONValue other = JSONValue::parse(
+      R"({"b":[1,[2,{"z":[],"a":{}}],[0.5,1,2,4]],"a":{"y":[true,false,null],"x":"q\"\n"},"é":[{"k":[1,2]}]})");
+  EXPECT_FALSE(v == other);
+  EXPECT_NE(v.hash(), other.hash());
+}
+
+// Numbers with few decimals take a shorter road to their text; it must give
+// what the shortest round-trip digits give: the same significant digits,
+// read back to the same double.
+TEST(JSONValue, CanonicalNumbersWithFewDecimalsAreTheShortestDigits) {
+  std::mt19937_64 random(3);
+  std::uniform_int_distribution<std::int64_t> mantissa(-2'000'000'000'000, 2'000'000'000'000);
+  std::uniform_int_distribution<int> decimals(1, 8);
+  std::uniform_real_distribution<double> anywhere(-2e9, 2e9);
+  auto significant = [](std::string text) {
+    std::string digits;
+    for (char c : text.substr(0, text.find('e')))
+      if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) digits += c;
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    return digits;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    double x =
+        i % 2 ? anywhere(random) : static_cast<double>(mantissa(random)) / std::pow(10, decimals(random));
+    std::string text = JSONValue::canonicalNumber(x);
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    ASSERT_EQ(back, x) << text;
+    char shortest[64];
+    char* end = std::to_chars(shortest, shortest + 64, x, std::chars_format::scientific).ptr;
+    ASSERT_EQ(significant(text), significant(std::string(shortest, end))) << text;
+  }
+  for (auto [x, text] : std::vector<std::pair<double, std::string>>{{0.000001, "0.000001"},
+                                                                    {1234.56, "1234.56"},
+                                                                    {-0.5, "-0.5"},
+                                                                    {1073741823.75, "1073741823.75"},
+                                                                    {0.1 + 0.2, "0.30000000000000004"},
+                                                                    {123.000001, "123.000001"}})
+    EXPECT_EQ(JSONValue::canonicalNumber(x), text);
 }

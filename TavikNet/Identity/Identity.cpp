@@ -11,11 +11,11 @@ namespace tavik {
 
 namespace {
 
-Bytes publicKeyOf(const Identity::Seed& seed) {
-  auto key = crypto::ed25519PublicKey(seed);
+crypto::Ed25519Signer signerOf(const Identity::Seed& seed) {
+  auto signer = crypto::Ed25519Signer::fromSeed(seed);
   // Ed25519 accepts every 32-byte seed; a refusal means the library is broken.
-  if (!key) throw std::runtime_error("the Ed25519 library refused a private key");
-  return *key;
+  if (!signer) throw std::runtime_error("the Ed25519 library refused a private key");
+  return *signer;
 }
 
 void requireMintable(int bits) {
@@ -25,7 +25,7 @@ void requireMintable(int bits) {
 }  // namespace
 
 Identity::Identity(const Seed& privateKey, std::uint64_t nonce)
-    : privateKey_(privateKey), nonce_(nonce), publicKey_(publicKeyOf(privateKey)) {}
+    : privateKey_(privateKey), nonce_(nonce), signer_(signerOf(privateKey)) {}
 
 Identity::~Identity() {
   OPENSSL_cleanse(privateKey_.data(), privateKey_.size());
@@ -76,11 +76,11 @@ bool Identity::verify(ByteView signature, ByteView message, ByteView key) noexce
 
 Identity Identity::meetingWork(int bits) const {
   if (meetsWork(bits)) return *this;
-  return Identity(privateKey_, findNonce(publicKey_, bits));
+  return Identity(privateKey_, findNonce(publicKey(), bits));
 }
 
 std::optional<Bytes> Identity::trySign(ByteView message) const {
-  return crypto::ed25519Sign(privateKey_, message);
+  return signer_.sign(message);
 }
 
 Bytes Identity::sign(ByteView message) const {

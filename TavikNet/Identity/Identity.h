@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TavikFoundation/Bytes/Bytes.h"
+#include "TavikFoundation/Crypto/Crypto.h"
 
 namespace tavik {
 
@@ -45,10 +46,10 @@ class Identity {
 
   const Seed& privateKey() const { return privateKey_; }
   std::uint64_t nonce() const { return nonce_; }
-  const Bytes& publicKey() const { return publicKey_; }
-  std::string shortID() const { return shortID(publicKey_); }
+  const Bytes& publicKey() const { return signer_.publicKey(); }
+  std::string shortID() const { return shortID(publicKey()); }
 
-  bool meetsWork(int bits) const { return checkWork(publicKey_, nonce_, bits); }
+  bool meetsWork(int bits) const { return checkWork(publicKey(), nonce_, bits); }
   Identity meetingWork(int bits) const;
 
   // The 64-byte signature, or nothing when the signing primitive fails.
@@ -69,7 +70,7 @@ class Identity {
  private:
   Seed privateKey_;
   std::uint64_t nonce_;
-  Bytes publicKey_;
+  crypto::Ed25519Signer signer_;  // made once: deriving the key costs as much as a signature
 };
 
 // Test output shows the short ID and nonce only, never the private key.

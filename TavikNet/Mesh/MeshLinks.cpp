@@ -1,0 +1,131 @@
+// Coded link frames between linked peers: acceptance (link id, code, pending
+// keys, replay window, allowance), pings and pongs, and unlinking.
+#include "TavikNet/Mesh/MeshNode.h"
+
+namespace tavik {
+
+namespace {
+constexpr double relaySwitchAfter = 12;
+}  // namespace
+
+void MeshNode::receiveLink(const Wire::LinkFrame& frame, const Endpoint& from,
+                           const std::optional<Bytes>& relayedBy) {
+  auto indexed = linkIndex_.find(frame.link);
+  if (indexed == linkIndex_.end()) return;
+  auto it = peers_.find(indexed->second);
+  if (it == peers_.end()) return;
+  // Work on a copy: a frame that fails a later step leaves the record as it was.
+  Peer p = it->second;
+  if (!(p.secret && frame.isGenuine(*p.secret))) {
+    if (!(p.pending && frame.isGenuine(p.pending->secret))) return;
+    p.secret = p.pending->secret;
+    p.theirExchange = p.pending->exchange;
+    p.theirLink = p.pending->link;
+    p.secretMine = p.pending->mine;
+    p.pending.reset();
+    p.window = ReplayWindow();
+    p.presence.reset();
+    p.presenceCounter = 0;
+    p.cardSent = false;
+  }
+  if (!p.window.accept(frame.counter)) return;
+  double now = clock_();
+  Bytes key = p.key;
+  if (!admitLinkPacket(key, frame.kind, frame.payload, now)) return;
+  if (relayedBy) {
+    if (!p.endpoint || now - p.lastDirect > relaySwitchAfter) p.relay = relayedBy;
+  } else {
+    adopt(from, p, now);
+  }
+  p.lastHeard = now;
+  bool joined = !p.linked;
+  if (joined) {
+    p.linked = true;
+    p.linkedAt = now;
+    p.attempts = 0;
+  }
+  bool cardSent = store(std::move(p)).cardSent;
+  if (joined) raise(MeshEvent::joined(key));
+  if (!cardSent) sendCard(key, false);
+  handleLink(frame, key, from, relayedBy);
+}
+
+void MeshNode::handleLink(const Wire::LinkFrame& frame, const Bytes& key, const Endpoint&,
+                          const std::optional<Bytes>&) {
+  using Kind = Wire::LinkKind;
+  switch (frame.kind) {
+    case Kind::ping: {
+      Bytes payload(frame.payload.begin(),
+                    frame.payload.begin() + std::min<std::size_t>(frame.payload.size(), 8));
+      appendBE(payload, wallMs());
+      sendLink(Kind::pong, payload, key);
+      break;
+    }
+    case Kind::pong:
+      if (frame.payload.size() >= 16)
+        noteTiming(key, readBE<std::uint64_t>(frame.payload, 0), readBE<std::uint64_t>(frame.payload, 8));
+      break;
+    case Kind::presence:
+      receivePresence(frame.payload, frame.counter, key);
+      break;
+    case Kind::bye:
+      unlink(key, false);
+      break;
+    default:
+      // Peer exchange, relays, gossip and the ledger are handled by
+      // their own services, which this node does not run yet.
+      break;
+  }
+}
+
+void MeshNode::sendPing(const Bytes& key) {
+  Bytes payload;
+  appendBE(payload, wallMs());
+  sendLink(Wire::LinkKind::ping, payload, key);
+}
+
+void MeshNode::noteTiming(const Bytes& key, std::uint64_t echo, std::uint64_t theirTime) {
+  auto it = peers_.find(key);
+  if (it == peers_.end()) return;
+  std::uint64_t now = wallMs();
+  if (echo < 1 || echo > now || now - echo >= 10000) return;
+  Peer& p = it->second;
+  double sample = static_cast<double>(now - echo) / 1000;
+  p.rtt = p.rtt ? 0.7 * *p.rtt + 0.3 * sample : sample;
+  double offsetSample =
+      (static_cast<double>(theirTime) - (static_cast<double>(echo) + static_cast<double>(now - echo) * 0.5)) /
+      1000;
+  p.offset = p.offset ? 0.8 * *p.offset + 0.2 * offsetSample : offsetSample;
+}
+
+void MeshNode::unlink(const Bytes& key, bool wanted) {
+  auto it = peers_.find(key);
+  if (it == peers_.end()) return;
+  double now = clock_();
+  Peer& p = it->second;
+  bool wasLinked = p.linked;
+  p.linked = false;
+  p.wanted = wanted;
+  p.relay.reset();
+  p.failedRelays.clear();
+  p.presence.reset();
+  p.attempts = 0;
+  p.introduced = false;
+  p.nextTry = now + 2;
+  if (wasLinked) {
+    p.exchange.reset();
+    p.exchangeSent = false;
+    p.secret.reset();
+    p.secretMine.reset();
+    p.theirExchange.reset();
+    p.pending.reset();
+    p.cardSent = false;
+    raise(MeshEvent::left(key));
+  }
+  // Peers that reached us through this one lose their relay; relayed links
+  // come with the relay services.
+  for (auto& [other, record] : peers_)
+    if (record.relay == key) record.relay.reset();
+}
+
+}  // namespace tavik

@@ -1,0 +1,244 @@
+#pragma once
+// The peer of the mesh network: one object per running network identity. It
+// links peers through signed hello and welcome handshakes and coded link
+// frames, pings them, defends itself against floods and publishes snapshots.
+// Every piece of its state belongs to one serial queue, the node queue; only
+// the last published snapshot is read from other threads, under a lock.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+#include "TavikNet/Bytes/BytesHash.h"
+#include "TavikNet/Identity/Identity.h"
+#include "TavikNet/Link/LinkExchange.h"
+#include "TavikNet/Mesh/HelloLog.h"
+#include "TavikNet/Mesh/MeshConfig.h"
+#include "TavikNet/Mesh/MeshDefences.h"
+#include "TavikNet/Mesh/MeshPeerRecord.h"
+#include "TavikNet/Mesh/MeshSnapshot.h"
+#include "TavikNet/Transport/PacketTransport.h"
+#include "TavikNet/Transport/SerialQueue.h"
+#include "TavikNet/Wire/Handshake.h"
+#include "TavikNet/Wire/Wire.h"
+
+namespace tavik {
+
+class MeshNode : public std::enable_shared_from_this<MeshNode> {
+ public:
+  using Peer = MeshPeerRecord;
+  using Probe = MeshProbe;
+  using Defences = MeshDefences;
+  using Clock = std::function<double()>;
+
+  struct Counters {
+    std::int64_t bytesIn = 0, bytesOut = 0, packetsIn = 0, packetsOut = 0, relayed = 0;
+  };
+  struct Rates {
+    std::int64_t bytesIn = 0, bytesOut = 0, packetsIn = 0, packetsOut = 0;
+  };
+
+  // Without a transport the node opens a UDP socket on the configured port
+  // (throwing its NetError); without a queue it makes a threaded one labelled
+  // "taviknet.node". `clock` is monotonic seconds, `wall` seconds since 1970.
+  static std::shared_ptr<MeshNode> make(Identity identity, NodeCard card, MeshConfig config,
+                                        std::shared_ptr<PacketTransport> transport,
+                                        std::shared_ptr<SerialQueue> queue, Clock clock, Clock wall);
+  ~MeshNode();
+
+  // Public operations: queued on the node queue; they return at once.
+  void start();
+  void setLocal(std::uint8_t channel, float position, std::optional<Bytes> presence);
+  void updateCard(NodeCard card);
+  void connect(std::vector<Endpoint> endpoints);
+  void setRelayBudget(int budget);
+  // Runs the stop work on the node queue and waits for it; called on the
+  // node queue itself it runs at once instead of waiting for itself.
+  void stop();
+  // Runs one tick at once on the calling thread, for nodes made without
+  // autoTick; call it where the node's other work runs.
+  void tick();
+
+  // Any thread.
+  std::uint16_t port() const { return transport_->port(); }
+  MeshSnapshot snapshot() const;
+  const Identity& identity() const { return identity_; }
+  const MeshConfig& config() const { return config_; }
+  const std::shared_ptr<SerialQueue>& queue() const { return queue_; }
+
+  // Set before start(); called on the node queue.
+  std::function<void(const MeshEvent&)> onEvent;
+  std::function<void(const NetCache&)> onCache;
+
+  // Node queue only: views for the node's owner and its tests.
+  std::optional<Peer> peer(const Bytes& key) const;
+  std::vector<Peer> linkedPeers() const;
+  const Defences& defences() const { return defences_; }
+  const HelloLog& hellos() const { return hellos_; }
+  const Counters& counters() const { return counters_; }
+  const Rates& rates() const { return rates_; }
+  bool running() const { return running_; }
+  std::size_t probeCount() const { return probes_.size(); }
+  bool willRelay() const;
+  std::uint64_t wallMs() const;
+  // Sends one link frame to a linked peer; callers keep the payload so the
+  // frame stays within maxPacket (larger payloads are refused).
+  bool sendLink(Wire::LinkKind kind, ByteView payload, const Bytes& to);
+  // Greets one endpoint (a peer key when it is a known peer's); false only
+  // when the greeting budget held the hello back.
+  bool sendHello(const Endpoint& to, const std::optional<Bytes>& peer);
+  void sendHelloToPeer(const Bytes& key);
+  void penalise(const Bytes& key, double points, double now);
+  static bool isImportant(ByteView packet);
+
+ private:
+  friend class MeshNodeTestAccess;  // tests reach the node's internal steps
+  MeshNode(Identity identity, NodeCard card, MeshConfig config, std::shared_ptr<SerialQueue> queue,
+           Clock clock, Clock wall);
+
+  // Core (start, stop, tick).
+  void startOnQueue();
+  void stopOnQueue();
+  void tickOnQueue();
+  void scheduleTick();
+  void prune(double now);
+  void stepRates(double now);
+  void publishSnapshot(double now);
+  NATKind natKind() const;
+  NetHealth health() const;
+  double roleScale() const { return card_.role == NodeRole::peer ? 1 : 10; }
+  Peer& store(Peer record) { return peers_.insert_or_assign(record.key, std::move(record)).first->second; }
+  std::uint32_t myLinkFor(const Bytes& key) const;
+  void raise(const MeshEvent& event) {
+    if (onEvent) onEvent(event);
+  }
+
+  // Dispatch and sending.
+  void receive(ByteView data, const Endpoint& from);
+  void dispatch(ByteView data, const Endpoint& from, const std::optional<Bytes>& relayedBy);
+  bool route(ByteView data, const Peer& peer);
+  void raw(ByteView data, const Endpoint& to);
+  bool sendViaRelay(ByteView data, const Bytes& target, const Bytes& relay);
+
+  // Handshake.
+  Handshake fill(const LinkExchange& exchange, bool withheld) const;
+  Bytes makeHello(bool padded, const std::optional<Bytes>& cookie,
+                  const std::optional<LinkExchange>& exchange, bool full);
+  void noteSent(ByteView hello, const std::optional<Endpoint>& to, const LinkExchange& exchange,
+                const std::optional<Bytes>& peer, bool full);
+  LinkExchange sessionExchange(const Bytes& key);
+  std::optional<LinkSecret> secretFor(const Peer& peer, ByteView theirs, const LinkExchange& mine) const;
+  void adoptCard(const Handshake& handshake, Peer& peer) const;
+  void adoptFields(const Handshake& handshake, Peer& peer) const;
+  void merge(const std::vector<Endpoint>& endpoints, Peer& peer, bool fromLAN);
+  void adopt(const Endpoint& endpoint, Peer& peer, double now);
+  bool overLinkCap(const Handshake& handshake, const Peer& peer) const;
+  bool overObserverCap(const Handshake& handshake) const;
+  void receiveHello(const Wire::Signed& frame, const Handshake& handshake, const Endpoint& from,
+                    const std::optional<Bytes>& relayedBy);
+  void receiveWelcome(const Wire::Signed& frame, const Handshake& handshake, const Endpoint& from,
+                      const std::optional<Bytes>& relayedBy);
+
+  // Link frames.
+  void receiveLink(const Wire::LinkFrame& frame, const Endpoint& from, const std::optional<Bytes>& relayedBy);
+  void handleLink(const Wire::LinkFrame& frame, const Bytes& key, const Endpoint& from,
+                  const std::optional<Bytes>& relayedBy);
+  void sendPing(const Bytes& key);
+  void noteTiming(const Bytes& key, std::uint64_t echo, std::uint64_t theirTime);
+  void unlink(const Bytes& key, bool wanted);
+
+  // Hello senders.
+  bool cardGoes(const Bytes& key, bool proved) const;
+  void sendCard(const Bytes& key, bool force);
+
+  // Defences.
+  bool admitGreeting(const Wire::Signed& frame, const Handshake& handshake, const Endpoint& from,
+                     const std::optional<Bytes>& relayedBy, std::size_t size);
+  std::size_t welcomeSize(std::uint64_t echo, const std::optional<Endpoint>& seen, bool full) const;
+  static Bytes makeCookie(const Endpoint& endpoint, ByteView sender, const Defences::Key& key);
+  void receiveCookie(ByteView data, const Endpoint& from);
+  std::optional<Bytes> heldCookie(const Endpoint& endpoint) const;
+  bool mayGreet(const Endpoint& endpoint, bool proved);
+  void noteProvisional(const Bytes& key);
+  void forgetProvisional(const Bytes& key);
+  bool admitLinkPacket(const Bytes& key, Wire::LinkKind kind, ByteView payload, double now);
+  void overAllowance(const Bytes& writer, std::uint64_t time, double now);
+  void defenceUpkeep(double now);
+
+  // Link upkeep and reach changes.
+  std::optional<float> loopDistanceTo(const Peer& peer) const;
+  bool isNear(const Peer& peer) const;
+  double score(const Peer& peer, double now) const;
+  std::vector<Bytes> usableRelays(const Peer& peer) const;
+  std::optional<Bytes> pickRelay(const Peer& peer, const std::vector<Bytes>& among) const;
+  bool mayRelay(const Peer& peer, const std::vector<Peer>& relayed) const;
+  void endLink(const Bytes& key);
+  void chooseWanted(double now);
+  void maintain(double now);
+  void reachChanged();
+
+  // Presence.
+  float loopDistance(float other) const;
+  std::optional<double> presenceInterval(const Peer& peer) const;
+  void fanOut(double now);
+  void receivePresence(ByteView payload, std::uint32_t counter, const Bytes& from);
+  void chooseNearRelayed();
+
+  // The few discovery services the link layer needs.
+  void found(const std::vector<Endpoint>& endpoints, const std::string& source);
+  void tryProbes(double now);
+  bool isSelf(const Endpoint& endpoint);
+  std::vector<Endpoint> localEndpoints();
+  void noteSeen(const Endpoint& endpoint, const Bytes& by);
+  std::vector<Endpoint> publicEndpoints() const;
+  std::vector<Endpoint> ownAddresses();
+  static void noteVia(const Bytes& relay, Peer& peer);
+
+  const Identity identity_;
+  const MeshConfig config_;
+  const std::shared_ptr<SerialQueue> queue_;
+  std::shared_ptr<PacketTransport> transport_;
+  const Clock clock_;
+  const Clock wall_;
+  const LinkExchange exchange_;
+  const std::uint32_t linkSalt_;
+  NodeCard card_;
+  bool running_ = false;
+  double startedAt_ = 0;
+  struct Timer;
+  std::shared_ptr<Timer> timer_;
+  std::unordered_map<Bytes, Peer, BytesHash> peers_;
+  std::unordered_map<std::uint32_t, Bytes> linkIndex_;
+  std::unordered_map<Endpoint, Probe> probes_;
+  HelloLog hellos_;
+  double lastWanted_ = 0;
+  std::uint8_t channel_ = 0;
+  float position_ = 0;
+  std::optional<Bytes> presence_;
+  std::set<Bytes> nearRelayed_;
+  ArchiveRun archive_;
+  int relayBudget_;
+  double lastRelayUpkeep_ = 0;
+  double lastReconcile_ = 0;
+  double lastCrawl_ = 0;
+  double lastPrune_ = 0;
+  double lastCache_ = 0;
+  Defences defences_;
+  bool actAsVersion09_ = false;
+  std::unordered_map<Endpoint, std::set<Bytes>> selfSeen_;
+  std::unordered_map<Endpoint, double> sentTo_;
+  std::optional<double> unsolicitedAt_;
+  bool everHeard_ = false;
+  double lastRelayAt_ = never;
+  double localCacheAt_ = never;
+  std::vector<Endpoint> localCache_;
+  Counters counters_;
+  Rates rates_;
+  double lastStats_ = 0;
+  double lastSnapshot_ = 0;
+  mutable std::mutex snapshotLock_;
+  MeshSnapshot snapshot_;
+};
+
+}  // namespace tavik
