@@ -1,5 +1,5 @@
 #pragma once
-// The user's trash, as the freedesktop.org trash specification lays it out:
+// The user's trash, as the freedesktop.org trash standard lays it out:
 // "files/" holds trashed items and "info/" one ".trashinfo" file each, naming
 // the item's original path and when it was trashed, so a file manager can
 // show and restore it. Only the home trash is used: an item on another file
