@@ -14,6 +14,7 @@
 
 #include "TavikCore/Check/MapValidation.h"
 #include "TavikCore/Model/HeightGrid.h"
+#include "TavikCore/tests/BenchFolder.h"
 #include "TavikFoundation/Runtime/ManualLoop.h"
 #include "Tavik_Zaza/Project/MapProject.h"
 
@@ -41,56 +42,12 @@ using namespace tavik;
 
 namespace {
 
-Bytes noise(std::size_t size, std::mt19937& random) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i % 7 ? i % 251 : random());
-  return bytes;
-}
-
-Bytes model(std::size_t size) {
-  std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
-  while (text.size() < size) text += "f 1 2 3\n";
-  return Bytes(text.begin(), text.end());
-}
-
 Bytes mapJSON(int version) {
-  MapFile map;
-  map.format = MapWad::format;
-  map.id = "bench";
-  map.name = "Bench";
-  map.blurb = "Round and round.";
-  map.version = version;
-  map.author.name = "Ann";
-  map.world.box = {{0, 0}, 10'000};
-  MapFile::Route route;
-  route.id = "main";
-  route.name = "Main";
-  route.points = {{1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 2000}};
-  route.legs = {{4200, 0, std::nullopt, "road"}};
-  map.routes = {route};
-  return map.canonicalData();
+  return bench::benchRouteMap(version).canonicalData();
 }
 
-// `scale` 1 gives 512 files of about 128 MiB; smaller scales shrink every file.
 FileSet folder(double scale) {
-  std::mt19937 random(5);
-  std::map<std::string, Bytes> files;
-  files["map.json"] = mapJSON(1);
-  auto picture = HeightGrid::encodePNG(1024, 1024, std::vector<std::uint16_t>(1024 * 1024, 0));
-  auto sized = [&](std::size_t bytes) {
-    return static_cast<std::size_t>(static_cast<double>(bytes) * scale);
-  };
-  for (int i = 0; i < 128; ++i) {
-    auto texture = picture;
-    auto pad = noise(sized(500 * 1024), random);
-    texture.insert(texture.end(), pad.begin(), pad.end());
-    files["textures/t" + std::to_string(i) + ".png"] = texture;
-    files["models/m" + std::to_string(i) + ".obj"] = model(sized(250 * 1024));
-    files["billboards/b" + std::to_string(i) + ".png"] = noise(sized(250 * 1024), random);
-    if (i < 126) files["scenes/s" + std::to_string(i) + ".json"] = noise(64, random);
-  }
-  files["props.json"] = toBytes("{}");
-  return MapFiles::shared(std::move(files));
+  return MapFiles::shared(bench::benchFolderFiles(scale));
 }
 
 const FileSet& atLimits() {
