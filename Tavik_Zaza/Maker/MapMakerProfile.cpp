@@ -160,22 +160,28 @@ double MapMakerProfile::sprintLength(double lapLength) {
   return lapLength > 40000 ? 400 : 300;
 }
 
-std::vector<MapMakerProfile::Leg> MapMakerProfile::addSprints(const std::vector<Leg>& legs, const Lap& lap,
-                                                              Names& names) {
-  const double L = lap.length;
-  auto spans = ProfileFitter::sprintSpans(legs, lap.drawn, lap.step, sprintCount(L), sprintLength(L));
+std::vector<std::string> MapMakerProfile::sprintNames(const std::vector<ProfileFitter::Span>& spans, double lapLength,
+                                                      Names& names) {
   std::vector<std::string> named;
   for (std::size_t k = 0; k < spans.size(); ++k) {
     const auto& span = spans[k];
-    std::string fallback =
-        span.upper >= L - 1 ? "Finish Sprint" : std::string(ordinals[std::min<std::size_t>(k, 4)]) + " Sprint";
+    std::string fallback = span.upper >= lapLength - 1
+                               ? "Finish Sprint"
+                               : std::string(ordinals[std::min<std::size_t>(k, 4)]) + " Sprint";
     auto road = names.at((span.lower + span.upper) / 2);
     if (road && labeltext::length(*road) <= 41)
       named.push_back(names.unique(*road + " Sprint", fallback));
     else
       named.push_back(names.unique(fallback, "Sprint"));
   }
-  return ProfileFitter::insertSprints(legs, spans, named);
+  return named;
+}
+
+std::vector<MapMakerProfile::Leg> MapMakerProfile::addSprints(const std::vector<Leg>& legs, const Lap& lap,
+                                                              Names& names) {
+  const double L = lap.length;
+  auto spans = ProfileFitter::sprintSpans(legs, lap.drawn, lap.step, sprintCount(L), sprintLength(L));
+  return ProfileFitter::insertSprints(legs, spans, sprintNames(spans, L, names));
 }
 
 std::string MapMakerProfile::genericClimbName(double length, double grade) {

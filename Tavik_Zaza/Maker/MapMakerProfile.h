@@ -96,6 +96,8 @@ struct MapMakerProfile {
   static int sprintCount(double lapLength);
   static double sprintLength(double lapLength);
   static double shortestLeg(double lapLength);
+  static std::vector<std::string> sprintNames(const std::vector<ProfileFitter::Span>& spans, double lapLength,
+                                              Names& names);
   static std::vector<Leg> addSprints(const std::vector<Leg>& legs, const Lap& lap, Names& names);
   // Finds the climbs and names each climb's first leg.
   static std::vector<Climb> nameClimbs(std::vector<Leg>& legs, const Lap& lap,
