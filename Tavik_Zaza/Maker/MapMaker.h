@@ -43,9 +43,9 @@ struct MapMaker {
     HeightSource heights = HeightSource::terrain;
     bool nameRoads = true;
     std::set<std::string> layers;  // scenery layer ids; empty brings in none
-    JSONValue theme = JSONValue::object(
-        {{"music", JSONValue::string("driving")}, {"time", JSONValue::string("any")},
-         {"weather", JSONValue::string("any")}});
+    JSONValue theme = JSONValue::object({{"music", JSONValue::string("driving")},
+                                         {"time", JSONValue::string("any")},
+                                         {"weather", JSONValue::string("any")}});
     std::optional<std::filesystem::path> cache;  // "terrain" and the scenery's replies go under it
     std::optional<std::string> created;          // none: today
 
@@ -109,17 +109,18 @@ struct MapMaker {
                                          const std::vector<Point2>& path);
   static HeightGrid quantise(const std::vector<float>& samples, std::int64_t w, std::int64_t h, Point2 origin,
                              double cell, double offset, std::optional<double> floor);
-  static void easeOntoRoad(std::vector<float>& samples, std::int64_t w, std::int64_t h, Point2 origin, double cell,
-                           const std::vector<Point2>& road, const std::vector<double>& heights, double inner,
-                           double outer);
+  static void easeOntoRoad(std::vector<float>& samples, std::int64_t w, std::int64_t h, Point2 origin,
+                           double cell, const std::vector<Point2>& road, const std::vector<double>& heights,
+                           double inner, double outer);
   // Throws whatever the source throws, for any chunk.
   static std::vector<RoadWay> corridorRoads(const std::vector<Point2>& path, const GeoFrame& frame,
                                             MapMakerOSM& osm, const HttpCancel* cancel = nullptr);
-  static std::vector<Region> altitudeRegions(const std::vector<Point2>& road, const std::vector<double>& heights,
-                                             double step, double target, double lat, const std::string& flavour,
-                                             Box box);
-  static std::optional<MirrorAxes> mirrorAxes(const std::vector<Point2>& road, const std::vector<Point2>& ring,
-                                               std::size_t turn, std::size_t start, std::size_t count);
+  static std::vector<Region> altitudeRegions(const std::vector<Point2>& road,
+                                             const std::vector<double>& heights, double step, double target,
+                                             double lat, const std::string& flavour, Box box);
+  static std::optional<MirrorAxes> mirrorAxes(const std::vector<Point2>& road,
+                                              const std::vector<Point2>& ring, std::size_t turn,
+                                              std::size_t start, std::size_t count);
   // Each coordinate to the centimetre, halves away from zero.
   static Point2 tidy(Point2 p);
   // To `decimals` places, halves away from zero, never -0.

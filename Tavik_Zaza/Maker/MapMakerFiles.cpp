@@ -17,7 +17,8 @@ namespace tavik {
 namespace {
 
 constexpr const char* osmCredit = "Map data \u00A9 OpenStreetMap contributors (ODbL).";
-constexpr const char* terrainCredit = "Heights: Terrain Tiles (Mapzen, AWS Open Data; SRTM, GMTED2010, ETOPO1).";
+constexpr const char* terrainCredit =
+    "Heights: Terrain Tiles (Mapzen, AWS Open Data; SRTM, GMTED2010, ETOPO1).";
 constexpr std::size_t shortOSMCredit = 59;
 
 std::string counted(std::size_t n, const char* word) {
@@ -48,7 +49,8 @@ MapMakerFiles::Identity MapMakerFiles::identity(const MapMaker::Options& options
   out.title = MapMaker::title(options.name);
   out.id = options.id.value_or(MapMaker::slug(out.title));
   if (!MapText::isIdentifier(out.id))
-    throw MapMakerError("\u201C" + out.id + "\u201D can't be a map's id: 2\u201340 of a\u2013z, 0\u20139 and hyphens.");
+    throw MapMakerError("\u201C" + out.id +
+                        "\u201D can't be a map's id: 2\u201340 of a\u2013z, 0\u20139 and hyphens.");
   out.author = MapMaker::authorProblem(options.author) ? "Map Maker" : NameRules::tidy(options.author);
   return out;
 }
@@ -96,10 +98,10 @@ JSONValue MapMakerFiles::mapJSON(const Identity& identity, const MapMaker::Optio
 }
 
 JSONValue MapMakerFiles::worldJSON(const Made& made) {
-  JSONObject world{
-      {"box", JSONValue::object({{"origin", JSONValue::pt(made.box.origin)}, {"size", JSONValue::num(made.box.size)}})},
-      {"geo", JSONValue::object({{"origin", JSONValue::pt({made.geo.lat, made.geo.lon})}})},
-      {"tightestBend", JSONValue::num(made.tightestBend)}};
+  JSONObject world{{"box", JSONValue::object({{"origin", JSONValue::pt(made.box.origin)},
+                                              {"size", JSONValue::num(made.box.size)}})},
+                   {"geo", JSONValue::object({{"origin", JSONValue::pt({made.geo.lat, made.geo.lon})}})},
+                   {"tightestBend", JSONValue::num(made.tightestBend)}};
   if (made.oneRoadBothWays) world.set("oneRoadBothWays", JSONValue::boolean(true));
   JSONObject terrain;
   if (made.grid)
@@ -107,7 +109,8 @@ JSONValue MapMakerFiles::worldJSON(const Made& made) {
                                            {"cell", JSONValue::num(made.grid->cell)},
                                            {"low", JSONValue::num(made.grid->low)},
                                            {"high", JSONValue::num(made.grid->high)}}));
-  if (made.scenery && !made.scenery->lakes.empty()) terrain.set("lakes", JSONValue::array(made.scenery->lakes));
+  if (made.scenery && !made.scenery->lakes.empty())
+    terrain.set("lakes", JSONValue::array(made.scenery->lakes));
   if (made.scenery && !made.scenery->coasts.empty()) {
     JSONArray coasts;
     for (const auto& coast : made.scenery->coasts) coasts.push_back(tidyPoints(coast));
@@ -132,7 +135,8 @@ double MapMakerFiles::climbing(const std::vector<ProfileFitter::Leg>& legs) {
 }
 
 std::size_t MapMakerFiles::sprints(const std::vector<ProfileFitter::Leg>& legs) {
-  return static_cast<std::size_t>(std::count_if(legs.begin(), legs.end(), [](const auto& l) { return l.sprint; }));
+  return static_cast<std::size_t>(
+      std::count_if(legs.begin(), legs.end(), [](const auto& l) { return l.sprint; }));
 }
 
 bool MapMakerFiles::usesOSM(const Made& made) {
@@ -141,8 +145,9 @@ bool MapMakerFiles::usesOSM(const Made& made) {
 
 std::optional<std::string> MapMakerFiles::blurb(double lapLength, bool outAndBack, double climbing,
                                                 std::size_t climbs, std::size_t sprints) {
-  std::string text = "A " + makertext::fixed(lapLength / 1000, 1) + " km " + (outAndBack ? "out-and-back ride" : "loop") +
-                     " with " + makertext::fixed(climbing, 0) + " m of climbing";
+  std::string text = "A " + makertext::fixed(lapLength / 1000, 1) + " km " +
+                     (outAndBack ? "out-and-back ride" : "loop") + " with " + makertext::fixed(climbing, 0) +
+                     " m of climbing";
   std::vector<std::string> parts;
   if (climbs > 0) parts.push_back(counted(climbs, "timed climb"));
   if (sprints > 0) parts.push_back(counted(sprints, "sprint"));
@@ -152,7 +157,8 @@ std::optional<std::string> MapMakerFiles::blurb(double lapLength, bool outAndBac
   return text;
 }
 
-std::optional<std::string> MapMakerFiles::credits(bool osm, bool terrain, const std::optional<std::string>& scenery) {
+std::optional<std::string> MapMakerFiles::credits(bool osm, bool terrain,
+                                                  const std::optional<std::string>& scenery) {
   std::vector<std::string> lines;
   if (osm) lines.push_back(osmCredit);
   if (terrain) lines.push_back(terrainCredit);
@@ -173,14 +179,16 @@ std::optional<std::string> MapMakerFiles::credits(bool osm, bool terrain, const 
 
 std::string MapMakerFiles::roadGapNote(double gap, const std::string& where) {
   return "To keep every slope under 12%, the road stands up to " + makertext::fixed(gap, 0) +
-         " m off the real ground in places (" + where + "); the ground beside it banks up or down to meet it.";
+         " m off the real ground in places (" + where +
+         "); the ground beside it banks up or down to meet it.";
 }
 
 MapMaker::Result MapMakerFiles::finish(const Made& made) {
   MapMaker::Result result;
   if (made.scenery) result.files = made.scenery->files;
   if (made.grid)
-    result.files[HeightGrid::fileName] = HeightGrid::encodePNG(made.grid->width, made.grid->height, made.grid->samples);
+    result.files[HeightGrid::fileName] =
+        HeightGrid::encodePNG(made.grid->width, made.grid->height, made.grid->samples);
   const double L = made.lapLength;
   const double C = climbing(made.legs);
   const std::size_t sprintCount = sprints(made.legs);
@@ -192,10 +200,11 @@ MapMaker::Result MapMakerFiles::finish(const Made& made) {
   auto text = blurb(L, made.wayBackInForce == WayBack::sameWay, C, made.climbs, sprintCount);
   std::vector<JSONValue> legs;
   for (const auto& leg : made.legs) legs.push_back(legJSON(leg));
-  JSONValue route = routeJSON(made.identity, made.controlPoints, std::move(legs), made.startHeight,
-                              made.streets.size() <= mostStreets ? made.streets : std::vector<RoadNames::Street>{});
-  JSONValue map = mapJSON(made.identity, made.options, worldJSON(made), std::move(route), text.value_or(""), license,
-                          credit);
+  JSONValue route =
+      routeJSON(made.identity, made.controlPoints, std::move(legs), made.startHeight,
+                made.streets.size() <= mostStreets ? made.streets : std::vector<RoadNames::Street>{});
+  JSONValue map = mapJSON(made.identity, made.options, worldJSON(made), std::move(route), text.value_or(""),
+                          license, credit);
   result.files[MapWad::mapEntry] = pretty(map);
   result.files["theme.json"] = pretty(made.options.theme);
   if (made.card)
@@ -206,7 +215,8 @@ MapMaker::Result MapMakerFiles::finish(const Made& made) {
   if (!result.report.ok()) {
     std::string message = "The map didn't pass Tavik's check:";
     auto errors = result.report.errors();
-    for (std::size_t i = 0; i < std::min(errorsShown, errors.size()); ++i) message += "\n" + errors[i].description();
+    for (std::size_t i = 0; i < std::min(errorsShown, errors.size()); ++i)
+      message += "\n" + errors[i].description();
     throw MapMakerError(message);
   }
   result.notes = made.notes;

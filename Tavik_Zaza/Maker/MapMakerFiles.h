@@ -37,7 +37,7 @@ struct MapMakerFiles {
 
   // Everything the earlier stages hand to the end of the make.
   struct Made {
-    MapMaker::Options options;
+    MapMaker::Options options{""};
     Identity identity;
     MapMaker::Box box;
     GeoFrame::LatLon geo;
@@ -82,9 +82,10 @@ struct MapMakerFiles {
   static std::size_t sprints(const std::vector<ProfileFitter::Leg>& legs);
   static bool usesOSM(const Made& made);
   // Nothing when the text breaks the blurb rules.
-  static std::optional<std::string> blurb(double lapLength, bool outAndBack, double climbing, std::size_t climbs,
-                                          std::size_t sprints);
-  static std::optional<std::string> credits(bool osm, bool terrain, const std::optional<std::string>& scenery);
+  static std::optional<std::string> blurb(double lapLength, bool outAndBack, double climbing,
+                                          std::size_t climbs, std::size_t sprints);
+  static std::optional<std::string> credits(bool osm, bool terrain,
+                                            const std::optional<std::string>& scenery);
   static std::string roadGapNote(double gap, const std::string& where);
 
   // The made map's files, checked. Throws MapMakerError when the check finds errors.

@@ -84,8 +84,8 @@ std::vector<double> MapMaker::fillHeights(const std::vector<std::optional<double
   return out;
 }
 
-HeightGrid MapMaker::quantise(const std::vector<float>& samples, std::int64_t w, std::int64_t h, Point2 origin,
-                              double cell, double offset, std::optional<double> floor) {
+HeightGrid MapMaker::quantise(const std::vector<float>& samples, std::int64_t w, std::int64_t h,
+                              Point2 origin, double cell, double offset, std::optional<double> floor) {
   std::vector<double> v(samples.size());
   double lo = std::numeric_limits<double>::infinity(), hi = -lo;
   for (std::size_t k = 0; k < samples.size(); ++k) {
@@ -111,9 +111,9 @@ HeightGrid MapMaker::quantise(const std::vector<float>& samples, std::int64_t w,
   return grid;
 }
 
-void MapMaker::easeOntoRoad(std::vector<float>& samples, std::int64_t w, std::int64_t h, Point2 origin, double cell,
-                            const std::vector<Point2>& road, const std::vector<double>& heights, double inner,
-                            double outer) {
+void MapMaker::easeOntoRoad(std::vector<float>& samples, std::int64_t w, std::int64_t h, Point2 origin,
+                            double cell, const std::vector<Point2>& road, const std::vector<double>& heights,
+                            double inner, double outer) {
   if (road.size() < 2 || heights.size() != road.size()) return;
   SpatialIndex index(road, outer);
   Point2 lo = road[0], hi = road[0];

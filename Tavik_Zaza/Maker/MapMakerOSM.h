@@ -51,8 +51,8 @@ class MapMakerOSM {
 
   virtual ~MapMakerOSM() = default;
   // The road ways inside a box of degrees, their points in the frame's metres.
-  virtual std::vector<RoadWay> roads(double south, double west, double north, double east, const GeoFrame& frame,
-                                     const HttpCancel* cancel) = 0;
+  virtual std::vector<RoadWay> roads(double south, double west, double north, double east,
+                                     const GeoFrame& frame, const HttpCancel* cancel) = 0;
   virtual SceneryResult scenery(const SceneryRequest& request, const Progress& progress,
                                 const HttpCancel* cancel) = 0;
 };

@@ -43,7 +43,8 @@ std::optional<std::string> MapMakerProfile::Names::over(double from, double to) 
   if (roads_.empty() || !(to > from)) return std::nullopt;
   const double n = double(roads_.size());
   std::int64_t i0 = std::max<std::int64_t>(0, static_cast<std::int64_t>(from / length_ * n));
-  std::int64_t i1 = std::min<std::int64_t>(std::int64_t(roads_.size()) - 1, static_cast<std::int64_t>(to / length_ * n));
+  std::int64_t i1 =
+      std::min<std::int64_t>(std::int64_t(roads_.size()) - 1, static_cast<std::int64_t>(to / length_ * n));
   if (i1 < i0) return std::nullopt;
   std::map<std::string, int> counts;  // sorted, so the first of equals is the first in text order
   for (std::int64_t i = i0; i <= i1; ++i)
@@ -107,7 +108,8 @@ double MapMakerProfile::shortestLeg(double lapLength) {
   return lapLength < 8000 ? 30 : 50;
 }
 
-std::optional<MapMaker::MirrorAxes> MapMakerProfile::axesOf(const LoopPath& path, const std::vector<Point2>& drawn) {
+std::optional<MapMaker::MirrorAxes> MapMakerProfile::axesOf(const LoopPath& path,
+                                                            const std::vector<Point2>& drawn) {
   if (!path.turn || path.path.empty()) return std::nullopt;
   const std::size_t start = path.startIndex(), count = path.path.size();
   std::vector<Point2> ring(count);
@@ -123,7 +125,8 @@ MapMakerProfile::Fitted MapMakerProfile::fit(const std::vector<double>& raw, con
   const double tolerance = terrain ? 1.5 : 2.0;
   const double minLeg = shortestLeg(lap.length);
   Fitted out;
-  out.profile = ProfileFitter::limitSlopes(ProfileFitter::smooth(raw, sigma / lap.step, true), lap.step, maxGrade);
+  out.profile =
+      ProfileFitter::limitSlopes(ProfileFitter::smooth(raw, sigma / lap.step, true), lap.step, maxGrade);
   std::vector<double>& p = out.profile;
   const std::size_t n = p.size();
   if (axes) {
@@ -160,8 +163,8 @@ double MapMakerProfile::sprintLength(double lapLength) {
   return lapLength > 40000 ? 400 : 300;
 }
 
-std::vector<std::string> MapMakerProfile::sprintNames(const std::vector<ProfileFitter::Span>& spans, double lapLength,
-                                                      Names& names) {
+std::vector<std::string> MapMakerProfile::sprintNames(const std::vector<ProfileFitter::Span>& spans,
+                                                      double lapLength, Names& names) {
   std::vector<std::string> named;
   for (std::size_t k = 0; k < spans.size(); ++k) {
     const auto& span = spans[k];
@@ -191,9 +194,9 @@ std::string MapMakerProfile::genericClimbName(double length, double grade) {
   return "The Climb";
 }
 
-std::vector<MapMakerProfile::Climb> MapMakerProfile::nameClimbs(std::vector<Leg>& legs, const Lap& lap,
-                                                                const std::vector<GPXTrack::Waypoint>& waypoints,
-                                                                GeoFrame::LatLon origin, Names& names) {
+std::vector<MapMakerProfile::Climb> MapMakerProfile::nameClimbs(
+    std::vector<Leg>& legs, const Lap& lap, const std::vector<GPXTrack::Waypoint>& waypoints,
+    GeoFrame::LatLon origin, Names& names) {
   auto climbs = ProfileFitter::climbs(legs);
   const double cosLat = std::cos(origin.lat * M_PI / 180);
   std::vector<std::pair<Point2, std::string>> placed;

@@ -29,7 +29,7 @@ struct MapMakerProfile {
   using Climb = ProfileFitter::Climb;
 
   static constexpr std::array<const char*, 5> ordinals{"First", "Second", "Third", "Fourth", "Fifth"};
-  static constexpr std::array<const char*, 10> suffixes{"", " II", " III", " IV", " V",
+  static constexpr std::array<const char*, 10> suffixes{"",    " II",  " III",  " IV", " V",
                                                         " VI", " VII", " VIII", " IX", " X"};
   static constexpr double maxGrade = 11;
   static constexpr std::size_t maxLegs = 1800;
@@ -101,8 +101,8 @@ struct MapMakerProfile {
   static std::vector<Leg> addSprints(const std::vector<Leg>& legs, const Lap& lap, Names& names);
   // Finds the climbs and names each climb's first leg.
   static std::vector<Climb> nameClimbs(std::vector<Leg>& legs, const Lap& lap,
-                                       const std::vector<GPXTrack::Waypoint>& waypoints, GeoFrame::LatLon origin,
-                                       Names& names);
+                                       const std::vector<GPXTrack::Waypoint>& waypoints,
+                                       GeoFrame::LatLon origin, Names& names);
   static std::string genericClimbName(double length, double grade);
 
   // The ground handed to the scenery: the grid's where there is one, else

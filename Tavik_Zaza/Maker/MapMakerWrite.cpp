@@ -17,7 +17,8 @@ void MapMaker::write(const MapZip::Files& files, const fs::path& folder) {
   // builder must never land beside the folder or above it.
   for (const auto& [path, bytes] : files)
     if (auto problem = InsideFolder::pathProblem(path))
-      throw MapMakerError("The map's file \u201C" + path + "\u201D can't be written: its path " + *problem + ".");
+      throw MapMakerError("The map's file \u201C" + path + "\u201D can't be written: its path " + *problem +
+                          ".");
   std::error_code listing;
   for (fs::directory_iterator it(folder, listing), end; !listing && it != end; it.increment(listing)) {
     if (it->path().filename().string().starts_with(".")) continue;

@@ -48,14 +48,16 @@ TEST(MapMakerIdentity, TitlesCollapseSpacesOrRefuseInPlainWords) {
 TEST(MapMakerIdentity, FallsBackToMapMakerForAnUnusableAuthor) {
   MapMaker::Options o("Lac et Col");
   o.author = "  Ada   Lovelace ";
-  EXPECT_EQ(MapMakerFiles::identity(o), (MapMakerFiles::Identity{"Lac et Col", "lac-et-col", "Ada Lovelace"}));
+  EXPECT_EQ(MapMakerFiles::identity(o),
+            (MapMakerFiles::Identity{"Lac et Col", "lac-et-col", "Ada Lovelace"}));
   o.author = "x";
   EXPECT_EQ(MapMakerFiles::identity(o).author, "Map Maker");
   EXPECT_EQ(MapMaker::authorProblem("Ada"), std::nullopt);
   EXPECT_TRUE(MapMaker::authorProblem("http://x.io"));
   o.id = "Bad_ID";
   EXPECT_EQ(failure([&] { MapMakerFiles::identity(o); }),
-            "\u201C" "Bad_ID\u201D can't be a map's id: 2\u201340 of a\u2013z, 0\u20139 and hyphens.");
+            "\u201C"
+            "Bad_ID\u201D can't be a map's id: 2\u201340 of a\u2013z, 0\u20139 and hyphens.");
 }
 
 TEST(MapMakerIdentity, TodayIsTheUTCDate) {
@@ -66,8 +68,9 @@ TEST(MapMakerIdentity, TodayIsTheUTCDate) {
 }
 
 TEST(MapMakerFiles, WritesRegionsLegsAndRoutes) {
-  EXPECT_EQ(MapMaker::Region({"Hills", "village", {1.234, 5.678}, 1234.5, std::nullopt}).json().canonicalText(),
-            R"({"biome":"village","centre":[1.23,5.68],"name":"Hills","radius":1235})");
+  EXPECT_EQ(
+      MapMaker::Region({"Hills", "village", {1.234, 5.678}, 1234.5, std::nullopt}).json().canonicalText(),
+      R"({"biome":"village","centre":[1.23,5.68],"name":"Hills","radius":1235})");
   EXPECT_EQ(MapMakerFiles::legJSON({300, 0.5, std::string("Finish Sprint"), true}).canonicalText(),
             R"({"grade":0.5,"kind":"sprint","length":300,"name":"Finish Sprint"})");
 
@@ -76,7 +79,8 @@ TEST(MapMakerFiles, WritesRegionsLegsAndRoutes) {
     std::vector<RoadNames::Street> s(streets, RoadNames::Street{0.12345, "Rue"});
     return MapMakerFiles::routeJSON(id, {{1.234, 2}, {3, 4}}, {}, start, s);
   };
-  EXPECT_EQ(route(0, 0).canonicalText(), R"({"id":"lac-et-col","legs":[],"name":"Lac et Col","points":[[1.23,2],[3,4]]})");
+  EXPECT_EQ(route(0, 0).canonicalText(),
+            R"({"id":"lac-et-col","legs":[],"name":"Lac et Col","points":[[1.23,2],[3,4]]})");
   EXPECT_EQ(route(0.04, 0).asObject()->find("startHeight")->canonicalText(), "0");
   EXPECT_EQ(route(-0.04, 0).asObject()->find("startHeight")->canonicalText(), "0");
   EXPECT_EQ(route(12.36, 1).asObject()->find("startHeight")->canonicalText(), "12.4");
@@ -87,9 +91,11 @@ TEST(MapMakerFiles, WritesRegionsLegsAndRoutes) {
 
 TEST(MapMakerFiles, ComposesTheBlurb) {
   EXPECT_EQ(MapMakerFiles::blurb(23460, false, 512.4, 2, 1),
-            "A 23.5 km loop with 512 m of climbing, 2 timed climbs and 1 sprint. Made from a GPX track with Tavik Zaza.");
+            "A 23.5 km loop with 512 m of climbing, 2 timed climbs and 1 sprint. Made from a GPX track with "
+            "Tavik Zaza.");
   EXPECT_EQ(MapMakerFiles::blurb(6000, true, 80, 1, 0),
-            "A 6.0 km out-and-back ride with 80 m of climbing, 1 timed climb. Made from a GPX track with Tavik Zaza.");
+            "A 6.0 km out-and-back ride with 80 m of climbing, 1 timed climb. Made from a GPX track with "
+            "Tavik Zaza.");
   EXPECT_EQ(MapMakerFiles::blurb(6000, false, 80, 0, 0),
             "A 6.0 km loop with 80 m of climbing. Made from a GPX track with Tavik Zaza.");
 }
@@ -99,18 +105,21 @@ TEST(MapMakerFiles, BuildsCreditsAndDropsTheLastLineWhenTooLong) {
   const std::string terrain = "Heights: Terrain Tiles (Mapzen, AWS Open Data; SRTM, GMTED2010, ETOPO1).";
   EXPECT_EQ(MapMakerFiles::credits(false, false, std::nullopt), std::nullopt);
   EXPECT_EQ(MapMakerFiles::credits(false, true, std::nullopt), terrain);
-  EXPECT_EQ(MapMakerFiles::credits(true, true, std::string("Data from OpenStreetMap contributors")), osm + " " + terrain);
+  EXPECT_EQ(MapMakerFiles::credits(true, true, std::string("Data from OpenStreetMap contributors")),
+            osm + " " + terrain);
   EXPECT_EQ(MapMakerFiles::credits(true, false, std::string("Water from the county survey")),
             osm + " Water from the county survey");
   std::string long_ = "Buildings from the national survey of " + std::string(80, 'a');
   EXPECT_EQ(MapMakerFiles::credits(true, true, long_), osm + " " + terrain);
-  EXPECT_EQ(MapMakerFiles::credits(false, false, long_ + long_), long_ + long_);  // a single line always stays
+  EXPECT_EQ(MapMakerFiles::credits(false, false, long_ + long_),
+            long_ + long_);  // a single line always stays
 }
 
 TEST(MapMakerFiles, NotesHowFarTheRoadStandsOffTheGround) {
-  EXPECT_EQ(MapMakerFiles::roadGapNote(41.6, "2.3 km along the lap"),
-            "To keep every slope under 12%, the road stands up to 42 m off the real ground in places (2.3 km along "
-            "the lap); the ground beside it banks up or down to meet it.");
+  EXPECT_EQ(
+      MapMakerFiles::roadGapNote(41.6, "2.3 km along the lap"),
+      "To keep every slope under 12%, the road stands up to 42 m off the real ground in places (2.3 km along "
+      "the lap); the ground beside it banks up or down to meet it.");
 }
 
 class MakerWrite : public ::testing::Test {
@@ -136,13 +145,17 @@ TEST_F(MakerWrite, WritesIntoANewOrEmptyFolder) {
   EXPECT_TRUE(fs::exists(root / "hidden/map.json"));
 
   std::string taken = failure([&] { MapMaker::write(files, root / "a/new"); });
-  EXPECT_EQ(taken, (root / "a/new").string() + " already has files in it: choose an empty folder or a new name.");
+  EXPECT_EQ(taken,
+            (root / "a/new").string() + " already has files in it: choose an empty folder or a new name.");
 }
 
 TEST_F(MakerWrite, RefusesPathsThatLeaveTheFolder) {
-  for (const std::string& bad : std::vector<std::string>{"../escape.json", "/etc/x", "models//a.obj", "./map.json", "a\\b", std::string("a\0b", 3),
-                          "", "models/.."}) {
-    std::string message = failure([&] { MapMaker::write({{bad, toBytes("x")}, {"map.json", toBytes("{}")}}, root / "m"); });
+  for (const std::string& bad :
+       std::vector<std::string>{"../escape.json", "/etc/x", "models//a.obj", "./map.json", "a\\b",
+                                std::string("a\0b", 3), "", "models/.."}) {
+    std::string message = failure([&] {
+      MapMaker::write({{bad, toBytes("x")}, {"map.json", toBytes("{}")}}, root / "m");
+    });
     EXPECT_NE(message, "(none)") << bad;
     EXPECT_FALSE(fs::exists(root / "m")) << bad;
   }

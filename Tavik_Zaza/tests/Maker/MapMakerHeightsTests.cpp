@@ -39,7 +39,8 @@ TEST(MapMakerHeights, FillsGapsAlongTheRing) {
   auto filled = MapMaker::fillHeights({std::nullopt, 10.0, std::nullopt, 20.0}, square(100));
   EXPECT_EQ(filled, (std::vector<double>{15, 10, 15, 20}));
   EXPECT_EQ(MapMaker::fillHeights({std::nullopt, std::nullopt}, square(100)), (std::vector<double>{0, 0}));
-  EXPECT_EQ(MapMaker::fillHeights({std::nullopt, 7.0, std::nullopt}, square(100)), (std::vector<double>{7, 7, 7}));
+  EXPECT_EQ(MapMaker::fillHeights({std::nullopt, 7.0, std::nullopt}, square(100)),
+            (std::vector<double>{7, 7, 7}));
   EXPECT_TRUE(MapMaker::fillHeights({}, {}).empty());
   // Points on one spot: the previous known height, no division by zero.
   EXPECT_EQ(MapMaker::fillHeights({3.0, std::nullopt, 9.0}, {{0, 0}, {0, 0}, {0, 0}}),
@@ -57,7 +58,8 @@ TEST(MapMakerHeights, QuantisesIntoAtLeastTwoMetres) {
   HeightGrid floored = MapMaker::quantise({-5.0f, 0.1f, 2.0f, 10.0f}, 2, 2, {}, 10, 0, 0.3);
   EXPECT_EQ(floored.low, std::floor(0.3 - 1));
   EXPECT_EQ(floored.samples[0], floored.samples[1]);
-  EXPECT_EQ(floored.samples[3], std::uint16_t(std::round((10 - floored.low) / (floored.high - floored.low) * 65535)));
+  EXPECT_EQ(floored.samples[3],
+            std::uint16_t(std::round((10 - floored.low) / (floored.high - floored.low) * 65535)));
 
   HeightGrid lifted = MapMaker::quantise({-3.0f, 5.0f}, 2, 1, {}, 10, 4, std::nullopt);
   EXPECT_EQ(lifted.low, 0);
@@ -97,8 +99,8 @@ TEST(MapMakerHeights, NearestHeightWidensItsSearch) {
   EXPECT_EQ(nearest.heights.size(), 21u);  // one sample every 50 m of the 1 km road
   EXPECT_EQ(nearest({12, 3}), 0);
   EXPECT_EQ(nearest({520, 10}), 50);
-  EXPECT_EQ(nearest({1000, 600}), 100);   // found in the 1000 m search
-  EXPECT_EQ(nearest({-5000, 10}), 0);     // found by the full scan
+  EXPECT_EQ(nearest({1000, 600}), 100);  // found in the 1000 m search
+  EXPECT_EQ(nearest({-5000, 10}), 0);    // found by the full scan
   EXPECT_EQ(nearest({9000, 10}), 100);
 }
 
@@ -106,7 +108,8 @@ TEST(MapMakerHeights, RegionsByAltitude) {
   std::vector<Point2> road;
   for (int i = 0; i < 100; ++i) road.push_back({i * 100.0, 0});
   MapMaker::Box box{{-100, -5000}, 10000};
-  auto mountains = MapMaker::altitudeRegions(road, std::vector<double>(100, 1800), 100, 10000, 46, "temperate", box);
+  auto mountains =
+      MapMaker::altitudeRegions(road, std::vector<double>(100, 1800), 100, 10000, 46, "temperate", box);
   ASSERT_EQ(mountains.size(), 1u);
   EXPECT_EQ(mountains[0], (MapMaker::Region{"Mountains", "alpine", {4900, 0}, 7500, "alpine"}));
 
@@ -117,9 +120,11 @@ TEST(MapMakerHeights, RegionsByAltitude) {
   EXPECT_EQ(split[0], (MapMaker::Region{"Countryside", "village", {0, 0}, 1350, "temperate"}));
   EXPECT_EQ(split[6].name, "Mountains");
 
-  auto north = MapMaker::altitudeRegions(road, std::vector<double>(100, 600), 100, 10000, -60, "temperate", box);
+  auto north =
+      MapMaker::altitudeRegions(road, std::vector<double>(100, 600), 100, 10000, -60, "temperate", box);
   EXPECT_EQ(north[0].biome, "alpine");
-  auto snow = MapMaker::altitudeRegions(road, std::vector<double>(100, 2000), 100, 10000, 55, "temperate", box);
+  auto snow =
+      MapMaker::altitudeRegions(road, std::vector<double>(100, 2000), 100, 10000, 55, "temperate", box);
   EXPECT_EQ(snow[0].name, "Snowfields");
   auto none = MapMaker::altitudeRegions(road, std::vector<double>(100, 0), 100, 0, 40, "mediterranean", box);
   EXPECT_EQ(none[0], (MapMaker::Region{"Countryside", "village", {4900, 0}, 7500, "mediterranean"}));
@@ -153,7 +158,8 @@ TEST(MapMakerHeights, TidiesToTheCentimetre) {
 struct FakeOSM : MapMakerOSM {
   std::vector<std::array<double, 4>> boxes;
   bool fail = false;
-  std::vector<RoadWay> roads(double s, double w, double n, double e, const GeoFrame&, const HttpCancel*) override {
+  std::vector<RoadWay> roads(double s, double w, double n, double e, const GeoFrame&,
+                             const HttpCancel*) override {
     boxes.push_back({s, w, n, e});
     if (fail && boxes.size() == 2) throw std::runtime_error("no connection");
     RoadWay shared, own;

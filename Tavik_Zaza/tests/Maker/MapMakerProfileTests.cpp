@@ -16,7 +16,7 @@ TEST(MapMakerProfile, SprintsAndShortestLegsByLapLength) {
     double lap;
     int count;
     double length;
-  } cases[] = {{3000, 1, 200}, {6000, 1, 300}, {12000, 2, 300}, {36000, 4, 300},
+  } cases[] = {{3000, 1, 200},  {6000, 1, 300},  {12000, 2, 300}, {36000, 4, 300},
                {40000, 4, 300}, {41000, 4, 400}, {300000, 4, 400}};
   for (const auto& c : cases) {
     EXPECT_EQ(MapMakerProfile::sprintCount(c.lap), c.count) << c.lap;
@@ -47,8 +47,11 @@ TEST(MapMakerProfile, NamesClimbsGenericallyWhenNothingElseFits) {
     double length;
     double grade;
     std::string name;
-  } cases[] = {{2000, 7, "The Wall"},      {900, 9, "The Wall"},   {900, 5, "The Ramp"},
-               {2000, 6.9, "The Climb"},   {4500, 8, "The Long Climb"}};
+  } cases[] = {{2000, 7, "The Wall"},
+               {900, 9, "The Wall"},
+               {900, 5, "The Ramp"},
+               {2000, 6.9, "The Climb"},
+               {4500, 8, "The Long Climb"}};
   for (const auto& c : cases) EXPECT_EQ(MapMakerProfile::genericClimbName(c.length, c.grade), c.name);
 
   Names names({}, 10000);
@@ -87,7 +90,8 @@ TEST(MapMakerProfile, NamesAClimbAfterAWaypointNearItsTop) {
   std::vector<Leg> legs{{1000, 0, {}, false}, {1500, 6, {}, false}, {3500, -90.0 / 35, {}, false}};
   GeoFrame::LatLon origin{45, 7};
   auto waypointAt = [&](double x, std::string name) {
-    return GPXTrack::Waypoint{origin.lat, origin.lon + x / (std::cos(45 * M_PI / 180) * 111320), std::move(name)};
+    return GPXTrack::Waypoint{origin.lat, origin.lon + x / (std::cos(45 * M_PI / 180) * 111320),
+                              std::move(name)};
   };
   struct Case {
     std::vector<GPXTrack::Waypoint> waypoints;
@@ -142,9 +146,11 @@ TEST(MapMakerProfile, MirrorsAnOutAndBackAboutItsTurn) {
   // 4 km out rising 80 m and back: axis at drawn point 0, turn at 200.
   auto lap = straightLap(4000);
   std::vector<double> raw(400);
-  for (int i = 0; i < 400; ++i) raw[std::size_t(i)] = 10 + 80 * (1 - std::fabs(i - 200) / 200.0) + (i % 7) * 0.3;
+  for (int i = 0; i < 400; ++i)
+    raw[std::size_t(i)] = 10 + 80 * (1 - std::fabs(i - 200) / 200.0) + (i % 7) * 0.3;
   auto fitted = MapMakerProfile::fit(raw, lap, MapMaker::HeightSource::gpx, MapMaker::MirrorAxes{200, 0});
-  for (int i = 1; i < 200; ++i) EXPECT_DOUBLE_EQ(fitted.profile[std::size_t(i)], fitted.profile[std::size_t(400 - i)]);
+  for (int i = 1; i < 200; ++i)
+    EXPECT_DOUBLE_EQ(fitted.profile[std::size_t(i)], fitted.profile[std::size_t(400 - i)]);
   EXPECT_NEAR(ProfileFitter::totalLength(fitted.legs), 4000, 1e-6);
   EXPECT_DOUBLE_EQ(fitted.startHeight, fitted.profile[0]);
   double up = 0, down = 0;
