@@ -98,8 +98,15 @@ class PlanState : public std::enable_shared_from_this<PlanState> {
   // The selection and the active route, whose changes keep the rest in step.
   const Observable<std::optional<PlanSelection>>& selection() const { return selection_; }
   void select(std::optional<PlanSelection> selection);
+  [[nodiscard]] Subscription observeSelection(
+      std::function<void(const std::optional<PlanSelection>&)> observer) {
+    return selection_.observe(std::move(observer));
+  }
   const Observable<std::int64_t>& active() const { return active_; }
   void setActive(std::int64_t index);
+  [[nodiscard]] Subscription observeActive(std::function<void(const std::int64_t&)> observer) {
+    return active_.observe(std::move(observer));
+  }
 
   // Reading and writing.
   void reload(bool force);

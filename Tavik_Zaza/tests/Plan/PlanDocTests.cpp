@@ -61,8 +61,9 @@ TEST(PlanDoc, ReadsTheWorldWithItsDefaults) {
   EXPECT_EQ(d.roadBounds[2], (PlanDoc::Rect{3, 3, 0, 0}));
   ASSERT_EQ(d.landmarks.size(), 1u);
   EXPECT_EQ(d.landmarks[0], (PlanDoc::Landmark{"mill", {1, 2}}));
-  EXPECT_EQ(mapDoc(R"({"world":{"terrain":{"base":{"origin":[0,0],"cell":10,"low":0,"high":9}}}})").heightGrid,
-            (MapFile::TerrainBase{{0, 0}, 10, 0, 9}));
+  EXPECT_EQ(
+      mapDoc(R"({"world":{"terrain":{"base":{"origin":[0,0],"cell":10,"low":0,"high":9}}}})").heightGrid,
+      (MapFile::TerrainBase{{0, 0}, 10, 0, 9}));
 }
 
 TEST(PlanDoc, ReadsRoutesAndFindsThemById) {
@@ -96,10 +97,15 @@ TEST(PlanDoc, ReadsPlacementsOnePerElement) {
             Placement::Place(Placement::Along{"main", 0, 1, std::nullopt, "right", 7, true}));
   EXPECT_EQ(placement(R"({"scatter":{"centre":[1,1],"count":3.9}})").place,
             Placement::Place(Placement::Scatter{{1, 1}, 100, 3}));
-  EXPECT_EQ(std::get<Placement::Scatter>(placement(R"({"scatter":{"centre":[1,1],"count":-2.5}})").place).count, -2);
-  EXPECT_EQ(std::get<Placement::Scatter>(placement(R"({"scatter":{"centre":[1,1],"count":1e300}})").place).count, 0);
+  EXPECT_EQ(
+      std::get<Placement::Scatter>(placement(R"({"scatter":{"centre":[1,1],"count":-2.5}})").place).count,
+      -2);
+  EXPECT_EQ(
+      std::get<Placement::Scatter>(placement(R"({"scatter":{"centre":[1,1],"count":1e300}})").place).count,
+      0);
   EXPECT_EQ(placement(R"({"scatter":{"centre":"x"}})").place, Placement::Place(Placement::Unreadable{}));
-  EXPECT_EQ(placement(R"({"scene":"base:pine","model":3})").thing, Placement::Thing(Placement::Scene{"base:pine"}));
+  EXPECT_EQ(placement(R"({"scene":"base:pine","model":3})").thing,
+            Placement::Thing(Placement::Scene{"base:pine"}));
   Placement bare = placement("7");
   EXPECT_EQ(bare.thing, Placement::Thing(Placement::Billboard{}));
   EXPECT_EQ(bare.kind, Placement::Kind::plain);
@@ -126,7 +132,8 @@ TEST(PlanDoc, ReadsPlacementsOnePerElement) {
 }
 
 TEST(PlanDoc, ReadsZonesWithTheirColourAndChanges) {
-  auto z = PlanDoc::zone(json(R"({"route":"main","fog":{"color":"grey"},"sky":{"horizon":"#102030"},"from":0.8,"to":0.2,"indoors":false})"));
+  auto z = PlanDoc::zone(json(
+      R"({"route":"main","fog":{"color":"grey"},"sky":{"horizon":"#102030"},"from":0.8,"to":0.2,"indoors":false})"));
   ASSERT_TRUE(z);
   EXPECT_EQ(z->colour, 0x102030u);
   EXPECT_EQ(z->changes, (std::vector<std::string>{"sky", "fog"}));
@@ -136,7 +143,8 @@ TEST(PlanDoc, ReadsZonesWithTheirColourAndChanges) {
   EXPECT_FALSE(z->gate);
   EXPECT_EQ(z->blend, 40);
   EXPECT_FALSE(PlanDoc::zone(json(R"({"from":0})")));
-  PlanDoc d = PlanDoc::read(std::nullopt, std::nullopt, json(R"({"zones":[{"x":1},{"route":"a"}]})"), std::nullopt);
+  PlanDoc d =
+      PlanDoc::read(std::nullopt, std::nullopt, json(R"({"zones":[{"x":1},{"route":"a"}]})"), std::nullopt);
   EXPECT_EQ(d.zones.size(), 1u);
 }
 
