@@ -145,6 +145,61 @@ class PlanState : public std::enable_shared_from_this<PlanState> {
   static JSONValue legsJSON(const std::vector<PlanLeg>& legs, const std::optional<JSONValue>& old);
   std::optional<double> mainRise(std::int64_t fork) const;
 
+  // Drags: previews change the drawn document only; the commit writes once.
+  enum class StretchEnd { from, to };
+  void previewRoutePoint(std::int64_t route, std::int64_t point, Point2 to);
+  void previewForkPoint(std::int64_t route, std::int64_t fork, std::int64_t point, Point2 to);
+  void previewMove(const PlanSelection& selection, Point2 to, const PlanDoc& from);
+  void previewYaw(std::int64_t placement, double heading);
+  void previewStretch(const PlanSelection& selection, StretchEnd end, double to);
+  void commitRoutePoints(std::int64_t route, const std::string& action);
+  void commitForkPoints(std::int64_t route, std::int64_t fork, const std::string& action);
+  void commitMove(const PlanSelection& selection);
+  void commitYaw(std::int64_t placement);
+  void commitStretch(const PlanSelection& selection);
+  void setField(const PlanSelection& selection, const PlanPath& below, const std::optional<JSONValue>& value,
+                const std::string& action);
+  void insertRoutePoint(std::int64_t route, std::int64_t after, Point2 at);
+  void insertForkPoint(std::int64_t route, std::int64_t fork, std::int64_t after, Point2 at);
+  void insertPolygonPoint(const PlanSelection& selection, std::int64_t after, Point2 at);
+  // "Oak" for the model oak, "Scene fair" for the scene fair, "Billboard".
+  static std::string title(const PlanDoc::Placement& placement);
+  // A heading in [0, 360) to the tenth of a degree; 359.96 is written as 360.
+  static double writtenYaw(double heading);
+  static double fraction(double value);
+
+  // Adding things.
+  struct OnRoute {
+    std::int64_t route = 0;
+    double u = 0;
+    friend bool operator==(const OnRoute&, const OnRoute&) = default;
+  };
+  void addRegion(Point2 p);
+  void addHill(Point2 p);
+  void addLake(Point2 p);
+  void addVillage(Point2 p);
+  void addRoute(Point2 p);
+  void addZone(std::int64_t route, double u);
+  void addPlacement(const std::string& ref, bool scene, PlanAdd::How how, Point2 p);
+  std::optional<OnRoute> nearestRoute(Point2 p, double within) const;
+  static std::string referenceTitle(const std::string& ref);
+  // Where new scattered placements get their seeds; the system's random source by default.
+  std::function<std::int64_t()> seeds;
+
+  // Deleting, duplicating, renaming and reversing.
+  void remove(const PlanSelection& selection);
+  void deleteRoutePoint(std::int64_t route, std::int64_t point);
+  void deleteForkPoint(std::int64_t route, std::int64_t fork, std::int64_t point);
+  void duplicatePlacement(std::int64_t placement);
+  void duplicateRoute(std::int64_t route);
+  void deleteRoute(std::int64_t route);
+  void renameRoute(std::int64_t route, const std::string& id);
+  void reverseRoute(std::int64_t route);
+
+  // The status line about a hovered thing.
+  std::optional<std::string> describe(const PlanSelection& selection) const;
+  static std::string biomeTitle(const std::string& biome);
+
  private:
   Observable<std::optional<PlanSelection>> selection_;
   Observable<std::int64_t> active_;
