@@ -122,6 +122,28 @@ void PlanState::adopt(Read r) {
     shown.erase(PlanLayer::scenery);
     layers.set(std::move(shown));
   }
+  if (!studio.expired()) adoptStudio();
+}
+
+void PlanState::adoptStudio() {
+  auto link = studio.lock();
+  if (!link) return;
+  std::optional<std::size_t> shared = doc->routeIndex(*link->routeID);
+  if (shared) setActive(static_cast<std::int64_t>(*shared));
+  if (!shared)
+    if (const auto* route = activeRoute()) link->routeID.set(route->id);
+  if (auto i = *link->selectedPlacement;
+      i && *i >= 0 && *i < static_cast<std::int64_t>(doc->placements.size()))
+    select(PlanSelection::placement(*i));
+  if (auto focus = *link->focus) {
+    show(*focus);
+    link->focus.set(std::nullopt);
+  }
+  if (auto model = *link->modelToPlace) {
+    PlanAdd add = PlanAdd::thing(*model, false, PlanAdd::How::at);
+    note.set(add.prompt() + " Esc to stop.");
+    tool.set(std::move(add));
+  }
 }
 
 bool PlanState::editable() const {
@@ -169,6 +191,12 @@ void PlanState::selectionChanged() {
   const auto& s = *selection_;
   if (s)
     if (auto r = s->routeIndex(); r && *r != *active_) setActive(*r);
+  if (auto link = studio.lock()) {
+    if (s && s->kind == PlanSelection::Kind::placement)
+      link->selectedPlacement.set(s->a);
+    else
+      link->selectedPlacement.set(std::nullopt);
+  }
   if (s && (s->kind == PlanSelection::Kind::fork || s->kind == PlanSelection::Kind::forkPoint))
     profileFork.set(s->b);
 }
@@ -176,6 +204,8 @@ void PlanState::selectionChanged() {
 void PlanState::activeChanged() {
   selectedLeg.set(std::nullopt);
   profileFork.set(std::nullopt);
+  if (auto link = studio.lock())
+    if (const auto* route = activeRoute()) link->routeID.set(route->id);
 }
 
 void PlanState::fixSelection() {

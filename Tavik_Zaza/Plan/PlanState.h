@@ -55,6 +55,16 @@ class PlanState : public std::enable_shared_from_this<PlanState> {
     std::optional<double> lap;
     std::optional<double> heading;
     std::optional<std::string> path;
+    friend bool operator==(const Focus&, const Focus&) = default;
+  };
+  // What the plan shares with the studio's other workspaces: the route and
+  // placement they hand each other, a place to show and a model to place.
+  // The studio owns it; the plan holds it weakly.
+  struct StudioLink {
+    Observable<std::optional<std::string>> routeID;
+    Observable<std::optional<std::int64_t>> selectedPlacement;
+    Observable<std::optional<Focus>> focus;
+    Observable<std::optional<std::string>> modelToPlace;
   };
   // What a read of the watched files gives.
   struct Read {
@@ -94,6 +104,7 @@ class PlanState : public std::enable_shared_from_this<PlanState> {
   Observable<std::int64_t> fitSerial;
   Observable<std::optional<Zoom>> zoomRequest;
   std::optional<Camera> savedCamera;
+  std::weak_ptr<StudioLink> studio;
 
   // The selection and the active route, whose changes keep the rest in step.
   const Observable<std::optional<PlanSelection>>& selection() const { return selection_; }
@@ -107,6 +118,9 @@ class PlanState : public std::enable_shared_from_this<PlanState> {
   [[nodiscard]] Subscription observeActive(std::function<void(const std::int64_t&)> observer) {
     return active_.observe(std::move(observer));
   }
+
+  // Takes over the studio's route, selected placement, focus and model to place.
+  void adoptStudio();
 
   // Reading and writing.
   void reload(bool force);

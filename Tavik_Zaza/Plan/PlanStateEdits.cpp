@@ -437,6 +437,7 @@ void PlanState::renameRoute(std::int64_t r, const std::string& id) {
       files["theme.json"] = t;
     }
   write(files, "Rename Route");
+  if (auto link = studio.lock()) link->routeID.set(id);
 }
 
 void PlanState::reverseRoute(std::int64_t r) {

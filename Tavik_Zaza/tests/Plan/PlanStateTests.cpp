@@ -261,3 +261,39 @@ TEST_F(PlanStateTest, MeasuresTheMainRouteAcrossAFork) {
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+TEST_F(PlanStateTest, FollowsAndTellsTheStudio) {
+  std::string map = std::string(twoRoutes);
+  auto p = mapProject(map, {{"props.json", share(R"({"props":[{"model":"base:oak","at":[1,2]}]})")}});
+  auto state = PlanState::of(p);
+  auto link = std::make_shared<PlanState::StudioLink>();
+  state->studio = link;
+  link->routeID.set("elsewhere");
+  state->adoptStudio();
+  EXPECT_EQ(*link->routeID, "main");  // a route the map lacks becomes the active one
+
+  link->routeID.set("other");
+  link->selectedPlacement.set(0);
+  link->modelToPlace.set("base:fir");
+  link->focus.set(PlanState::Focus{Point2{9, 9}, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+  state->adoptStudio();
+  EXPECT_EQ(*state->active(), 1);
+  EXPECT_EQ(*state->selection(), PlanSelection::placement(0));
+  EXPECT_EQ((*state->lookAt)->point, (Point2{9, 9}));
+  EXPECT_EQ(*link->focus, std::nullopt);
+  EXPECT_EQ(*state->tool, PlanAdd::thing("base:fir", false, PlanAdd::How::at));
+  EXPECT_EQ(*state->note, "Click on the map to place base:fir. Esc to stop.");
+  EXPECT_EQ(*link->modelToPlace, "base:fir");
+
+  state->select(PlanSelection::routePoint(0, 1));
+  EXPECT_EQ(*link->routeID, "main");
+  EXPECT_EQ(*link->selectedPlacement, std::nullopt);
+  state->renameRoute(0, "loop");
+  EXPECT_EQ(*link->routeID, "loop");
+}
+
+}  // namespace
+}  // namespace tavik
