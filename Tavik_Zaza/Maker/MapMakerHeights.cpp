@@ -115,6 +115,7 @@ void MapMaker::easeOntoRoad(std::vector<float>& samples, std::int64_t w, std::in
                             double cell, const std::vector<Point2>& road, const std::vector<double>& heights,
                             double inner, double outer) {
   if (road.size() < 2 || heights.size() != road.size()) return;
+  if (w <= 0 || h <= 0 || static_cast<std::int64_t>(samples.size()) < w * h) return;
   SpatialIndex index(road, outer);
   Point2 lo = road[0], hi = road[0];
   for (Point2 p : road) {
@@ -128,7 +129,6 @@ void MapMaker::easeOntoRoad(std::vector<float>& samples, std::int64_t w, std::in
   const std::int64_t c1 = clampIndex(std::ceil((hi.x + outer - origin.x) / cell), w - 1);
   const std::int64_t r0 = clampIndex(std::floor((lo.y - outer - origin.y) / cell), h - 1);
   const std::int64_t r1 = clampIndex(std::ceil((hi.y + outer - origin.y) / cell), h - 1);
-  if (w <= 0 || h <= 0 || static_cast<std::int64_t>(samples.size()) < w * h) return;
   for (std::int64_t r = r0; r <= r1; ++r) {
     for (std::int64_t c = c0; c <= c1; ++c) {
       Point2 p = origin + Point2{double(c), double(r)} * cell;
