@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -210,7 +212,8 @@ TEST(GPXTrack, ReadsRealWorldShapedFiles) {
 }
 
 TEST(GPXTrack, ChecksAFileSizeBeforeReading) {
-  auto file = std::filesystem::temp_directory_path() / "tavik-gpx-size-test.gpx";
+  auto file =
+      std::filesystem::temp_directory_path() / ("tavik-gpx-size-" + std::to_string(::getpid()) + ".gpx");
   {
     std::ofstream out(file, std::ios::binary);
     out.seekp(GPXTrack::mostBytes);
