@@ -13,7 +13,7 @@ Row {
         delegate: Button {
             required property var modelData
             objectName: "ModePicker." + modelData.raw
-            text: modelData.title
+            text: modelData.title.replace("&", "&&")  // a single & would mark a shortcut letter
             checkable: true
             checked: studio.mode === modelData.raw
             ButtonGroup.group: group

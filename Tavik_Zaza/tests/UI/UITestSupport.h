@@ -54,6 +54,7 @@ struct UITest : ::testing::Test {
   std::vector<std::string> lostSaves;
 
   fs::path mapsRoot() { return root / "Tavik Zaza"; }
+  const fs::path& rootFolder() const { return root; }
 
   void SetUp() override {
     char pattern[] = "/tmp/tavik-ui-XXXXXX";
