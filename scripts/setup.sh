@@ -32,6 +32,7 @@ PACKAGES=(
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window
+  qml6-module-qtquick-dialogs       # the studio's open and export panels
   fontconfig fonts-dejavu-core       # fonts for Qt's text
   libcurl4-openssl-dev              # web requests (HttpClient)
   libcpp-httplib-dev                # tests only: the loopback web server that web clients are tested against

@@ -11,7 +11,17 @@
 namespace tavik {
 
 struct EntryMenu {
-  enum class Action { open, rename, duplicate, editCopy, divider, reveal, exportMap, moveToTrash, removeFromList };
+  enum class Action {
+    open,
+    rename,
+    duplicate,
+    editCopy,
+    divider,
+    reveal,
+    exportMap,
+    moveToTrash,
+    removeFromList
+  };
   struct Item {
     Action action;
     std::string title;  // empty for a divider

@@ -19,7 +19,8 @@ LibrarySidebarList::Row row(const Studio& studio, const Library::Entry& entry) {
                               LibrarySidebarList::showsUnsavedDot(studio, entry)};
   if (entry.kind == Kind::mine) {
     const auto& mine = *studio.library.mine;
-    auto sharing = std::count_if(mine.begin(), mine.end(), [&](const auto& e) { return e.name == entry.name; });
+    auto sharing =
+        std::count_if(mine.begin(), mine.end(), [&](const auto& e) { return e.name == entry.name; });
     if (sharing > 1) out.secondLine = std::filesystem::path(entry.location).filename().string();
   }
   return out;

@@ -8,7 +8,9 @@
 
 namespace tavik {
 
-void MapExportDocument::write(const std::filesystem::path& file) const { AtomicFile::write(file, data); }
+void MapExportDocument::write(const std::filesystem::path& file) const {
+  AtomicFile::write(file, data);
+}
 
 MapExportDocument MapExportDocument::read(const std::filesystem::path& file) {
   MapExportDocument document;

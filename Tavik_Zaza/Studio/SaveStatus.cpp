@@ -38,7 +38,9 @@ std::string SaveStatus::icon(const MapProject::SaveState& state) {
   return {};
 }
 
-std::string SaveStatus::text(const MapProject& project) { return text(*project.saveState, *project.source); }
+std::string SaveStatus::text(const MapProject& project) {
+  return text(*project.saveState, *project.source);
+}
 
 std::string SaveStatus::text(const MapProject::SaveState& state, const MapProject::Source& source) {
   using Source = MapProject::Source::Kind;
@@ -51,13 +53,15 @@ std::string SaveStatus::text(const MapProject::SaveState& state, const MapProjec
       return "Read-only.";
     case Kind::saved:
       return "Every change is saved, in " +
-             (source.isFolder() ? Library::displayPath(source.url.string()) : std::string("its folder")) + ".";
+             (source.isFolder() ? Library::displayPath(source.url.string()) : std::string("its folder")) +
+             ".";
     case Kind::edited:
       return "Changed: it saves itself in a moment.";
     case Kind::saving:
       return "Saving\u2026";
     case Kind::failed:
-      return "Not saved: " + state.failure + ". It's tried again with your next change, or File \u203A Save (Ctrl+S).";
+      return "Not saved: " + state.failure +
+             ". It's tried again with your next change, or File \u203A Save (Ctrl+S).";
   }
   return {};
 }

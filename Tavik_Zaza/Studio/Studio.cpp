@@ -10,7 +10,9 @@ namespace tavik {
 
 namespace {
 
-std::string inQuotes(const std::string& name) { return "\u201C" + name + "\u201D"; }
+std::string inQuotes(const std::string& name) {
+  return "\u201C" + name + "\u201D";
+}
 
 void printLostSave(const std::string& name, const std::string& error) {
   std::cerr << "Tavik Zaza: " << inQuotes(name) << " couldn't be saved: " << error << std::endl;
@@ -45,7 +47,8 @@ UndoManager* Studio::undoTarget() const {
   if (!projectUndo || !libraryUndo) return projectUndo ? projectUndo : libraryUndo;
   // A missing time counts as the most distant past; a tie goes to the map.
   auto distant = Clock::WallTime::min();
-  return map->lastChange->value_or(distant) >= library.lastChange->value_or(distant) ? projectUndo : libraryUndo;
+  return map->lastChange->value_or(distant) >= library.lastChange->value_or(distant) ? projectUndo
+                                                                                     : libraryUndo;
 }
 
 UndoManager* Studio::redoTarget() const {
@@ -79,7 +82,7 @@ void Studio::open(const Entry& entry, std::optional<WorkspaceMode> newMode) {
   }
   opening.set(entry);
   library.load(entry, [weak = std::weak_ptr<Studio*>(self_), entry, newMode](std::shared_ptr<MapProject> map,
-                                                                              std::exception_ptr error) {
+                                                                             std::exception_ptr error) {
     if (auto self = weak.lock()) (*self)->loaded(entry, newMode, std::move(map), error);
   });
 }
@@ -154,20 +157,21 @@ void Studio::save() {
 void Studio::reloadFromDisk() {
   auto map = *project;
   if (!map || !map->source->isFolder()) return;
-  map->reloadFromDisk([weak = std::weak_ptr<Studio*>(self_)](std::set<std::string> paths, std::exception_ptr error) {
-    auto self = weak.lock();
-    if (!self) return;
-    auto& studio = **self;
-    if (error) {
-      studio.openError.set("The map's folder couldn't be read: " + errorText(error));
-    } else if (paths.empty()) {
-      studio.notice.set(StudioNotice::make("Nothing changed on disk."));
-    } else {
-      auto n = paths.size();
-      studio.notice.set(StudioNotice::make(
-          "Took in " + std::to_string(n) + " changed file" + (n == 1 ? "" : "s") + " from disk.", true));
-    }
-  });
+  map->reloadFromDisk(
+      [weak = std::weak_ptr<Studio*>(self_)](std::set<std::string> paths, std::exception_ptr error) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto& studio = **self;
+        if (error) {
+          studio.openError.set("The map's folder couldn't be read: " + errorText(error));
+        } else if (paths.empty()) {
+          studio.notice.set(StudioNotice::make("Nothing changed on disk."));
+        } else {
+          auto n = paths.size();
+          studio.notice.set(StudioNotice::make(
+              "Took in " + std::to_string(n) + " changed file" + (n == 1 ? "" : "s") + " from disk.", true));
+        }
+      });
 }
 
 void Studio::editCopy() {
@@ -177,7 +181,8 @@ void Studio::editCopy() {
   try {
     auto entry = library.makeEditable(map, openEntry());
     selection.set(entry.id());
-    notice.set(StudioNotice::make(inQuotes(name) + " is now one of your maps: your changes save in My Zaza."));
+    notice.set(
+        StudioNotice::make(inQuotes(name) + " is now one of your maps: your changes save in My Zaza."));
   } catch (const std::exception& error) {
     openError.set("A copy of " + inQuotes(name) + " couldn't be made: " + error.what());
   }

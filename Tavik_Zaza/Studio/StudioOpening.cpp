@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string inQuotes(const std::string& name) { return "\u201C" + name + "\u201D"; }
+std::string inQuotes(const std::string& name) {
+  return "\u201C" + name + "\u201D";
+}
 
 std::string lowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });

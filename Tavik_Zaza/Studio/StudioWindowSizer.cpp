@@ -13,7 +13,8 @@ StudioWindowSizer::Frame StudioWindowSizer::firstFrame(const Frame& screen) {
   return frame;
 }
 
-std::optional<StudioWindowSizer::Frame> StudioWindowSizer::frameOnce(UserDefaults& defaults, const Frame& screen) {
+std::optional<StudioWindowSizer::Frame> StudioWindowSizer::frameOnce(UserDefaults& defaults,
+                                                                     const Frame& screen) {
   if (defaults.boolean(sizedKey).value_or(false)) return std::nullopt;
   defaults.set(sizedKey, JSONValue::boolean(true));
   return firstFrame(screen);

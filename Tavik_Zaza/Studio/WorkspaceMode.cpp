@@ -10,8 +10,7 @@ struct ModeText {
 
 const ModeText& textOf(WorkspaceMode mode) {
   static const std::array<ModeText, 5> texts = {{
-      {"plan", "Plan", "map",
-       "The map from above: routes, their profiles, the country, and where things go"},
+      {"plan", "Plan", "map", "The map from above: routes, their profiles, the country, and where things go"},
       {"street", "Street View", "binoculars",
        "The map in 3D: ride along a route or fly round, and move what's placed"},
       {"look", "Look", "paintpalette", "Sky, light, ground, textures, models, kit and the bots"},
@@ -23,7 +22,9 @@ const ModeText& textOf(WorkspaceMode mode) {
 
 }  // namespace
 
-std::string_view WorkspaceModes::rawValue(WorkspaceMode mode) { return textOf(mode).raw; }
+std::string_view WorkspaceModes::rawValue(WorkspaceMode mode) {
+  return textOf(mode).raw;
+}
 
 std::optional<WorkspaceMode> WorkspaceModes::fromRaw(std::string_view text) {
   for (auto mode : all)
@@ -31,10 +32,18 @@ std::optional<WorkspaceMode> WorkspaceModes::fromRaw(std::string_view text) {
   return std::nullopt;
 }
 
-std::string_view WorkspaceModes::title(WorkspaceMode mode) { return textOf(mode).title; }
-std::string_view WorkspaceModes::symbol(WorkspaceMode mode) { return textOf(mode).symbol; }
-std::string_view WorkspaceModes::description(WorkspaceMode mode) { return textOf(mode).description; }
-int WorkspaceModes::position(WorkspaceMode mode) { return static_cast<int>(mode) + 1; }
+std::string_view WorkspaceModes::title(WorkspaceMode mode) {
+  return textOf(mode).title;
+}
+std::string_view WorkspaceModes::symbol(WorkspaceMode mode) {
+  return textOf(mode).symbol;
+}
+std::string_view WorkspaceModes::description(WorkspaceMode mode) {
+  return textOf(mode).description;
+}
+int WorkspaceModes::position(WorkspaceMode mode) {
+  return static_cast<int>(mode) + 1;
+}
 
 std::string WorkspaceModes::help(WorkspaceMode mode) {
   return std::string(title(mode)) + " (Ctrl+" + std::to_string(position(mode)) +

@@ -6,7 +6,9 @@ namespace tavik {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -43,8 +45,8 @@ std::vector<LibrarySidebarModel::Row> LibrarySidebarModel::build() const {
     out.push_back({"header", qs(section.title), {}, {}, {}, {}, false});
     if (section.hint) out.push_back({"hint", qs(*section.hint), {}, {}, {}, {}, false});
     for (const auto& row : section.rows)
-      out.push_back({"entry", qs(row.entry.name), qs(row.secondLine.value_or("")), qs(row.help), qs(row.symbol),
-                     qs(row.entry.id()), row.unsavedDot});
+      out.push_back({"entry", qs(row.entry.name), qs(row.secondLine.value_or("")), qs(row.help),
+                     qs(row.symbol), qs(row.entry.id()), row.unsavedDot});
   }
   return out;
 }
@@ -94,7 +96,9 @@ QHash<int, QByteArray> LibrarySidebarModel::roleNames() const {
           {Symbol, "symbol"},   {Dot, "dot"},     {EntryID, "entryID"}};
 }
 
-QString LibrarySidebarModel::selection() const { return qs(studio_.selection->value_or("")); }
+QString LibrarySidebarModel::selection() const {
+  return qs(studio_.selection->value_or(""));
+}
 
 void LibrarySidebarModel::select(const QString& id) {
   LibrarySidebarList::select(studio_, id.isEmpty() ? std::nullopt : std::optional(id.toStdString()));
@@ -115,11 +119,18 @@ void LibrarySidebarModel::perform(const QString& id, const QString& action) {
   auto entry = studio_.library.entry(id.toStdString());
   if (!entry) return;
   for (const auto& item : EntryMenu::items(entry->kind))
-    if (qs(EntryMenu::rawValue(item.action)) == action) return EntryMenu::perform(item.action, *entry, studio_, reveal_);
+    if (qs(EntryMenu::rawValue(item.action)) == action)
+      return EntryMenu::perform(item.action, *entry, studio_, reveal_);
 }
 
-void LibrarySidebarModel::newMapFromGPX() { studio_.showingNewFromGPX.set(true); }
-void LibrarySidebarModel::newBlankMap() { studio_.showingNewMap.set(true); }
-void LibrarySidebarModel::openPanel() { studio_.showingOpenPanel.set(true); }
+void LibrarySidebarModel::newMapFromGPX() {
+  studio_.showingNewFromGPX.set(true);
+}
+void LibrarySidebarModel::newBlankMap() {
+  studio_.showingNewMap.set(true);
+}
+void LibrarySidebarModel::openPanel() {
+  studio_.showingOpenPanel.set(true);
+}
 
 }  // namespace tavik

@@ -9,7 +9,9 @@ namespace tavik {
 
 QtMainQueue::QtMainQueue() : receiver_(new QObject) {}
 
-QtMainQueue::~QtMainQueue() { delete receiver_; }
+QtMainQueue::~QtMainQueue() {
+  delete receiver_;
+}
 
 void QtMainQueue::post(Task task) {
   QMetaObject::invokeMethod(receiver_, std::move(task), Qt::QueuedConnection);
@@ -38,6 +40,8 @@ void QtMainQueue::runEndOfTurn() {
   for (auto& task : tasks) task();
 }
 
-bool QtMainQueue::isMainThread() const { return QThread::currentThread() == receiver_->thread(); }
+bool QtMainQueue::isMainThread() const {
+  return QThread::currentThread() == receiver_->thread();
+}
 
 }  // namespace tavik

@@ -8,8 +8,12 @@ namespace tavik {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-std::filesystem::path pathOf(const QUrl& url) { return url.toLocalFile().toStdString(); }
+QString qs(const std::string& text) {
+  return QString::fromStdString(text);
+}
+std::filesystem::path pathOf(const QUrl& url) {
+  return url.toLocalFile().toStdString();
+}
 
 template <class T>
 void watch(std::vector<Subscription>& into, Observable<T>& value, const std::function<void()>& changed) {
@@ -59,21 +63,35 @@ QString StudioRootModel::projectKey() const {
   return map ? qs(map->id().uuidString()) : QString();
 }
 
-QString StudioRootModel::openingName() const { return *studio_.opening ? qs((*studio_.opening)->name) : QString(); }
-QString StudioRootModel::packingName() const { return qs(studio_.packing->value_or("")); }
-QString StudioRootModel::mode() const { return qs(std::string(WorkspaceModes::rawValue(*studio_.mode))); }
+QString StudioRootModel::openingName() const {
+  return *studio_.opening ? qs((*studio_.opening)->name) : QString();
+}
+QString StudioRootModel::packingName() const {
+  return qs(studio_.packing->value_or(""));
+}
+QString StudioRootModel::mode() const {
+  return qs(std::string(WorkspaceModes::rawValue(*studio_.mode)));
+}
 
 void StudioRootModel::setMode(const QString& raw) {
   if (auto wanted = WorkspaceModes::fromRaw(raw.toStdString())) studio_.mode.set(*wanted);
 }
 
-QString StudioRootModel::openError() const { return qs(studio_.openError->value_or("")); }
-QString StudioRootModel::noticeText() const { return *studio_.notice ? qs((*studio_.notice)->text) : QString(); }
+QString StudioRootModel::openError() const {
+  return qs(studio_.openError->value_or(""));
+}
+QString StudioRootModel::noticeText() const {
+  return *studio_.notice ? qs((*studio_.notice)->text) : QString();
+}
 QString StudioRootModel::noticeKey() const {
   return *studio_.notice ? qs((*studio_.notice)->id.uuidString()) : QString();
 }
-bool StudioRootModel::noticeUndo() const { return *studio_.notice && (*studio_.notice)->undo; }
-QString StudioRootModel::renamingName() const { return *studio_.renaming ? qs((*studio_.renaming)->name) : QString(); }
+bool StudioRootModel::noticeUndo() const {
+  return *studio_.notice && (*studio_.notice)->undo;
+}
+QString StudioRootModel::renamingName() const {
+  return *studio_.renaming ? qs((*studio_.renaming)->name) : QString();
+}
 
 QString StudioRootModel::revertMessage() const {
   auto map = *studio_.project;
@@ -89,24 +107,36 @@ QString StudioRootModel::exportFileName() const {
   return *studio_.exporting ? qs((*studio_.exporting)->fileName) : QString();
 }
 
-void StudioRootModel::clearError() { studio_.openError.set(std::nullopt); }
-void StudioRootModel::undoNotice() { NoticeTimer::undo(studio_); }
-void StudioRootModel::dismissNotice() { studio_.notice.set(std::nullopt); }
+void StudioRootModel::clearError() {
+  studio_.openError.set(std::nullopt);
+}
+void StudioRootModel::undoNotice() {
+  NoticeTimer::undo(studio_);
+}
+void StudioRootModel::dismissNotice() {
+  studio_.notice.set(std::nullopt);
+}
 
 void StudioRootModel::renameTo(const QString& name) {
   if (auto entry = *studio_.renaming) studio_.rename(*entry, name.toStdString());
   studio_.renaming.set(std::nullopt);
 }
 
-void StudioRootModel::cancelRename() { studio_.renaming.set(std::nullopt); }
+void StudioRootModel::cancelRename() {
+  studio_.renaming.set(std::nullopt);
+}
 
 void StudioRootModel::revert() {
   if (auto map = *studio_.project) map->revertToOpened();
   studio_.confirmingRevert.set(false);
 }
 
-void StudioRootModel::cancelRevert() { studio_.confirmingRevert.set(false); }
-void StudioRootModel::cancelPacking() { studio_.cancelPacking(); }
+void StudioRootModel::cancelRevert() {
+  studio_.confirmingRevert.set(false);
+}
+void StudioRootModel::cancelPacking() {
+  studio_.cancelPacking();
+}
 
 bool StudioRootModel::drop(const QList<QUrl>& urls) {
   for (const auto& url : urls)
@@ -121,7 +151,9 @@ void StudioRootModel::openPanelChose(const QUrl& url) {
   studio_.openFile(path);
 }
 
-void StudioRootModel::openPanelClosed() { studio_.showingOpenPanel.set(false); }
+void StudioRootModel::openPanelClosed() {
+  studio_.showingOpenPanel.set(false);
+}
 
 void StudioRootModel::exportTo(const QUrl& url) {
   auto document = *studio_.exporting;
@@ -136,7 +168,9 @@ void StudioRootModel::exportTo(const QUrl& url) {
   studio_.exporting.set(std::nullopt);
 }
 
-void StudioRootModel::exportClosed() { studio_.exporting.set(std::nullopt); }
+void StudioRootModel::exportClosed() {
+  studio_.exporting.set(std::nullopt);
+}
 
 void StudioRootModel::closeNewMapSheets() {
   studio_.showingNewMap.set(false);

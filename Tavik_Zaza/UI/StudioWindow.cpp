@@ -14,10 +14,13 @@ StudioWindow::StudioWindow(Studio& studio, MainQueue& queue, Platform platform)
   context->setContextProperty("workspace", workspace_.get());
   context->setContextProperty("sidebar", sidebar_.get());
   engine_->load(QUrl(QStringLiteral("qrc:/TavikZaza/StudioRoot.qml")));
-  if (!engine_->rootObjects().isEmpty()) window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+  if (!engine_->rootObjects().isEmpty())
+    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
 }
 
 // The views go before the adapters they read.
-StudioWindow::~StudioWindow() { engine_.reset(); }
+StudioWindow::~StudioWindow() {
+  engine_.reset();
+}
 
 }  // namespace tavik

@@ -69,8 +69,8 @@ void TavikZazaApp::sizeWindow() {
   auto* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   auto area = screen->availableGeometry();
-  auto frame = StudioWindowSizer::frameOnce(defaults_, {double(area.x()), double(area.y()), double(area.width()),
-                                                        double(area.height())});
+  auto frame = StudioWindowSizer::frameOnce(
+      defaults_, {double(area.x()), double(area.y()), double(area.width()), double(area.height())});
   if (frame) window->setGeometry(int(frame->x), int(frame->y), int(frame->width), int(frame->height));
 }
 

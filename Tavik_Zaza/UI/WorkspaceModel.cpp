@@ -9,7 +9,9 @@ namespace tavik {
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+QString qs(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
 
 std::optional<StatusTexts::Counts> countsOf(const std::shared_ptr<MapProject>& map) {
   if (!map || !*map->report) return std::nullopt;
@@ -68,8 +70,12 @@ QString WorkspaceModel::saveHelp() const {
   return map ? qs(SaveStatus::text(*map)) : QString();
 }
 
-bool WorkspaceModel::hasReport() const { return countsOf(*studio_.project).has_value(); }
-int WorkspaceModel::errorCount() const { return static_cast<int>(countsOf(*studio_.project).value_or(StatusTexts::Counts{}).errors); }
+bool WorkspaceModel::hasReport() const {
+  return countsOf(*studio_.project).has_value();
+}
+int WorkspaceModel::errorCount() const {
+  return static_cast<int>(countsOf(*studio_.project).value_or(StatusTexts::Counts{}).errors);
+}
 int WorkspaceModel::warningCount() const {
   return static_cast<int>(countsOf(*studio_.project).value_or(StatusTexts::Counts{}).warnings);
 }
@@ -77,20 +83,34 @@ bool WorkspaceModel::checking() const {
   auto map = *studio_.project;
   return map && *map->checking;
 }
-QString WorkspaceModel::checkLabel() const { return qs(StatusTexts::checkLabel(countsOf(*studio_.project))); }
-QString WorkspaceModel::checkHelp() const { return qs(StatusTexts::checkHelp(countsOf(*studio_.project))); }
+QString WorkspaceModel::checkLabel() const {
+  return qs(StatusTexts::checkLabel(countsOf(*studio_.project)));
+}
+QString WorkspaceModel::checkHelp() const {
+  return qs(StatusTexts::checkHelp(countsOf(*studio_.project)));
+}
 
 std::optional<std::string> WorkspaceModel::mapID() const {
   auto map = *studio_.project;
   return map ? map->checkedID() : std::nullopt;
 }
 
-QString WorkspaceModel::mapIDLabel() const { return qs(StatusTexts::mapIDLabel(mapID())); }
-QString WorkspaceModel::mapIDHelp() const { return qs(StatusTexts::mapIDHelp(mapID())); }
-bool WorkspaceModel::hasMapID() const { return mapID().has_value(); }
+QString WorkspaceModel::mapIDLabel() const {
+  return qs(StatusTexts::mapIDLabel(mapID()));
+}
+QString WorkspaceModel::mapIDHelp() const {
+  return qs(StatusTexts::mapIDHelp(mapID()));
+}
+bool WorkspaceModel::hasMapID() const {
+  return mapID().has_value();
+}
 
-void WorkspaceModel::editCopy() { studio_.editCopy(); }
-void WorkspaceModel::showCheck() { studio_.mode.set(WorkspaceMode::check); }
+void WorkspaceModel::editCopy() {
+  studio_.editCopy();
+}
+void WorkspaceModel::showCheck() {
+  studio_.mode.set(WorkspaceMode::check);
+}
 
 void WorkspaceModel::copyMapID() {
   auto id = mapID();

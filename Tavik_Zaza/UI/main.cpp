@@ -17,7 +17,8 @@ int main(int argc, char* argv[]) {
   if (QQuickStyle::name().isEmpty()) QQuickStyle::setStyle("Fusion");
 
   std::vector<std::string> arguments;
-  for (const auto& argument : QGuiApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
+  for (const auto& argument : QGuiApplication::arguments().mid(1))
+    arguments.push_back(argument.toStdString());
   auto files = tavik::TavikZazaApp::files(arguments);
   if (tavik::StudioInstance::handOver(tavik::StudioInstance::standardName(), files)) return 0;
 

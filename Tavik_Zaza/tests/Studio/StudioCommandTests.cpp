@@ -67,7 +67,9 @@ TEST_F(Commands, EditACopyMakesTheOpenMapOneOfYours) {
   EXPECT_TRUE(map->source->isFolder());
   ASSERT_TRUE(*studio->selection);
   EXPECT_TRUE(studio->selection->value().starts_with("mine:"));
-  EXPECT_EQ(noticeText(), "\u201C" "Coast\u201D is now one of your maps: your changes save in My Zaza.");
+  EXPECT_EQ(noticeText(),
+            "\u201C"
+            "Coast\u201D is now one of your maps: your changes save in My Zaza.");
 }
 
 TEST_F(Commands, DuplicateOffersUndoOnlyForEditableMaps) {

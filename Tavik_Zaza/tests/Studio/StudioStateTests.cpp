@@ -7,9 +7,15 @@ namespace {
 
 TEST(WorkspaceModes, RawValuesMatchExactly) {
   const std::pair<std::string, std::optional<WorkspaceMode>> cases[] = {
-      {"plan", WorkspaceMode::plan}, {"street", WorkspaceMode::street}, {"look", WorkspaceMode::look},
-      {"check", WorkspaceMode::check}, {"ride", WorkspaceMode::ride},   {"Plan", std::nullopt},
-      {"", std::nullopt},              {"CHECK", std::nullopt},         {"ride ", std::nullopt},
+      {"plan", WorkspaceMode::plan},
+      {"street", WorkspaceMode::street},
+      {"look", WorkspaceMode::look},
+      {"check", WorkspaceMode::check},
+      {"ride", WorkspaceMode::ride},
+      {"Plan", std::nullopt},
+      {"", std::nullopt},
+      {"CHECK", std::nullopt},
+      {"ride ", std::nullopt},
   };
   for (const auto& [text, mode] : cases) EXPECT_EQ(WorkspaceModes::fromRaw(text), mode) << text;
   EXPECT_EQ(WorkspaceModes::help(WorkspaceMode::plan),
@@ -157,10 +163,15 @@ TEST_F(Opening, FilesFoldersAndTracksTakeTheirOwnRoads) {
   EXPECT_EQ((*studio->project)->name(), "Elsewhere");
 
   const std::pair<fs::path, std::string> refused[] = {
-      {root / "examples", "\u201C" "examples\u201D isn't a map's folder: a map's folder has a map.json at its top."},
-      {root / "examples/", "\u201C" "examples\u201D isn't a map's folder: a map's folder has a map.json at its top."},
+      {root / "examples",
+       "\u201C"
+       "examples\u201D isn't a map's folder: a map's folder has a map.json at its top."},
+      {root / "examples/",
+       "\u201C"
+       "examples\u201D isn't a map's folder: a map's folder has a map.json at its top."},
       {root / "notes.txt",
-       "Tavik Zaza opens map files (.tavikwad), map folders and GPX tracks (.gpx). \u201Cnotes.txt\u201D isn't one "
+       "Tavik Zaza opens map files (.tavikwad), map folders and GPX tracks (.gpx). \u201Cnotes.txt\u201D "
+       "isn't one "
        "of those."},
   };
   writeText(root / "notes.txt", "hello");

@@ -14,13 +14,12 @@ using Frame = StudioWindowSizer::Frame;
 
 TEST(StudioWindowSizer, FirstFrameFollowsTheScreen) {
   const std::pair<Frame, Frame> cases[] = {
-      {{0, 0, 1280, 800}, {20, 40, 1240, 720}},
-      {{0, 0, 2560, 1440}, {560, 260, 1440, 920}},
-      {{0, 0, 1100, 700}, {20, 40, 1060, 620}},
-      {{1920, 0, 1920, 1080}, {1920 + 240, 80, 1440, 920}},
+      {{0, 0, 1280, 800}, {20, 40, 1240, 720}},  {{0, 0, 2560, 1440}, {560, 260, 1440, 920}},
+      {{0, 0, 1100, 700}, {20, 40, 1060, 620}},  {{1920, 0, 1920, 1080}, {1920 + 240, 80, 1440, 920}},
       {{0, 24, 1440, 950}, {20, 64, 1400, 870}},
   };
-  for (const auto& [screen, frame] : cases) EXPECT_EQ(StudioWindowSizer::firstFrame(screen), frame) << screen.width;
+  for (const auto& [screen, frame] : cases)
+    EXPECT_EQ(StudioWindowSizer::firstFrame(screen), frame) << screen.width;
 }
 
 TEST(StudioWindowSizer, SizesOncePerUser) {
@@ -69,7 +68,8 @@ TEST(SaveStatus, WordsAndHelpBySourceAndState) {
        "One of Tavik's own maps, so it's read-only. Edit a Copy (Shift+Ctrl+S) to change it."},
       {State::readOnly(), Source::file("/tmp/a.tavikwad"), "Read-only",
        "A map file you opened, so it's read-only. Edit a Copy (Shift+Ctrl+S) to change it."},
-      {State::saved(), Source::folder(home / "Maps" / "hill"), "Saved", "Every change is saved, in ~/Maps/hill."},
+      {State::saved(), Source::folder(home / "Maps" / "hill"), "Saved",
+       "Every change is saved, in ~/Maps/hill."},
       {State::saved(), Source::file("/tmp/a.tavikwad"), "Saved", "Every change is saved, in its folder."},
       {State::edited(), Source::folder("/x"), "Edited", "Changed: it saves itself in a moment."},
       {State::saving(), Source::folder("/x"), "Saving\u2026", "Saving\u2026"},
@@ -99,7 +99,8 @@ TEST_F(Sidebar, SectionsShowOnlyWhatTheyHold) {
   addMap(root / "far", "Far");
   library->open(root / "far");
   sections = LibrarySidebarList::sections(*studio);
-  EXPECT_EQ(titles(sections), (std::vector<std::string>{"My Zaza", "Tavik's Zaza", "Examples", "Opened Files"}));
+  EXPECT_EQ(titles(sections),
+            (std::vector<std::string>{"My Zaza", "Tavik's Zaza", "Examples", "Opened Files"}));
   EXPECT_EQ(sections[0].hint, std::nullopt);
 }
 
@@ -121,7 +122,8 @@ TEST_F(Sidebar, HelpAndIconOfAnOpenedFolderThatWentMissing) {
   EXPECT_EQ(LibrarySidebarList::rowHelp(entry), "A map's folder you opened: changes save there");
   EXPECT_EQ(entry.symbol(), "folder");
   fs::remove_all(root / "far");
-  EXPECT_EQ(LibrarySidebarList::rowHelp(entry), "A map file you opened: to test it, or Edit a Copy to change it");
+  EXPECT_EQ(LibrarySidebarList::rowHelp(entry),
+            "A map file you opened: to test it, or Edit a Copy to change it");
   EXPECT_NE(entry.symbol(), "folder");
 }
 
@@ -193,7 +195,8 @@ TEST_F(EntryMenuActions, EditACopyDuplicatesAMapThatIsNotOpenAndRevealHandsOverT
   EXPECT_EQ(library->mine->size(), 1u);
   EXPECT_EQ(studio->openEntry()->kind, Kind::mine);
   std::vector<fs::path> revealed;
-  EntryMenu::perform(EntryMenu::Action::reveal, coast, *studio, [&](const fs::path& p) { revealed.push_back(p); });
+  EntryMenu::perform(EntryMenu::Action::reveal, coast, *studio,
+                     [&](const fs::path& p) { revealed.push_back(p); });
   EXPECT_EQ(revealed, (std::vector<fs::path>{coast.location}));
   EntryMenu::perform(EntryMenu::Action::rename, coast, *studio, {});
   EXPECT_EQ(*studio->renaming, coast);

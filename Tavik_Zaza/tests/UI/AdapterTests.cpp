@@ -2,11 +2,11 @@
 // signals they send (only for real changes) and what they write through.
 #include <QSignalSpy>
 
-#include "UITestSupport.h"
 #include "Tavik_Zaza/UI/LibrarySidebarModel.h"
 #include "Tavik_Zaza/UI/StudioInstance.h"
 #include "Tavik_Zaza/UI/StudioRootModel.h"
 #include "Tavik_Zaza/UI/WorkspaceModel.h"
+#include "UITestSupport.h"
 
 namespace tavik {
 namespace {
@@ -21,8 +21,10 @@ struct Adapters : UITest {
   void SetUp() override {
     UITest::SetUp();
     root = std::make_unique<StudioRootModel>(*studio, main);
-    workspace = std::make_unique<WorkspaceModel>(*studio, [this](const QString& text) { copied.append(text); });
-    sidebar = std::make_unique<LibrarySidebarModel>(*studio, [this](const fs::path& p) { revealed.push_back(p); });
+    workspace =
+        std::make_unique<WorkspaceModel>(*studio, [this](const QString& text) { copied.append(text); });
+    sidebar =
+        std::make_unique<LibrarySidebarModel>(*studio, [this](const fs::path& p) { revealed.push_back(p); });
   }
   void TearDown() override {
     sidebar.reset();
@@ -118,7 +120,8 @@ TEST_F(Adapters, DropsOpenEachFileInTurnAndTheOpenPanelTakesAFolderByItsMapFile)
 
   writeFile(rootFolder() / "far" / "map.json", mapText("Far Away"));
   studio->showingOpenPanel.set(true);
-  root->openPanelChose(QUrl::fromLocalFile(QString::fromStdString((rootFolder() / "far" / "map.json").string())));
+  root->openPanelChose(
+      QUrl::fromLocalFile(QString::fromStdString((rootFolder() / "far" / "map.json").string())));
   EXPECT_FALSE(root->showingOpenPanel());
   ASSERT_TRUE(waitFor([&] { return root->hasProject(); }));
   EXPECT_EQ(root->windowTitle(), "Far Away");
@@ -140,16 +143,22 @@ TEST_F(Adapters, ExportWritesTheFileAndSaysSo) {
 
   studio->exportOpenMap();
   ASSERT_TRUE(waitFor([&] { return root->exporting(); }));
-  root->exportTo(QUrl::fromLocalFile(QString::fromStdString((rootFolder() / "gone" / "x.tavikwad").string())));
+  root->exportTo(
+      QUrl::fromLocalFile(QString::fromStdString((rootFolder() / "gone" / "x.tavikwad").string())));
   EXPECT_FALSE(root->exporting());
-  EXPECT_TRUE(root->openError().startsWith("The map couldn't be exported: ")) << root->openError().toStdString();
+  EXPECT_TRUE(root->openError().startsWith("The map couldn't be exported: "))
+      << root->openError().toStdString();
 }
 
 TEST_F(Adapters, TheSidebarListsSectionsAndFollowsTheSelection) {
   auto hill = own("hill", "Hill Loop");
   auto roles = sidebar->roleNames();
-  auto kindAt = [&](int row) { return sidebar->data(sidebar->index(row), LibrarySidebarModel::RowKind).toString(); };
-  auto titleAt = [&](int row) { return sidebar->data(sidebar->index(row), LibrarySidebarModel::Title).toString(); };
+  auto kindAt = [&](int row) {
+    return sidebar->data(sidebar->index(row), LibrarySidebarModel::RowKind).toString();
+  };
+  auto titleAt = [&](int row) {
+    return sidebar->data(sidebar->index(row), LibrarySidebarModel::Title).toString();
+  };
   ASSERT_EQ(sidebar->rowCount(), 3);
   EXPECT_EQ(kindAt(0), "header");
   EXPECT_EQ(titleAt(0), "My Zaza");
@@ -185,7 +194,8 @@ TEST_F(Adapters, ASecondLaunchHandsItsFilesOver) {
   EXPECT_TRUE(StudioInstance::handOver(name, {"/maps/a.tavikwad", "relative/b.gpx", "/maps/c"}));
   ASSERT_TRUE(waitFor([&] { return !received.isEmpty(); }));
   EXPECT_EQ(received, (QStringList{"/maps/a.tavikwad", "/maps/c"}));
-  EXPECT_FALSE(StudioInstance::handOver(QString::fromStdString((rootFolder() / "nobody.socket").string()), {"/x"}));
+  EXPECT_FALSE(
+      StudioInstance::handOver(QString::fromStdString((rootFolder() / "nobody.socket").string()), {"/x"}));
 }
 
 }  // namespace

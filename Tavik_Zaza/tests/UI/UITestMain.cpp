@@ -6,8 +6,9 @@
 #include <QQuickStyle>
 
 int main(int argc, char** argv) {
-  for (auto [name, value] : {std::pair{"QT_QPA_PLATFORM", "offscreen"}, std::pair{"QT_QUICK_BACKEND", "software"},
-                             std::pair{"QT_QUICK_CONTROLS_STYLE", "Fusion"}})
+  for (auto [name, value] :
+       {std::pair{"QT_QPA_PLATFORM", "offscreen"}, std::pair{"QT_QUICK_BACKEND", "software"},
+        std::pair{"QT_QUICK_CONTROLS_STYLE", "Fusion"}})
     if (qEnvironmentVariableIsEmpty(name)) qputenv(name, value);
   ::testing::InitGoogleTest(&argc, argv);
   QGuiApplication app(argc, argv);

@@ -42,7 +42,9 @@ inline std::string readFile(const fs::path& file) {
 }
 
 // Runs Qt's loop until `done` holds or 10 s have passed.
-inline bool waitFor(const std::function<bool()>& done, int ms = 10000) { return QTest::qWaitFor(done, ms); }
+inline bool waitFor(const std::function<bool()>& done, int ms = 10000) {
+  return QTest::qWaitFor(done, ms);
+}
 
 struct UITest : ::testing::Test {
   fs::path root;
@@ -100,7 +102,8 @@ struct UITest : ::testing::Test {
   // Opens an entry and waits for its load and first check.
   bool openChecked(const Library::Entry& entry) {
     studio->open(entry);
-    return waitFor([&] { return *studio->project && *(*studio->project)->report && !*(*studio->project)->checking; });
+    return waitFor(
+        [&] { return *studio->project && *(*studio->project)->report && !*(*studio->project)->checking; });
   }
 };
 
@@ -129,7 +132,9 @@ inline QQuickItem* findItem(QQuickWindow* window, const QString& name) {
 }
 
 // Whether an item is on screen: it and every item above it visible.
-inline bool shown(QQuickItem* item) { return item && item->isVisible() && item->opacity() > 0; }
+inline bool shown(QQuickItem* item) {
+  return item && item->isVisible() && item->opacity() > 0;
+}
 
 inline void click(QQuickWindow* window, QQuickItem* item, Qt::MouseButton button = Qt::LeftButton) {
   auto centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();

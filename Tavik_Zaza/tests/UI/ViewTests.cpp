@@ -1,7 +1,7 @@
 // The real QML over the adapters: controls found by object name, clicked,
 // and a screenshot of every state saved under screenshots/.
-#include "UITestSupport.h"
 #include "Tavik_Zaza/UI/StudioWindow.h"
+#include "UITestSupport.h"
 
 namespace tavik {
 namespace {
@@ -33,7 +33,9 @@ struct Views : UITest {
   bool showsItem(const QString& name) {
     return waitFor([&] { return shown(item(name)); });
   }
-  QString rowName(const Library::Entry& entry) { return "LibrarySidebar.row." + QString::fromStdString(entry.id()); }
+  QString rowName(const Library::Entry& entry) {
+    return "LibrarySidebar.row." + QString::fromStdString(entry.id());
+  }
   // Lets bindings and drawing catch up before a screenshot.
   void settleView() { QTest::qWait(0); }
 };
@@ -85,7 +87,8 @@ TEST_F(Views, TheMapIDIsCopiedWithANotice) {
   auto id = QString::fromStdString(*(*studio->project)->checkedID());
   EXPECT_EQ(copied, QStringList{id});
   ASSERT_TRUE(showsItem("NoticeBar"));
-  EXPECT_EQ(item("NoticeBar.text")->property("text").toString(), "Copied the map's ID: " + id.left(12) + "\u2026");
+  EXPECT_EQ(item("NoticeBar.text")->property("text").toString(),
+            "Copied the map's ID: " + id.left(12) + "\u2026");
   EXPECT_FALSE(shown(item("NoticeBar.undo")));
   click(window, item("NoticeBar.dismiss"));
   EXPECT_FALSE(*studio->notice);
