@@ -164,3 +164,20 @@ TEST_F(Commands, UndoGoesToWhicheverChangedLast) {
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+TEST_F(Commands, ByDefaultALostSaveIsPrintedWithTheMapsName) {
+  makeStudio();
+  studio->lostSave = Studio(*library).lostSave;
+  auto map = openNow(own("hill", "Hill Loop"));
+  map->set({{"notes.txt", share(toBytes("x"))}}, "Edit");
+  *hook = [](const std::string&, std::size_t) { throw std::runtime_error("disk full"); };
+  testing::internal::CaptureStderr();
+  studio->close();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Tavik Zaza: \u201CHill Loop\u201D couldn't be saved: disk full\n");
+}
+
+}  // namespace
+}  // namespace tavik

@@ -1,10 +1,12 @@
 // The adapters over a studio on a temporary library: their properties, the
 // signals they send (only for real changes) and what they write through.
+#include <QDir>
 #include <QSignalSpy>
 
 #include "Tavik_Zaza/UI/LibrarySidebarModel.h"
 #include "Tavik_Zaza/UI/StudioInstance.h"
 #include "Tavik_Zaza/UI/StudioRootModel.h"
+#include "Tavik_Zaza/UI/TavikZazaApp.h"
 #include "Tavik_Zaza/UI/WorkspaceModel.h"
 #include "UITestSupport.h"
 
@@ -196,6 +198,20 @@ TEST_F(Adapters, ASecondLaunchHandsItsFilesOver) {
   EXPECT_EQ(received, (QStringList{"/maps/a.tavikwad", "/maps/c"}));
   EXPECT_FALSE(
       StudioInstance::handOver(QString::fromStdString((rootFolder() / "nobody.socket").string()), {"/x"}));
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+TEST(TavikZazaApp, FilesAreTheArgumentsThatAreNoKeyOrValue) {
+  auto cwd = QDir::currentPath();
+  EXPECT_EQ(TavikZazaApp::files({"-zaza-mode", "check", "/maps/a.tavikwad", "b.gpx", "-zaza-rename", "true"}),
+            (QStringList{"/maps/a.tavikwad", cwd + "/b.gpx"}));
+  EXPECT_EQ(TavikZazaApp::files({}), QStringList{});
+  EXPECT_EQ(TavikZazaApp::files({"-zaza-open"}), QStringList{});
 }
 
 }  // namespace
