@@ -187,3 +187,21 @@ TEST_F(Opening, FilesFoldersAndTracksTakeTheirOwnRoads) {
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+TEST_F(Opening, ANewMapOpensInPlanOrSaysWhereItWasMade) {
+  studio->mode.set(WorkspaceMode::ride);
+  addMap(mapsRoot() / "fresh", "Fresh");
+  studio->openNewMap(mapsRoot() / "fresh");
+  settle();
+  ASSERT_NE(studio->project->get(), nullptr);
+  EXPECT_EQ((*studio->project)->name(), "Fresh");
+  EXPECT_EQ(*studio->mode, WorkspaceMode::plan);
+  studio->openNewMap(root / "elsewhere");
+  EXPECT_EQ(error(), "The new map was made in " + (root / "elsewhere").string() + ", but it couldn't be opened.");
+}
+
+}  // namespace
+}  // namespace tavik
