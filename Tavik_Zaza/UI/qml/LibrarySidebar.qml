@@ -29,6 +29,7 @@ Pane {
             required property string help
             required property bool dot
             required property string entryID
+            required property string symbol
             sourceComponent: rowKind === "header" ? header : rowKind === "hint" ? hint : entryRow
 
             Component {
@@ -78,6 +79,13 @@ Pane {
                     contentItem: RowLayout {
                         id: content
                         spacing: 6
+                        // Glyphs of the bundled font stand in for the kind's icon.
+                        Label {
+                            text: ({ "map": "\u25A4", "applications-internet": "\u25CD",
+                                     "package-x-generic": "\u25A3", "folder": "\u25AD",
+                                     "text-x-generic": "\u25AF" })[symbol] || ""
+                            opacity: 0.6
+                        }
                         ColumnLayout {
                             spacing: 0
                             Layout.fillWidth: true
