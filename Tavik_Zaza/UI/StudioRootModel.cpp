@@ -41,9 +41,7 @@ StudioRootModel::StudioRootModel(Studio& studio, MainQueue& queue, QObject* pare
   watch(watches_, studio.showingNewFromGPX, changed);
   watch(watches_, studio.pendingGPX, changed);
   watch(watches_, studio.exporting, changed);
-  // The settings window comes with its own part of the studio; until then a
-  // request for it is taken and let go, as the window would.
-  watch(watches_, studio.showingSettings, [this] { studio_.showingSettings.set(false); });
+  watch(watches_, studio.showingSettings, changed);
   watchProject();
   refresh();
 }
@@ -170,6 +168,10 @@ void StudioRootModel::exportTo(const QUrl& url) {
 
 void StudioRootModel::exportClosed() {
   studio_.exporting.set(std::nullopt);
+}
+
+void StudioRootModel::settingsShown() {
+  studio_.showingSettings.set(false);
 }
 
 void StudioRootModel::closeNewMapSheets() {

@@ -34,6 +34,7 @@ class StudioRootModel : public LiveProperties {
   Q_PROPERTY(QString pendingGPXName READ pendingGPXName NOTIFY pendingGPXNameChanged)
   Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
   Q_PROPERTY(QString exportFileName READ exportFileName NOTIFY exportFileNameChanged)
+  Q_PROPERTY(bool showingSettings READ showingSettings NOTIFY showingSettingsChanged)
 
  public:
   StudioRootModel(Studio& studio, MainQueue& queue, QObject* parent = nullptr);
@@ -59,6 +60,7 @@ class StudioRootModel : public LiveProperties {
   QString pendingGPXName() const;
   bool exporting() const { return studio_.exporting->has_value(); }
   QString exportFileName() const;
+  bool showingSettings() const { return *studio_.showingSettings; }
 
   Q_INVOKABLE void clearError();
   Q_INVOKABLE void undoNotice();
@@ -76,6 +78,8 @@ class StudioRootModel : public LiveProperties {
   Q_INVOKABLE void exportTo(const QUrl& url);
   Q_INVOKABLE void exportClosed();
   Q_INVOKABLE void closeNewMapSheets();
+  // The settings window has been brought forward: the request is answered.
+  Q_INVOKABLE void settingsShown();
 
   Studio& studio() { return studio_; }
 
@@ -100,6 +104,7 @@ class StudioRootModel : public LiveProperties {
   void pendingGPXNameChanged();
   void exportingChanged();
   void exportFileNameChanged();
+  void showingSettingsChanged();
 
  private:
   void watchProject();

@@ -209,8 +209,20 @@ ApplicationWindow {
         onRejected: studio.exportClosed()
     }
 
+    SettingsWindow { id: settingsWindow }
+
+    function showSettings() {
+        settingsWindow.show()
+        settingsWindow.raise()
+        settingsWindow.requestActivate()
+        studio.settingsShown()
+    }
+
     Connections {
         target: studio
+        function onShowingSettingsChanged() {
+            if (studio.showingSettings) window.showSettings()
+        }
         function onShowingOpenPanelChanged() {
             if (studio.showingOpenPanel) openPanel.open()
         }
@@ -220,5 +232,8 @@ ApplicationWindow {
             exportPanel.open()
         }
     }
-    Component.onCompleted: if (studio.showingOpenPanel) openPanel.open()
+    Component.onCompleted: {
+        if (studio.showingOpenPanel) openPanel.open()
+        if (studio.showingSettings) window.showSettings()
+    }
 }

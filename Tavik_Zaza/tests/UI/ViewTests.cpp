@@ -1,6 +1,9 @@
 // The real QML over the adapters: controls found by object name, clicked,
 // and a screenshot of every state saved under screenshots/.
+#include <QGuiApplication>
+#include <algorithm>
 #include "Tavik_Zaza/UI/StudioWindow.h"
+
 #include "UITestSupport.h"
 
 namespace tavik {
@@ -176,6 +179,29 @@ TEST_F(Views, OpeningAndPackingShowWhileTheyLast) {
   screenshot(window, "packing");
   click(window, item("PackingView.cancel"));
   EXPECT_EQ(*studio->packing, std::nullopt);
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+TEST_F(Views, AskingForSettingsTwiceShowsOneWindow) {
+  studio->showingSettings.set(true);
+  EXPECT_FALSE(*studio->showingSettings);
+  studio->showingSettings.set(true);
+  EXPECT_FALSE(*studio->showingSettings);
+  auto windows = QGuiApplication::topLevelWindows();
+  auto settings = std::count_if(windows.begin(), windows.end(), [](QWindow* w) {
+    return w->objectName() == "SettingsWindow" && w->isVisible();
+  });
+  EXPECT_EQ(settings, 1);
+  for (auto* w : windows)
+    if (w->objectName() == "SettingsWindow") {
+      EXPECT_EQ(w->title(), "Settings");
+      EXPECT_EQ(w->size(), QSize(620, 560));
+    }
 }
 
 }  // namespace
