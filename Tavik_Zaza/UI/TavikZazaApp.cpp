@@ -26,10 +26,11 @@ TavikZazaApp::TavikZazaApp(const std::vector<std::string>& arguments)
   sizeWindow();
 
   auto* app = qApp;
-  QObject::connect(app, &QGuiApplication::applicationStateChanged, app, [this](Qt::ApplicationState state) {
-    if (state != Qt::ApplicationActive) saveOpenMaps();
-  });
-  QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] { saveOpenMaps(); });
+  QObject::connect(app, &QGuiApplication::applicationStateChanged, &connections_,
+                   [this](Qt::ApplicationState state) {
+                     if (state != Qt::ApplicationActive) saveOpenMaps();
+                   });
+  QObject::connect(app, &QCoreApplication::aboutToQuit, &connections_, [this] { saveOpenMaps(); });
 
   instance_ = std::make_unique<StudioInstance>([this](const QStringList& handed) {
     for (const auto& file : handed) studio_->openFile(file.toStdString());

@@ -4,6 +4,7 @@
 // main window sized once per user, maps saved when the window goes quiet or
 // the app quits, the launch flags applied when the window first shows, and
 // files handed over by later launches opened.
+#include <QObject>
 #include <QStringList>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ class TavikZazaApp {
   // "-key" nor its value, made absolute.
   static QStringList files(const std::vector<std::string>& arguments);
   bool shown() const { return window_ && window_->window(); }
+  QQuickWindow* window() const { return window_ ? window_->window() : nullptr; }
+  Studio& studio() { return *studio_; }
 
  private:
   void sizeWindow();
@@ -41,6 +44,8 @@ class TavikZazaApp {
   std::unique_ptr<Studio> studio_;
   std::unique_ptr<StudioWindow> window_;
   std::unique_ptr<StudioInstance> instance_;
+  // Ends the app's connections to Qt's application signals with the app.
+  QObject connections_;
 };
 
 }  // namespace tavik
