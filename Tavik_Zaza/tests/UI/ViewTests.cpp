@@ -66,6 +66,13 @@ TEST_F(Views, AMapOpensFromTheSidebarAndEachModeShowsItsWorkspace) {
   EXPECT_FALSE(shown(item("EditACopyButton")));
   EXPECT_EQ(item("SaveStateLabel")->property("word").toString(), "Saved");
   screenshot(window, "map-plan");
+  auto dot = "LibrarySidebar.dot." + QString::fromStdString(hill.id());
+  EXPECT_FALSE(shown(item(dot)));
+  (*studio->project)->set({{"notes.txt", share(toBytes("x"))}}, "Edit");
+  ASSERT_TRUE(showsItem(dot));
+  EXPECT_EQ(item("SaveStateLabel")->property("word").toString(), "Edited");
+  studio->save();
+  ASSERT_TRUE(waitFor([&] { return !shown(item(dot)); }));
   const std::pair<const char*, const char*> modes[] = {
       {"street", "StreetViewMode"}, {"look", "LookMode"}, {"check", "CheckMode"}, {"ride", "RideRaceMode"}};
   for (const auto& [raw, view] : modes) {
@@ -178,6 +185,10 @@ TEST_F(Views, OpeningAndPackingShowWhileTheyLast) {
   settleView();
   screenshot(window, "packing");
   click(window, item("PackingView.cancel"));
+  EXPECT_EQ(*studio->packing, std::nullopt);
+  studio->packing.set("Hill Loop");
+  ASSERT_TRUE(showsItem("PackingView"));
+  QTest::keyClick(window, Qt::Key_Escape);
   EXPECT_EQ(*studio->packing, std::nullopt);
 }
 
