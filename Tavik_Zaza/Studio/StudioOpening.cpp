@@ -31,6 +31,16 @@ std::string lastComponent(const fs::path& url) {
   return path.filename().string();
 }
 
+// A text flag's value. A command-line value that reads as a number or a
+// truth value ("-zaza-open 2024") is still the text that was typed.
+std::optional<std::string> flagText(const UserDefaults& defaults, std::string_view key) {
+  auto value = defaults.value(key);
+  if (!value) return std::nullopt;
+  if (const auto* text = value->asString()) return *text;
+  if (value->asNumber() || value->asBool()) return value->canonicalText();
+  return std::nullopt;
+}
+
 }  // namespace
 
 void Studio::openFile(const fs::path& url) {
@@ -82,7 +92,7 @@ void Studio::openFlag(const std::string& value) {
 }
 
 void Studio::applyLaunchFlags(const UserDefaults& defaults, std::function<void()> done) {
-  auto value = defaults.string("zaza-open");
+  auto value = flagText(defaults, "zaza-open");
   if (!value) {
     applyFlagsAfterOpen(defaults);
     if (done) done();
@@ -97,16 +107,16 @@ void Studio::applyLaunchFlags(const UserDefaults& defaults, std::function<void()
 }
 
 void Studio::applyFlagsAfterOpen(const UserDefaults& defaults) {
-  if (auto raw = defaults.string("zaza-mode"))
+  if (auto raw = flagText(defaults, "zaza-mode"))
     if (auto wanted = WorkspaceModes::fromRaw(*raw)) mode.set(*wanted);
-  if (auto route = defaults.string("zaza-route")) routeID.set(*route);
-  if (auto sheet = defaults.string("zaza-sheet")) {
+  if (auto route = flagText(defaults, "zaza-route")) routeID.set(*route);
+  if (auto sheet = flagText(defaults, "zaza-sheet")) {
     if (*sheet == "new") showingNewMap.set(true);
     if (*sheet == "gpx") showingNewFromGPX.set(true);
     if (*sheet == "settings") showingSettings.set(true);
     if (*sheet == "open") showingOpenPanel.set(true);
   }
-  if (auto text = defaults.string("zaza-notice")) notice.set(StudioNotice::make(*text, true, true));
+  if (auto text = flagText(defaults, "zaza-notice")) notice.set(StudioNotice::make(*text, true, true));
   if (defaults.boolean("zaza-rename").value_or(false) && *selection)
     if (auto entry = library.entry(**selection)) renaming.set(*entry);
 }

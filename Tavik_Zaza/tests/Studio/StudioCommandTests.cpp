@@ -176,7 +176,8 @@ TEST_F(Commands, ByDefaultALostSaveIsPrintedWithTheMapsName) {
   *hook = [](const std::string&, std::size_t) { throw std::runtime_error("disk full"); };
   testing::internal::CaptureStderr();
   studio->close();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Tavik Zaza: \u201CHill Loop\u201D couldn't be saved: disk full\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Tavik Zaza: \u201CHill Loop\u201D couldn't be saved: disk full\n");
 }
 
 }  // namespace

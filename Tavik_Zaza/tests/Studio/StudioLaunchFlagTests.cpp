@@ -75,6 +75,15 @@ TEST_F(LaunchFlags, SheetsNoticeRouteAndRename) {
   EXPECT_EQ(*studio->renaming, hill);
 }
 
+TEST_F(LaunchFlags, ValuesThatReadAsNumbersAreStillTexts) {
+  own("2024", "Year Loop");
+  apply({"-zaza-open", "2024", "-zaza-route", "7", "-zaza-notice", "42"});
+  ASSERT_NE(studio->project->get(), nullptr);
+  EXPECT_EQ((*studio->project)->name(), "Year Loop");
+  EXPECT_EQ(*studio->routeID, "7");
+  EXPECT_EQ(noticeText(), "42");
+}
+
 TEST_F(LaunchFlags, RenameWithoutASelectionDoesNothing) {
   apply({"-zaza-rename", "true"});
   EXPECT_EQ(*studio->renaming, std::nullopt);

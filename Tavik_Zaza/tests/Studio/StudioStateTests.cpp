@@ -200,7 +200,8 @@ TEST_F(Opening, ANewMapOpensInPlanOrSaysWhereItWasMade) {
   EXPECT_EQ((*studio->project)->name(), "Fresh");
   EXPECT_EQ(*studio->mode, WorkspaceMode::plan);
   studio->openNewMap(root / "elsewhere");
-  EXPECT_EQ(error(), "The new map was made in " + (root / "elsewhere").string() + ", but it couldn't be opened.");
+  EXPECT_EQ(error(),
+            "The new map was made in " + (root / "elsewhere").string() + ", but it couldn't be opened.");
 }
 
 }  // namespace
