@@ -64,6 +64,13 @@ struct FieldFill {
   static bool isGenuine(const std::optional<std::string>& fill, std::optional<std::int64_t> slot,
                         const std::optional<std::string>& cast, const std::optional<std::string>& style,
                         std::optional<double> wkg, bool isBot, const EventSpec& race);
+  // The same test on a rider card's bot fields (`bot`, `botFill`, `botSlot`,
+  // `botCast`, `botStyle`, `botWkg`); only a `bot` of true counts.
+  template <class Card>
+  static bool isGenuine(const Card& card, const EventSpec& race) {
+    return isGenuine(card.botFill, card.botSlot, card.botCast, card.botStyle, card.botWkg, card.bot.value_or(false),
+                     race);
+  }
   static std::string tag(std::uint64_t value);
   static Band band(std::optional<RiderCategory> category);
 

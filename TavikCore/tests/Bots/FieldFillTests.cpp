@@ -148,6 +148,18 @@ TEST(FieldFill, FillClaims) {
   EXPECT_TRUE(genuine(tag, place.index, place.member.id, style, place.wkg - 0.005, true));
   EXPECT_TRUE(genuine(tag, place.index, place.member.id, style, place.wkg + 0.005, true));
   EXPECT_FALSE(genuine(tag, place.index, place.member.id, style, place.wkg + 0.01, true));
+
+  struct Card {
+    std::optional<bool> bot;
+    std::optional<std::string> botFill, botCast, botStyle;
+    std::optional<std::int64_t> botSlot;
+    std::optional<double> botWkg;
+  };
+  const Card card{true, tag, place.member.id, style, place.index, place.wkg};
+  EXPECT_TRUE(FieldFill::isGenuine(card, e));
+  Card notBot = card;
+  notBot.bot.reset();
+  EXPECT_FALSE(FieldFill::isGenuine(notBot, e));
 }
 
 TEST(BotLook, StatesAndReserveColours) {
