@@ -78,6 +78,9 @@ void Studio::open(const Entry& entry, std::optional<WorkspaceMode> newMode) {
     setProject(cached);
     if (newMode) mode.set(*newMode);
     library.noteOpened(entry);
+    // A map still loading from an earlier open must not replace this one
+    // when its load ends: the map opened last is the one shown.
+    if (*opening && (*opening)->id() != entry.id()) opening.set(std::nullopt);
     return;
   }
   opening.set(entry);

@@ -85,6 +85,21 @@ TEST_F(Opening, OnlyTheLastOpenedMapIsShown) {
   EXPECT_EQ(*studio->selection, b.id());
 }
 
+TEST_F(Opening, ACachedMapOpenedWhileAnotherLoadsStaysShown) {
+  auto a = own("a", "Alpha");
+  auto b = own("b", "Beta");
+  openNow(b);
+  int waited = 0;
+  studio->open(a);  // not cached: loads
+  studio->waitUntilOpen([&] { ++waited; });
+  studio->open(b);  // cached: shown at once
+  EXPECT_FALSE(*studio->opening);
+  EXPECT_EQ(waited, 1);
+  settle();
+  EXPECT_EQ((*studio->project)->name(), "Beta");
+  EXPECT_EQ(*studio->selection, b.id());
+}
+
 TEST_F(Opening, AFailedOpenLeavesNothingOpen) {
   auto good = own("good", "Good");
   openNow(good);
