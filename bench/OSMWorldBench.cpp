@@ -26,12 +26,28 @@ class ReplyWriter {
     text_ = R"({"version": 0.6, "generator": "Overpass API", "elements": [)";
     while (text_.size() < target_) {
       switch (rng_.below(10)) {
-        case 0: case 1: case 2: case 3: way(R"("building": "house", "building:levels": "2")", 5, true); break;
-        case 4: case 5: way(R"("highway": "residential", "name": "Via Roma", "surface": "asphalt")", 12, false); break;
-        case 6: node(R"("natural": "tree", "leaf_type": "broadleaved")"); break;
-        case 7: way(R"("landuse": "farmland")", 40, true); break;
-        case 8: relation(); break;
-        default: node(R"("place": "village", "name": "Borgo", "population": "1 200")"); break;
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+          way(R"("building": "house", "building:levels": "2")", 5, true);
+          break;
+        case 4:
+        case 5:
+          way(R"("highway": "residential", "name": "Via Roma", "surface": "asphalt")", 12, false);
+          break;
+        case 6:
+          node(R"("natural": "tree", "leaf_type": "broadleaved")");
+          break;
+        case 7:
+          way(R"("landuse": "farmland")", 40, true);
+          break;
+        case 8:
+          relation();
+          break;
+        default:
+          node(R"("place": "village", "name": "Borgo", "population": "1 200")");
+          break;
       }
     }
     text_ += "\n]}";
@@ -65,7 +81,8 @@ class ReplyWriter {
   void way(const char* tags, int n, bool closed) {
     start("way");
     text_ += R"(, "bounds": {"minlat": 45.0, "minlon": 7.0, "maxlat": 45.1, "maxlon": 7.1}, "nodes": [)";
-    for (int i = 0; i < n; ++i) text_ += (i ? ", " : "") + std::to_string(closed && i == n - 1 ? id_ * 100 : id_ * 100 + i);
+    for (int i = 0; i < n; ++i)
+      text_ += (i ? ", " : "") + std::to_string(closed && i == n - 1 ? id_ * 100 : id_ * 100 + i);
     text_ += "]";
     geometry(n, closed, lat(), lon());
     text_ += R"(, "tags": {)";
@@ -88,7 +105,8 @@ class ReplyWriter {
     const char* roles[] = {"outer", "inner"};
     for (int m = 0; m < 2; ++m) {
       text_ += m ? ", " : "";
-      text_ += R"({"type": "way", "ref": )" + std::to_string(id_ * 10 + m) + R"(, "role": ")" + roles[m] + "\"";
+      text_ +=
+          R"({"type": "way", "ref": )" + std::to_string(id_ * 10 + m) + R"(, "role": ")" + roles[m] + "\"";
       geometry(30, true, a, o + m * 0.00001);
       text_ += "}";
     }

@@ -78,7 +78,8 @@ std::vector<Shape> shapes(const OSMBuild::Context& c, const OSMScenery::Request&
       auto under = c.route.nearest(centre, R + 8);
       if (under && Geo2::contains(b.ring, under->point)) continue;
     }
-    if (auto s = OSMBuildings::shape(b, c.feel, c.areas.kind(centre), d, request.ground, rng)) out.push_back(*s);
+    if (auto s = OSMBuildings::shape(b, c.feel, c.areas.kind(centre), d, request.ground, rng))
+      out.push_back(*s);
   }
   return out;
 }
@@ -102,7 +103,8 @@ AreaIndex::AreaIndex(std::vector<OSMWorld::Area> all) : areas(std::move(all)) {
     if (cols * rows > 39999) continue;
     for (std::int64_t row = lo->row; row <= hi->row; ++row)
       for (std::int64_t col = lo->col; col <= hi->col; ++col)
-        grid[{static_cast<std::int32_t>(col), static_cast<std::int32_t>(row)}].push_back(static_cast<std::int32_t>(k));
+        grid[{static_cast<std::int32_t>(col), static_cast<std::int32_t>(row)}].push_back(
+            static_cast<std::int32_t>(k));
   }
 }
 
@@ -128,8 +130,8 @@ std::string OSMBuild::gridName(const std::string& prefix, std::int64_t i, std::i
   return prefix + "-" + std::to_string(i + 5000) + "-" + std::to_string(j + 5000);
 }
 
-std::vector<OSMBuild::Clearing> OSMBuild::clearings(const std::vector<Shape>& shapes, const SegmentIndex& route,
-                                                    std::size_t limit) {
+std::vector<OSMBuild::Clearing> OSMBuild::clearings(const std::vector<Shape>& shapes,
+                                                    const SegmentIndex& route, std::size_t limit) {
   struct Band {
     double size, from, below;
   };
@@ -145,10 +147,12 @@ std::vector<OSMBuild::Clearing> OSMBuild::clearings(const std::vector<Shape>& sh
       if (s.ring.empty()) continue;
       auto b = Geo2::bounds(s.ring);
       for (auto i = floorDiv(b.lo.x - 3, band.size); i <= floorDiv(b.hi.x + 3, band.size); ++i)
-        for (auto j = floorDiv(b.lo.y - 3, band.size); j <= floorDiv(b.hi.y + 3, band.size); ++j) cells.insert({i, j});
+        for (auto j = floorDiv(b.lo.y - 3, band.size); j <= floorDiv(b.hi.y + 3, band.size); ++j)
+          cells.insert({i, j});
     }
     for (auto [i, j] : cells) {
-      const Point2 centre{(static_cast<double>(i) + 0.5) * band.size, (static_cast<double>(j) + 0.5) * band.size};
+      const Point2 centre{(static_cast<double>(i) + 0.5) * band.size,
+                          (static_cast<double>(j) + 0.5) * band.size};
       auto near = route.nearest(centre, band.size + 60);
       const double t = near ? near->distance : band.size + 60;
       if (!(band.from <= t && t < band.below)) continue;
@@ -200,7 +204,8 @@ OSMBuild::Assembled OSMBuild::assemble(const Context& c, std::map<std::string, B
   // Side roads in blocks of 5 × 5 squares.
   if (!out.ribbons.empty()) {
     std::vector<OSMRoads::Ribbon> sorted = out.ribbons;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.lift < b.lift; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.lift < b.lift; });
     std::map<Cell, std::map<std::string, Strip>> blocks;
     double length = 0;
     for (const auto& ribbon : sorted) {
@@ -248,7 +253,8 @@ OSMBuild::Assembled OSMBuild::assemble(const Context& c, std::map<std::string, B
     for (auto k : members) score += kept[k].area * weight(kept[k].distance);
     squares.emplace_back(cell, score);
   }
-  std::stable_sort(squares.begin(), squares.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::stable_sort(squares.begin(), squares.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
   const std::int64_t budget = std::max<std::int64_t>(request.maxModels - roadModels - 1, 0);
   const auto stockCount = static_cast<std::int64_t>(OSMBuildings::stock().size());
   const bool all = budget >= static_cast<std::int64_t>(squares.size());
@@ -267,7 +273,8 @@ OSMBuild::Assembled OSMBuild::assemble(const Context& c, std::map<std::string, B
     check();
     const Cell cell = squares[q].first;
     const Point2 centre = grid.centre(cell);
-    OBJText near({"Buildings from OpenStreetMap (ODbL), raised by Tavik Zaza: each a stand part on its own ground."});
+    OBJText near(
+        {"Buildings from OpenStreetMap (ODbL), raised by Tavik Zaza: each a stand part on its own ground."});
     std::vector<std::size_t> drawn;
     for (auto k : byDistance(bySquare[cell])) {
       if (near.triangleCount + kept[k].triangles() > modelTriangles) break;
@@ -308,11 +315,12 @@ OSMBuild::Assembled OSMBuild::assemble(const Context& c, std::map<std::string, B
         if (!(kept[k].distance < 160) || pieces.size() >= 1500) continue;
         auto piece = OSMBuildings::stockPiece(kept[k]);
         used.insert(piece.name);
-        pieces.push_back(JSONLike{{"model", piece.name},
-                                  {"at", JSONLike::pt(kept[k].centre - centre)},
-                                  {"yaw", piece.yaw},
-                                  {"scale", piece.scale}}
-                             .text());
+        pieces.push_back(JSONLike{
+            {"model", piece.name},
+            {"at", JSONLike::pt(kept[k].centre - centre)},
+            {"yaw", piece.yaw},
+            {"scale",
+             piece.scale}}.text());
         out.placed.push_back(kept[k]);
       }
       if (pieces.empty()) continue;
@@ -325,17 +333,21 @@ OSMBuild::Assembled OSMBuild::assemble(const Context& c, std::map<std::string, B
       pieceCount += static_cast<std::int64_t>(pieces.size());
     }
     for (const auto& stock : OSMBuildings::stock())
-      if (used.count(stock.name)) files["models/" + stock.name + ".obj"] = OSMBuildings::stockModel(stock, c.feel);
+      if (used.count(stock.name))
+        files["models/" + stock.name + ".obj"] = OSMBuildings::stockModel(stock, c.feel);
   }
 
-  out.notes.push_back(DigitGrouping::format(drawnCount) + " buildings in " + std::to_string(squareCount) + " squares");
+  out.notes.push_back(DigitGrouping::format(drawnCount) + " buildings in " + std::to_string(squareCount) +
+                      " squares");
   if (pieceCount > 0)
-    out.notes.push_back(DigitGrouping::format(pieceCount) + " more as plain blocks (the map's limit on models)");
+    out.notes.push_back(DigitGrouping::format(pieceCount) +
+                        " more as plain blocks (the map's limit on models)");
 
   if (!out.placed.empty()) {
     auto clear = clearings(out.placed, c.route, 3000);
     auto verges = OSMLand::townVerges(c.regions, c.routes, c.route);
-    for (std::size_t k = 0; k < verges.size() && k < 3000; ++k) clear.push_back({verges[k].at, verges[k].radius});
+    for (std::size_t k = 0; k < verges.size() && k < 3000; ++k)
+      clear.push_back({verges[k].at, verges[k].radius});
     if (!clear.empty()) {
       files["models/osm-clear.obj"] = bytesOf(
           "# Nothing to see: a placement that keeps Tavik's own scenery off the map's buildings.\n"

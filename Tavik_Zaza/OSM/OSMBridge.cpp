@@ -32,7 +32,8 @@ bool ownFolder(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder.parent_path(), ec);
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
   struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return false;
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+    return false;
   return (info.st_mode & 0777) == 0700 || ::chmod(folder.c_str(), 0700) == 0;
 }
 
@@ -41,10 +42,12 @@ bool ownFolder(const std::filesystem::path& folder) {
 const std::vector<OSMBridge::LayerRow>& OSMBridge::layers() {
   static const std::vector<LayerRow> rows = {
       {"buildings", "Buildings", "Every building near the route, at its real height, with simple roofs."},
-      {"roads", "Side roads and paths", "The roads, lanes and paths that meet the route, drawn on the ground."},
+      {"roads", "Side roads and paths",
+       "The roads, lanes and paths that meet the route, drawn on the ground."},
       {"trees", "Trees and woods",
        "Trees in the woods and parks, along tree rows and where single trees are mapped."},
-      {"water", "Lakes and the sea", "Lakes and ponds near the route, and the coast where it reaches the sea."},
+      {"water", "Lakes and the sea",
+       "Lakes and ponds near the route, and the coast where it reaches the sea."},
       {"landuse", "Country (fields, woods, towns)",
        "Woods, farmland, towns and moors set the country the route runs through."},
       {"places", "Town and village names", "The towns and villages the route passes, named on the map."},
@@ -72,8 +75,8 @@ std::optional<std::filesystem::path> OSMBridge::userCache() {
   return tavik / "MapMaker";
 }
 
-std::vector<RoadWay> OSMBridge::roads(double south, double west, double north, double east, const GeoFrame& frame,
-                                      const HttpCancel* cancel) const {
+std::vector<RoadWay> OSMBridge::roads(double south, double west, double north, double east,
+                                      const GeoFrame& frame, const HttpCancel* cancel) const {
   OverpassClient client;
   client.cache = replyCache();
   if (configureClient) configureClient(client);

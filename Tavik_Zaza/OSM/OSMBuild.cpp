@@ -93,19 +93,22 @@ OSMScenery::Result OSMBuild::run() const {
 
   const auto& layers = request.layers;
   const bool wantNear = meets(layers, {Layer::buildings, Layer::roads, Layer::trees, Layer::chart});
-  const bool wantCover = meets(layers, {Layer::water, Layer::landuse, Layer::places, Layer::chart, Layer::trees});
+  const bool wantCover =
+      meets(layers, {Layer::water, Layer::landuse, Layer::places, Layer::chart, Layer::trees});
   report(0.02, "Asking OpenStreetMap for what's along the route…");
   OSMData near, cover;
   if (wantNear) {
-    near = fetcher.near(routes, request.reach + 40, meets(layers, {Layer::buildings, Layer::chart}),
-                        meets(layers, {Layer::roads, Layer::chart}), layers.count(Layer::trees) != 0,
-                        [&](double f) { report(0.02 + 0.4 * f, "Fetching buildings, roads and trees along the route…"); });
+    near = fetcher.near(
+        routes, request.reach + 40, meets(layers, {Layer::buildings, Layer::chart}),
+        meets(layers, {Layer::roads, Layer::chart}), layers.count(Layer::trees) != 0,
+        [&](double f) { report(0.02 + 0.4 * f, "Fetching buildings, roads and trees along the route…"); });
   }
   check();
   if (wantCover) {
     const Point2 lo = request.box.origin - Point2{300, 300};
     const Point2 hi = request.box.origin + Point2{request.box.size + 300, request.box.size + 300};
-    cover = fetcher.cover({lo, hi}, routes, [&](double f) { report(0.42 + 0.3 * f, "Fetching land, water and places…"); });
+    cover = fetcher.cover({lo, hi}, routes,
+                          [&](double f) { report(0.42 + 0.3 * f, "Fetching land, water and places…"); });
     check();
   }
   report(0.73, "Reading the data…");
@@ -141,15 +144,15 @@ OSMScenery::Result OSMBuild::build(const OSMWorld& world) const {
     if (result.lakes.size() > 1) notes.push_back(std::to_string(result.lakes.size()) + " lakes");
   }
   if (layers.count(Layer::landuse)) {
-    result.regions =
-        OSMLand::regions(world, box, result.coasts, OSMGeo{{request.geo.origin.lat, request.geo.origin.lon}},
-                         request.ground);
+    result.regions = OSMLand::regions(
+        world, box, result.coasts, OSMGeo{{request.geo.origin.lat, request.geo.origin.lon}}, request.ground);
     result.followRegions = !result.regions.empty();
     if (!result.regions.empty()) {
       std::set<std::string> biomes;
       for (const auto& r : result.regions) biomes.insert(r.biome);
       std::string note = "The country: ";
-      for (auto it = biomes.begin(); it != biomes.end(); ++it) note += (it == biomes.begin() ? "" : ", ") + *it;
+      for (auto it = biomes.begin(); it != biomes.end(); ++it)
+        note += (it == biomes.begin() ? "" : ", ") + *it;
       notes.push_back(note);
     }
   }
@@ -164,7 +167,8 @@ OSMScenery::Result OSMBuild::build(const OSMWorld& world) const {
   report(0.8, "Raising the buildings…");
   std::vector<JSONLike> placements;
   const Point2 origin = request.worldOrigin ? *request.worldOrigin : centre;
-  auto assembled = assemble({world, route, routes, feel, areas, result.regions, origin}, result.files, placements);
+  auto assembled =
+      assemble({world, route, routes, feel, areas, result.regions, origin}, result.files, placements);
   notes.insert(notes.begin(), assembled.notes.begin(), assembled.notes.end());
   if (assembled.roadsNote) notes.push_back(*assembled.roadsNote);
   check();
@@ -181,8 +185,9 @@ OSMScenery::Result OSMBuild::build(const OSMWorld& world) const {
     for (const auto& r : routes) all.insert(all.end(), r.begin(), r.end());
     auto b = Geo2::bounds(all);
     const double grow = request.reach + 30;
-    auto items = OSMTrees::items(world, route, {b.lo - Point2{grow, grow}, b.hi + Point2{grow, grow}},
-                                 {blockLines, blockOutlines}, request.reach, feel, request.geo.origin.lat, 9000, 7000);
+    auto items =
+        OSMTrees::items(world, route, {b.lo - Point2{grow, grow}, b.hi + Point2{grow, grow}},
+                        {blockLines, blockOutlines}, request.reach, feel, request.geo.origin.lat, 9000, 7000);
     std::int64_t trees = 0;
     for (const auto& item : items) {
       placements.push_back(item.json());
@@ -199,7 +204,8 @@ OSMScenery::Result OSMBuild::build(const OSMWorld& world) const {
 
   if (layers.count(Layer::chart)) {
     report(0.93, "Drawing the map…");
-    if (auto drawn = OSMChart::draw(world, box, result.coasts, result.lakes, routes, request.name, chartPlaces(world))) {
+    if (auto drawn = OSMChart::draw(world, box, result.coasts, result.lakes, routes, request.name,
+                                    chartPlaces(world))) {
       result.files["chart.png"] = std::move(drawn->png);
       result.files["chart.json"] = std::move(drawn->json);
       notes.push_back("A drawn map");

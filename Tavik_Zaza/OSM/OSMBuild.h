@@ -65,8 +65,8 @@ struct OSMBuild {
   OSMScenery::Result run() const;
   OSMScenery::Result build(const OSMWorld& world) const;
 
-  static std::vector<Clearing> clearings(const std::vector<OSMBuildings::Shape>& shapes, const SegmentIndex& route,
-                                         std::size_t limit);
+  static std::vector<Clearing> clearings(const std::vector<OSMBuildings::Shape>& shapes,
+                                         const SegmentIndex& route, std::size_t limit);
   static ModelMaterials materials();
   static std::string gridName(const std::string& prefix, std::int64_t i, std::int64_t j);
 

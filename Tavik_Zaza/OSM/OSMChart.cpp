@@ -43,7 +43,8 @@ std::optional<RoadStyle> roadStyle(const std::string& kind) {
   if (kind == "service") return RoadStyle{4, 0xffffff, 0xc0bcb6, 0.9, 2, false};
   if (kind == "track") return RoadStyle{3, 0xa88a5a, std::nullopt, 0.9, 1, true};
   if (kind == "cycleway") return RoadStyle{2.5, 0x5a7ae0, std::nullopt, 0.8, 1, true};
-  if (is({"footway", "path", "bridleway", "steps"})) return RoadStyle{2, 0xc07a6a, std::nullopt, 0.7, 0, true};
+  if (is({"footway", "path", "bridleway", "steps"}))
+    return RoadStyle{2, 0xc07a6a, std::nullopt, 0.7, 0, true};
   return std::nullopt;
 }
 
@@ -56,23 +57,36 @@ AreaStyle areaStyle(AreaKind k) {
   switch (k) {
     case AreaKind::farmland:
     case AreaKind::orchard:
-    case AreaKind::vineyard: return {0xe9ebd2, 0};
+    case AreaKind::vineyard:
+      return {0xe9ebd2, 0};
     case AreaKind::scrub:
-    case AreaKind::heath: return {0xcfddb0, 1};
+    case AreaKind::heath:
+      return {0xcfddb0, 1};
     case AreaKind::grass:
     case AreaKind::meadow:
-    case AreaKind::allotments: return {0xc8e2ae, 1};
-    case AreaKind::residential: return {0xe6e0d8, 2};
-    case AreaKind::commercial: return {0xead9d6, 2};
-    case AreaKind::industrial: return {0xe0d8e2, 2};
+    case AreaKind::allotments:
+      return {0xc8e2ae, 1};
+    case AreaKind::residential:
+      return {0xe6e0d8, 2};
+    case AreaKind::commercial:
+      return {0xead9d6, 2};
+    case AreaKind::industrial:
+      return {0xe0d8e2, 2};
     case AreaKind::park:
-    case AreaKind::cemetery: return {0xc8e2ae, 3};
-    case AreaKind::wood: return {0xa9c99a, 4};
-    case AreaKind::wetland: return {0xbfdcd6, 5};
-    case AreaKind::beach: return {0xf2e7c2, 5};
-    case AreaKind::rock: return {0xdad6ce, 5};
-    case AreaKind::glacier: return {0xf4f8fb, 5};
-    case AreaKind::water: break;
+    case AreaKind::cemetery:
+      return {0xc8e2ae, 3};
+    case AreaKind::wood:
+      return {0xa9c99a, 4};
+    case AreaKind::wetland:
+      return {0xbfdcd6, 5};
+    case AreaKind::beach:
+      return {0xf2e7c2, 5};
+    case AreaKind::rock:
+      return {0xdad6ce, 5};
+    case AreaKind::glacier:
+      return {0xf4f8fb, 5};
+    case AreaKind::water:
+      break;
   }
   return {0x9fcbe2, 6};
 }
@@ -81,7 +95,9 @@ AreaStyle areaStyle(AreaKind k) {
 class Canvas {
  public:
   Canvas(int side, const MapFile::Box& box)
-      : side_(side), s_(side / box.size), origin_(box.origin),
+      : side_(side),
+        s_(side / box.size),
+        origin_(box.origin),
         surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side), cairo_surface_destroy),
         cr_(cairo_create(surface_.get()), cairo_destroy) {
     cairo_set_line_join(cr_.get(), CAIRO_LINE_JOIN_ROUND);
@@ -92,8 +108,8 @@ class Canvas {
   cairo_t* cr() const { return cr_.get(); }
 
   void colour(std::uint32_t rgb, double alpha = 1) {
-    cairo_set_source_rgba(cr(), ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
-                          alpha);
+    cairo_set_source_rgba(cr(), ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                          (rgb & 0xFF) / 255.0, alpha);
   }
   void paint(std::uint32_t rgb) {
     colour(rgb);
@@ -141,7 +157,8 @@ class Canvas {
       bytes->insert(bytes->end(), data, data + length);
       return CAIRO_STATUS_SUCCESS;
     };
-    if (cairo_surface_write_to_png_stream(surface_.get(), write, &out) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+    if (cairo_surface_write_to_png_stream(surface_.get(), write, &out) != CAIRO_STATUS_SUCCESS)
+      return std::nullopt;
     return out;
   }
   Point2 pixel(Point2 p) const { return {(p.x - origin_.x) * s_, (p.y - origin_.y) * s_}; }
@@ -168,9 +185,8 @@ void background(Canvas& c, const std::vector<Points>& coasts) {
 void areas(Canvas& c, const OSMWorld& world) {
   std::vector<const OSMWorld::Area*> sorted;
   for (const auto& a : world.areas) sorted.push_back(&a);
-  std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) {
-    return areaStyle(a->kind).layer < areaStyle(b->kind).layer;
-  });
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](auto* a, auto* b) { return areaStyle(a->kind).layer < areaStyle(b->kind).layer; });
   for (const auto* a : sorted) {
     for (const auto& ring : a->outers) c.ring(ring);
     for (const auto& ring : a->holes) c.ring(ring);
@@ -203,7 +219,8 @@ void roads(Canvas& c, const OSMWorld& world) {
       if (!seen.insert(line.id).second) continue;
       if (auto style = roadStyle(line.kind)) pairs.emplace_back(&line, *style);
     }
-  std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.second.rank < b.second.rank; });
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const auto& a, const auto& b) { return a.second.rank < b.second.rank; });
   const double s = c.scale();
   for (const auto& [line, style] : pairs)
     if (style.casing) c.stroke(line->pts, *style.casing, std::max(style.width * s, style.minPx) + 1.4);
@@ -258,7 +275,10 @@ void labels(Canvas& c, const std::vector<OSMChart::Place>& places) {
 }  // namespace
 
 double OSMChart::labelSize(const std::string& kind, int side) {
-  double factor = kind == "city" ? 34 : kind == "town" ? 28 : (kind == "suburb" || kind == "village") ? 22 : 17;
+  double factor = kind == "city"                            ? 34
+                  : kind == "town"                          ? 28
+                  : (kind == "suburb" || kind == "village") ? 22
+                                                            : 17;
   return factor * side / 2048.0;
 }
 

@@ -31,9 +31,10 @@ struct OSMChart {
   static int sideFor(double boxSize) { return boxSize <= 10000 ? 2048 : 4096; }
   static double labelSize(const std::string& kind, int side);
   // Nothing when the picture can't be made or encoded.
-  static std::optional<Drawn> draw(const OSMWorld& world, const MapFile::Box& box, const std::vector<Points>& coasts,
-                                   const std::vector<MapFile::Lake>& lakes, const std::vector<Points>& routes,
-                                   const std::string& title, const std::vector<Place>& places);
+  static std::optional<Drawn> draw(const OSMWorld& world, const MapFile::Box& box,
+                                   const std::vector<Points>& coasts, const std::vector<MapFile::Lake>& lakes,
+                                   const std::vector<Points>& routes, const std::string& title,
+                                   const std::vector<Place>& places);
   static std::string titleFor(const std::string& title);
   static Bytes json(const std::string& title);
 };

@@ -27,25 +27,35 @@ struct Covered {
 
 Covered coverOf(AreaKind kind) {
   switch (kind) {
-    case AreaKind::water: return {Cover::water, 9};
-    case AreaKind::glacier: return {Cover::ice, 8};
+    case AreaKind::water:
+      return {Cover::water, 9};
+    case AreaKind::glacier:
+      return {Cover::ice, 8};
     case AreaKind::commercial:
-    case AreaKind::industrial: return {Cover::city, 7};
-    case AreaKind::residential: return {Cover::town, 6};
-    case AreaKind::wood: return {Cover::wood, 5};
-    case AreaKind::beach: return {Cover::sand, 4};
-    case AreaKind::rock: return {Cover::rock, 4};
+    case AreaKind::industrial:
+      return {Cover::city, 7};
+    case AreaKind::residential:
+      return {Cover::town, 6};
+    case AreaKind::wood:
+      return {Cover::wood, 5};
+    case AreaKind::beach:
+      return {Cover::sand, 4};
+    case AreaKind::rock:
+      return {Cover::rock, 4};
     case AreaKind::scrub:
     case AreaKind::heath:
-    case AreaKind::wetland: return {Cover::open, 3};
+    case AreaKind::wetland:
+      return {Cover::open, 3};
     case AreaKind::park:
     case AreaKind::grass:
     case AreaKind::meadow:
     case AreaKind::allotments:
-    case AreaKind::cemetery: return {Cover::open, 2};
+    case AreaKind::cemetery:
+      return {Cover::open, 2};
     case AreaKind::farmland:
     case AreaKind::orchard:
-    case AreaKind::vineyard: break;
+    case AreaKind::vineyard:
+      break;
   }
   return {Cover::farm, 1};
 }
@@ -144,10 +154,14 @@ Cover OSMLand::cover(Point2 p, const std::vector<Points>& coasts, const std::vec
 
 std::string_view OSMLand::feelName(Feel feel) {
   switch (feel) {
-    case Feel::temperate: return "temperate";
-    case Feel::mediterranean: return "mediterranean";
-    case Feel::alpine: return "alpine";
-    case Feel::other: break;
+    case Feel::temperate:
+      return "temperate";
+    case Feel::mediterranean:
+      return "mediterranean";
+    case Feel::alpine:
+      return "alpine";
+    case Feel::other:
+      break;
   }
   return "other";
 }
@@ -180,7 +194,8 @@ std::vector<MapFile::Region> OSMLand::regions(const OSMWorld& world, const MapFi
     const long r0 = std::max(0L, static_cast<long>(std::trunc((b.lo.y - o.y) / c)));
     const long r1 = std::min(n - 1, static_cast<long>(std::trunc((b.hi.y - o.y) / c)));
     for (long r = r0; r <= r1; ++r)
-      for (long col = c0; col <= c1; ++col) cells[static_cast<std::size_t>(col + n * r)].push_back(static_cast<std::int32_t>(k));
+      for (long col = c0; col <= c1; ++col)
+        cells[static_cast<std::size_t>(col + n * r)].push_back(static_cast<std::int32_t>(k));
   }
   const double radius = std::round(0.72 * c);
   std::map<std::string, int> numbers;
@@ -202,7 +217,8 @@ std::vector<MapFile::Region> OSMLand::regions(const OSMWorld& world, const MapFi
       const double land = 1 - sea - water;
       if (sea > 0.6 || land <= 0.05) continue;
       const std::string biome = biomeOf(counts, heights, land);
-      const Point2 centre{(static_cast<double>(col) + 0.5) * c + o.x, (static_cast<double>(row) + 0.5) * c + o.y};
+      const Point2 centre{(static_cast<double>(col) + 0.5) * c + o.x,
+                          (static_cast<double>(row) + 0.5) * c + o.y};
       std::optional<double> mean;
       if (!heights.empty()) {
         double sum = 0;
@@ -271,8 +287,10 @@ std::vector<MapFile::Village> OSMLand::villages(const OSMWorld& world, const Map
 }
 
 std::vector<OSMLand::Verge> OSMLand::townVerges(const std::vector<MapFile::Region>& regions,
-                                                const std::vector<Points>& routes, const SegmentIndex& route) {
-  if (std::none_of(regions.begin(), regions.end(), [](const MapFile::Region& r) { return r.biome == "city"; }))
+                                                const std::vector<Points>& routes,
+                                                const SegmentIndex& route) {
+  if (std::none_of(regions.begin(), regions.end(),
+                   [](const MapFile::Region& r) { return r.biome == "city"; }))
     return {};
   auto radiusAt = [&](Point2 v) {
     auto near = route.nearest(v, 15);

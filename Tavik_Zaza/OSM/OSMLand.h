@@ -33,8 +33,8 @@ struct OSMLand {
                                                 const SegmentIndex& route, const SegmentIndex& coastline,
                                                 const std::vector<MapFile::Lake>& lakes,
                                                 const OSMScenery::Ground& ground, std::size_t limit);
-  static std::vector<Verge> townVerges(const std::vector<MapFile::Region>& regions, const std::vector<Points>& routes,
-                                       const SegmentIndex& route);
+  static std::vector<Verge> townVerges(const std::vector<MapFile::Region>& regions,
+                                       const std::vector<Points>& routes, const SegmentIndex& route);
 
   // The cover at a point among the candidate areas, by priority.
   static Cover cover(Point2 p, const std::vector<Points>& coasts, const std::vector<OSMWorld::Area>& areas,

@@ -29,7 +29,8 @@ std::optional<OSMScenery::Layer> OSMScenery::layerNamed(std::string_view raw) {
 }
 
 std::optional<MapFile::World> OSMScenery::Parts::world(JSONObject members) {
-  members.set("box", JSONValue::object({{"origin", JSONValue::pt({0, 0})}, {"size", JSONValue::number(1000)}}));
+  members.set("box",
+              JSONValue::object({{"origin", JSONValue::pt({0, 0})}, {"size", JSONValue::number(1000)}}));
   std::vector<MapIssue> warnings;
   try {
     return MapFile::World::fromJSON(JSONValue::object(std::move(members)), "world", warnings);
@@ -38,9 +39,10 @@ std::optional<MapFile::World> OSMScenery::Parts::world(JSONObject members) {
   }
 }
 
-std::optional<MapFile::Lake> OSMScenery::Parts::lake(const std::optional<std::string>& name, const Points& points,
-                                                      double level, std::optional<double> bank,
-                                                      std::optional<double> depth) {
+std::optional<MapFile::Lake> OSMScenery::Parts::lake(const std::optional<std::string>& name,
+                                                     const Points& points, double level,
+                                                     std::optional<double> bank,
+                                                     std::optional<double> depth) {
   try {
     JSONObject object{{"points", JSONValue::pts(points)}, {"level", JSONValue::number(level)}};
     if (name) object.set("name", JSONValue::string(*name));

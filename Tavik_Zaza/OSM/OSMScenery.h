@@ -64,8 +64,8 @@ struct OSMScenery {
     static std::optional<MapFile::Lake> lake(const std::optional<std::string>& name, const Points& points,
                                              double level, std::optional<double> bank,
                                              std::optional<double> depth);
-    static std::optional<MapFile::Village> village(const std::string& name, const std::string& kind, Point2 centre,
-                                                   double radius);
+    static std::optional<MapFile::Village> village(const std::string& name, const std::string& kind,
+                                                   Point2 centre, double radius);
   };
 };
 

@@ -27,23 +27,33 @@ struct Kind {
 
 std::optional<Kind> treeKind(AreaKind k) {
   switch (k) {
-    case AreaKind::wood: return Kind{1.0, 0.8, 1.3, true};
-    case AreaKind::scrub: return Kind{0.7, 0.7, 1.2, false};
-    case AreaKind::heath: return Kind{0.25, 0.7, 1.2, false};
+    case AreaKind::wood:
+      return Kind{1.0, 0.8, 1.3, true};
+    case AreaKind::scrub:
+      return Kind{0.7, 0.7, 1.2, false};
+    case AreaKind::heath:
+      return Kind{0.25, 0.7, 1.2, false};
     case AreaKind::park:
-    case AreaKind::cemetery: return Kind{0.4, 0.8, 1.3, false};
-    case AreaKind::orchard: return Kind{0.9, 0.5, 0.7, false};
-    default: return std::nullopt;
+    case AreaKind::cemetery:
+      return Kind{0.4, 0.8, 1.3, false};
+    case AreaKind::orchard:
+      return Kind{0.9, 0.5, 0.7, false};
+    default:
+      return std::nullopt;
   }
 }
 
 double spacing(AreaKind k, double d) {
   switch (k) {
-    case AreaKind::wood: return d < 60 ? 6.5 : d < 140 ? 8.5 : 11;
+    case AreaKind::wood:
+      return d < 60 ? 6.5 : d < 140 ? 8.5 : 11;
     case AreaKind::scrub:
-    case AreaKind::heath: return d < 80 ? 9 : 16;
-    case AreaKind::orchard: return 7.5;
-    default: return 17;
+    case AreaKind::heath:
+      return d < 80 ? 9 : 16;
+    case AreaKind::orchard:
+      return 7.5;
+    default:
+      return 17;
   }
 }
 
@@ -54,7 +64,8 @@ double rounded(double v, double scale) {
 // Everything one call shares: the route, the blockers and the generator.
 class Planter {
  public:
-  Planter(const SegmentIndex& route, const OSMTrees::Blockers& blockers, double reach, Feel feel, double latitude)
+  Planter(const SegmentIndex& route, const OSMTrees::Blockers& blockers, double reach, Feel feel,
+          double latitude)
       : route_(route), blockers_(blockers), reach_(reach), feel_(feel), latitude_(latitude) {}
 
   std::vector<Candidate> candidates;
@@ -114,14 +125,18 @@ class Planter {
   std::string kindSpecies(const OSMWorld::Area& area) {
     switch (area.kind) {
       case AreaKind::scrub:
-      case AreaKind::heath: return rng_.unit() < 0.75 ? "bush" : "broadleaf-tree";
-      case AreaKind::orchard: return feel_ == Feel::mediterranean ? "olive" : "broadleaf-tree";
-      default: return OSMTrees::species(area.tags, feel_, latitude_, rng_);
+      case AreaKind::heath:
+        return rng_.unit() < 0.75 ? "bush" : "broadleaf-tree";
+      case AreaKind::orchard:
+        return feel_ == Feel::mediterranean ? "olive" : "broadleaf-tree";
+      default:
+        return OSMTrees::species(area.tags, feel_, latitude_, rng_);
     }
   }
   std::int64_t scatterSeed() { return static_cast<std::int64_t>(rng_.next() >> 40); }
 
-  void fill(const OSMWorld::Area& area, const Kind& kind, const Geo2::Points& ring, OSMTrees::Corridor corridor) {
+  void fill(const OSMWorld::Area& area, const Kind& kind, const Geo2::Points& ring,
+            OSMTrees::Corridor corridor) {
     auto b = Geo2::bounds(ring);
     const Point2 lo{std::max(b.lo.x, corridor.lo.x), std::max(b.lo.y, corridor.lo.y)};
     const Point2 hi{std::min(b.hi.x, corridor.hi.x), std::min(b.hi.y, corridor.hi.y)};
@@ -164,7 +179,8 @@ class Planter {
       }
     }
     const auto owed = static_cast<std::int64_t>(open.size()) * m;
-    for (std::int64_t t = 0; t < owed; ++t) single(area, kind, open[static_cast<std::size_t>(t) % open.size()], 15);
+    for (std::int64_t t = 0; t < owed; ++t)
+      single(area, kind, open[static_cast<std::size_t>(t) % open.size()], 15);
   }
 
   void single(const OSMWorld::Area& area, const Kind& kind, Point2 corner, double side) {
@@ -237,10 +253,14 @@ std::string OSMTrees::species(const OSMTags& tags, Feel feel, double latitude, O
   }
   if (std::fabs(latitude) < 24) return g < 0.45 ? "palm" : "broadleaf-tree";
   switch (feel) {
-    case Feel::mediterranean: return g < 0.35 ? "pine" : g < 0.6 ? "olive" : g < 0.75 ? "cypress" : "broadleaf-tree";
-    case Feel::alpine: return g < 0.5 ? "fir" : g < 0.8 ? "pine" : "broadleaf-tree";
-    case Feel::other: return g >= 0.6 ? "pine" : "broadleaf-tree";
-    case Feel::temperate: break;
+    case Feel::mediterranean:
+      return g < 0.35 ? "pine" : g < 0.6 ? "olive" : g < 0.75 ? "cypress" : "broadleaf-tree";
+    case Feel::alpine:
+      return g < 0.5 ? "fir" : g < 0.8 ? "pine" : "broadleaf-tree";
+    case Feel::other:
+      return g >= 0.6 ? "pine" : "broadleaf-tree";
+    case Feel::temperate:
+      break;
   }
   return g < 0.72 ? "broadleaf-tree" : g < 0.86 ? "birch" : g < 0.94 ? "pine" : "poplar";
 }
@@ -265,15 +285,17 @@ JSONLike OSMTrees::Item::json() const {
                   {"vary", JSONLike{{"scale", JSONLike::List{JSONLike(s.lowest), JSONLike(s.highest)}}}}};
 }
 
-std::vector<OSMTrees::Item> OSMTrees::items(const OSMWorld& world, const SegmentIndex& route, Corridor corridor,
-                                            const Blockers& blockers, double reach, Feel feel, double latitude,
-                                            std::int64_t maxCopies, std::int64_t maxPlacements) {
+std::vector<OSMTrees::Item> OSMTrees::items(const OSMWorld& world, const SegmentIndex& route,
+                                            Corridor corridor, const Blockers& blockers, double reach,
+                                            Feel feel, double latitude, std::int64_t maxCopies,
+                                            std::int64_t maxPlacements) {
   Planter planter(route, blockers, reach, feel, latitude);
   planter.singles(world);
   planter.rows(world);
   planter.areas(world, corridor);
   auto& all = planter.candidates;
-  std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+  std::stable_sort(all.begin(), all.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
   std::vector<Item> out;
   std::int64_t copies = 0;
   for (auto& c : all) {

@@ -50,8 +50,8 @@ struct OSMTrees {
 
   static std::string species(const OSMTags& tags, OSMBuildings::Feel feel, double latitude, OSMRandom& rng);
   static std::vector<Item> items(const OSMWorld& world, const SegmentIndex& route, Corridor corridor,
-                                 const Blockers& blockers, double reach, OSMBuildings::Feel feel, double latitude,
-                                 std::int64_t maxCopies, std::int64_t maxPlacements);
+                                 const Blockers& blockers, double reach, OSMBuildings::Feel feel,
+                                 double latitude, std::int64_t maxCopies, std::int64_t maxPlacements);
 };
 
 }  // namespace tavik

@@ -95,7 +95,7 @@ std::vector<Point2> routeSamples(const std::vector<Points>& routes) {
 }
 
 bool neverALake(const OSMTags& tags) {
-  static const std::vector<std::string_view> kinds = {"river", "canal", "stream",     "ditch",  "drain",
+  static const std::vector<std::string_view> kinds = {"river", "canal",     "stream",     "ditch",  "drain",
                                                       "lock",  "fish_pass", "wastewater", "rapids", "moat"};
   auto water = tags.find("water");
   if (water != tags.end() && std::find(kinds.begin(), kinds.end(), water->second) != kinds.end()) return true;
@@ -180,9 +180,8 @@ std::optional<Candidate> lakeOf(const OSMWorld::Area& area, Points ring, const s
 
   auto nameTag = area.tags.find("name:en");
   if (nameTag == area.tags.end()) nameTag = area.tags.find("name");
-  auto name = OSMNames::label(nameTag == area.tags.end() ? std::nullopt
-                                                         : std::optional<std::string_view>(nameTag->second),
-                              48);
+  auto name = OSMNames::label(
+      nameTag == area.tags.end() ? std::nullopt : std::optional<std::string_view>(nameTag->second), 48);
   std::optional<double> bank, depth;
   if (A > 150000)
     bank = 14, depth = 3.0;
@@ -200,7 +199,8 @@ std::optional<Candidate> lakeOf(const OSMWorld::Area& area, Points ring, const s
 }  // namespace
 
 double OSMWater::Edge::position(Point2 p) const {
-  const double d[] = {std::fabs(p.y - hi.y), std::fabs(p.x - hi.x), std::fabs(p.y - lo.y), std::fabs(p.x - lo.x)};
+  const double d[] = {std::fabs(p.y - hi.y), std::fabs(p.x - hi.x), std::fabs(p.y - lo.y),
+                      std::fabs(p.x - lo.x)};
   std::size_t k = 0;
   for (std::size_t i = 1; i < 4; ++i)
     if (d[i] < d[k]) k = i;
@@ -225,8 +225,8 @@ Point2 OSMWater::Edge::point(double s) const {
   return {lo.x, lo.y + (s - 2 * w() - h())};
 }
 
-std::vector<Points> OSMWater::coasts(const OSMWorld& world, Point2 lo, Point2 hi, const std::vector<Points>& routes,
-                                     std::size_t limit) {
+std::vector<Points> OSMWater::coasts(const OSMWorld& world, Point2 lo, Point2 hi,
+                                     const std::vector<Points>& routes, std::size_t limit) {
   if (world.coastline.empty()) return {};
   const Edge edge{lo, hi};
   std::vector<Points> islands, pieces;
@@ -255,7 +255,8 @@ std::vector<Points> OSMWater::coasts(const OSMWorld& world, Point2 lo, Point2 hi
     double area = std::fabs(shoelace(ring) / 2);
     if (ring.size() > 2 && area > 2000) kept.emplace_back(std::move(ring), area);
   }
-  std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
   if (kept.size() > limit) kept.resize(limit);
   std::vector<Points> out;
   for (auto& k : kept) out.push_back(std::move(k.first));
@@ -264,7 +265,8 @@ std::vector<Points> OSMWater::coasts(const OSMWorld& world, Point2 lo, Point2 hi
   if (samples.empty()) return out;
   std::size_t onLand = 0;
   for (auto p : samples)
-    if (std::any_of(out.begin(), out.end(), [&](const Points& ring) { return Geo2::contains(ring, p); })) ++onLand;
+    if (std::any_of(out.begin(), out.end(), [&](const Points& ring) { return Geo2::contains(ring, p); }))
+      ++onLand;
   if (0.8 * static_cast<double>(samples.size()) > static_cast<double>(onLand)) return {};
   return out;
 }
@@ -277,14 +279,17 @@ std::vector<MapFile::Lake> OSMWater::lakes(const OSMWorld& world, const SegmentI
     auto dense = Geo2::densify(r, 3);
     routePoints.insert(routePoints.end(), dense.begin(), dense.end());
   }
-  for (const auto& line : world.waterways) waterways.insert(waterways.end(), line.pts.begin(), line.pts.end());
+  for (const auto& line : world.waterways)
+    waterways.insert(waterways.end(), line.pts.begin(), line.pts.end());
   std::vector<Candidate> found;
   for (const auto& area : world.areas) {
     if (area.kind != OSMWorld::AreaKind::water || neverALake(area.tags)) continue;
     for (const auto& ring : area.outers)
-      if (auto c = lakeOf(area, ring, waterways, routePoints, route, lo, hi, ground)) found.push_back(std::move(*c));
+      if (auto c = lakeOf(area, ring, waterways, routePoints, route, lo, hi, ground))
+        found.push_back(std::move(*c));
   }
-  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.score > b.score; });
   std::vector<MapFile::Lake> out;
   for (std::size_t i = 0; i < found.size() && i < limit; ++i) out.push_back(std::move(found[i].lake));
   return out;

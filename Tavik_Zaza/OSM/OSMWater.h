@@ -28,8 +28,8 @@ struct OSMWater {
   };
 
   // Land rings, largest first; none when they would leave the route at sea.
-  static std::vector<Points> coasts(const OSMWorld& world, Point2 lo, Point2 hi, const std::vector<Points>& routes,
-                                    std::size_t limit);
+  static std::vector<Points> coasts(const OSMWorld& world, Point2 lo, Point2 hi,
+                                    const std::vector<Points>& routes, std::size_t limit);
   static std::vector<MapFile::Lake> lakes(const OSMWorld& world, const SegmentIndex& route,
                                           const std::vector<Points>& routes, Point2 lo, Point2 hi,
                                           const OSMScenery::Ground& ground, std::size_t limit);

@@ -41,7 +41,9 @@ TEST(OSMBuildParts, NamesClearingsAreasAndMaterials) {
   s.ring = rect(1, 1, 10, 10);  // touches the 15 m cells (0, 0) and those round it
   auto clear = OSMBuild::clearings({s}, route, 3000);
   ASSERT_FALSE(clear.empty());
-  const auto found = std::find_if(clear.begin(), clear.end(), [](auto& c) { return c.centre == Point2{7.5, 7.5}; });
+  const auto found = std::find_if(clear.begin(), clear.end(), [](auto& c) {
+    return c.centre == Point2{7.5, 7.5};
+  });
   ASSERT_NE(found, clear.end());
   EXPECT_DOUBLE_EQ(found->radius, 0.7072 * 15);
   for (const auto& c : clear) EXPECT_GE(c.radius, 4);
@@ -62,8 +64,8 @@ TEST(OSMBuildParts, NamesClearingsAreasAndMaterials) {
                      std::vector<Points>{}, OSMTags{});
   areas.emplace_back(2, OSMWorld::AreaKind::residential, std::vector<Points>{rect(100, 100, 100, 100)},
                      std::vector<Points>{}, OSMTags{});
-  areas.emplace_back(3, OSMWorld::AreaKind::wood, std::vector<Points>{rect(0, 0, 50, 50)}, std::vector<Points>{},
-                     OSMTags{});
+  areas.emplace_back(3, OSMWorld::AreaKind::wood, std::vector<Points>{rect(0, 0, 50, 50)},
+                     std::vector<Points>{}, OSMTags{});
   areas.emplace_back(4, OSMWorld::AreaKind::farmland, std::vector<Points>{rect(0, 0, 1e6, 1e6)},
                      std::vector<Points>{}, OSMTags{});  // too many cells: left out
   const AreaIndex index(areas);
@@ -93,7 +95,8 @@ struct Town {
     build.request.maxModels = maxModels;
     for (int i = 0; i < squaresPerSide; ++i)
       for (double y : {-40.0, 30.0})
-        world.buildings.push_back({i * 2 + (y > 0), rect(350.0 * i + 170, y, 12, 10), {{"building", "house"}}});
+        world.buildings.push_back(
+            {i * 2 + (y > 0), rect(350.0 * i + 170, y, 12, 10), {{"building", "house"}}});
     for (double x : {100.0, 2000.0, 4000.0})
       world.highways.push_back({static_cast<std::int64_t>(x), "residential", {{x, 10}, {x, 200}}, {}});
   }
@@ -119,7 +122,8 @@ TEST(OSMBuildAssembly, ModelBudgetAndStockPieces) {
     EXPECT_NO_THROW(OBJModel::read(bytes, limits)) << path;
   }
   const std::string props(result.files.at("props.json").begin(), result.files.at("props.json").end());
-  EXPECT_TRUE(props.starts_with("{ \"props\": [\n  { \"model\": \"osm-road-5000-5000\", \"at\": [875, 875] }"));
+  EXPECT_TRUE(
+      props.starts_with("{ \"props\": [\n  { \"model\": \"osm-road-5000-5000\", \"at\": [875, 875] }"));
   EXPECT_NE(props.find("{ \"scene\": \"osm-town-"), std::string::npos);
   EXPECT_NE(props.find("\"clear\": "), std::string::npos);
   EXPECT_TRUE(result.files.count("materials.json"));
@@ -127,9 +131,13 @@ TEST(OSMBuildAssembly, ModelBudgetAndStockPieces) {
   Town roomy(10, 100);  // a budget of 96 for 20 squares: no stock pieces
   auto all = roomy.build.build(roomy.world);
   EXPECT_EQ(countFiles(all.files, "scenes/", ".json"), 0u);
-  EXPECT_EQ(countFiles(all.files, "models/osm-block", ".obj") + countFiles(all.files, "models/osm-house", ".obj"), 0u);
+  EXPECT_EQ(
+      countFiles(all.files, "models/osm-block", ".obj") + countFiles(all.files, "models/osm-house", ".obj"),
+      0u);
   EXPECT_EQ(all.notes[0], "20 buildings in 20 squares");
-  EXPECT_EQ(std::count_if(all.notes.begin(), all.notes.end(), [](auto& n) { return n.find("plain blocks") != std::string::npos; }), 0);
+  EXPECT_EQ(std::count_if(all.notes.begin(), all.notes.end(),
+                          [](auto& n) { return n.find("plain blocks") != std::string::npos; }),
+            0);
 
   Town none(10, 0);
   auto stock = none.build.build(none.world);

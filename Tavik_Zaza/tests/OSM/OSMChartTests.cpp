@@ -100,17 +100,17 @@ TEST(OSMChart, ColoursAtSampledPlaces) {
   auto chart = drawn(w, {}, {lake}, route);
   Picture p(chart.png);
   ASSERT_EQ(p.side(), 2048);
-  EXPECT_EQ(p.metres(1900, 50), 0xeeebdfu);   // land, no sea anywhere
-  EXPECT_EQ(p.metres(200, 200), 0x9fcbe2u);   // water drawn over the wood
-  EXPECT_EQ(p.metres(75, 75), 0xa9c99au);     // wood
-  EXPECT_EQ(p.metres(375, 375), 0xeeebdfu);   // the wood's hole
-  EXPECT_EQ(p.metres(750, 200), 0xe9ebd2u);   // farmland
-  EXPECT_EQ(p.metres(1020, 120), 0xcdbdaeu);  // a building
-  EXPECT_EQ(p.metres(600, 700), 0xffffffu);   // a residential road
-  EXPECT_EQ(p.metres(600, 800), 0xe892a2u);   // the motorway
-  EXPECT_EQ(p.metres(600, 900), 0xeeebdfu);   // a raceway is not drawn
-  EXPECT_EQ(p.metres(600, 1200), 0x9fcbe2u);  // the lake
-  EXPECT_EQ(p.metres(300, 1500), 0x8fc0dau);  // the river
+  EXPECT_EQ(p.metres(1900, 50), 0xeeebdfu);    // land, no sea anywhere
+  EXPECT_EQ(p.metres(200, 200), 0x9fcbe2u);    // water drawn over the wood
+  EXPECT_EQ(p.metres(75, 75), 0xa9c99au);      // wood
+  EXPECT_EQ(p.metres(375, 375), 0xeeebdfu);    // the wood's hole
+  EXPECT_EQ(p.metres(750, 200), 0xe9ebd2u);    // farmland
+  EXPECT_EQ(p.metres(1020, 120), 0xcdbdaeu);   // a building
+  EXPECT_EQ(p.metres(600, 700), 0xffffffu);    // a residential road
+  EXPECT_EQ(p.metres(600, 800), 0xe892a2u);    // the motorway
+  EXPECT_EQ(p.metres(600, 900), 0xeeebdfu);    // a raceway is not drawn
+  EXPECT_EQ(p.metres(600, 1200), 0x9fcbe2u);   // the lake
+  EXPECT_EQ(p.metres(300, 1500), 0x8fc0dau);   // the river
   EXPECT_EQ(p.metres(1500, 1300), 0xe8502au);  // the route
   EXPECT_EQ(p.metres(1550, 1550), 0xe8502au);  // drawn closed: back from its end to its start
 }

@@ -16,8 +16,8 @@ Points rect(double x, double y, double w, double h) {
 }
 
 void area(OSMWorld& w, AreaKind kind, Points ring, std::vector<Points> holes = {}) {
-  w.areas.emplace_back(static_cast<std::int64_t>(w.areas.size() + 1), kind, std::vector<Points>{std::move(ring)},
-                       std::move(holes), OSMTags{});
+  w.areas.emplace_back(static_cast<std::int64_t>(w.areas.size() + 1), kind,
+                       std::vector<Points>{std::move(ring)}, std::move(holes), OSMTags{});
 }
 
 const OSMGeo alps{{45.9, 7.0}};
@@ -68,20 +68,19 @@ TEST(OSMLandRegions, GridSizesBiomesAndNames) {
   // Each of the nine 666.7 m cells of a 2 km box gets its own cover.
   const double c = 2000.0 / 3;
   OSMWorld w;
-  area(w, AreaKind::glacier, rect(0, 0, 0.26 * c, c));             // cell 0: 26 % ice
-  area(w, AreaKind::commercial, rect(c, 0, 0.3 * c, c));           // cell 1: 30 % commercial,
-  area(w, AreaKind::residential, rect(1.3 * c, 0, 0.15 * c, c));   //   15 % residential
-  area(w, AreaKind::water, rect(1.9 * c, 0, 0.1 * c, c));          //   10 % water
-  area(w, AreaKind::wood, rect(2 * c, 0, 0.4 * c, c));             // cell 2: 40 % wood
-  area(w, AreaKind::wood, rect(0, c, 0.5 * c, c));                 // cell 3: 50 % wood
-  area(w, AreaKind::wood, rect(c, c, 0.5 * c, c));                 // cell 4: 50 % wood
-  area(w, AreaKind::rock, rect(2 * c, c, 0.5 * c, c));             // cell 5: 50 % rock
-  area(w, AreaKind::beach, rect(0, 2 * c, 0.5 * c, c));            // cell 6: 50 % sand
-  area(w, AreaKind::water, rect(c, 2 * c, c, c));                  // cell 7: all water
-  auto regions = OSMLand::regions(w, {{0, 0}, 2000}, {}, alps,
-                                  [&](Point2 p) -> std::optional<double> {
-                                    return p.x > 2 * c && p.y > 2 * c ? 1500 : 300;
-                                  });
+  area(w, AreaKind::glacier, rect(0, 0, 0.26 * c, c));            // cell 0: 26 % ice
+  area(w, AreaKind::commercial, rect(c, 0, 0.3 * c, c));          // cell 1: 30 % commercial,
+  area(w, AreaKind::residential, rect(1.3 * c, 0, 0.15 * c, c));  //   15 % residential
+  area(w, AreaKind::water, rect(1.9 * c, 0, 0.1 * c, c));         //   10 % water
+  area(w, AreaKind::wood, rect(2 * c, 0, 0.4 * c, c));            // cell 2: 40 % wood
+  area(w, AreaKind::wood, rect(0, c, 0.5 * c, c));                // cell 3: 50 % wood
+  area(w, AreaKind::wood, rect(c, c, 0.5 * c, c));                // cell 4: 50 % wood
+  area(w, AreaKind::rock, rect(2 * c, c, 0.5 * c, c));            // cell 5: 50 % rock
+  area(w, AreaKind::beach, rect(0, 2 * c, 0.5 * c, c));           // cell 6: 50 % sand
+  area(w, AreaKind::water, rect(c, 2 * c, c, c));                 // cell 7: all water
+  auto regions = OSMLand::regions(w, {{0, 0}, 2000}, {}, alps, [&](Point2 p) -> std::optional<double> {
+    return p.x > 2 * c && p.y > 2 * c ? 1500 : 300;
+  });
   ASSERT_EQ(regions.size(), 8u);  // the water cell makes none
   std::vector<std::string> names;
   for (const auto& r : regions) names.push_back(r.name + " " + r.biome);
@@ -92,27 +91,33 @@ TEST(OSMLandRegions, GridSizesBiomesAndNames) {
 
   // Sea: 61 sea samples make no region, 60 make one.
   auto seaBox = [&](Points land) { return OSMLand::regions({}, {{0, 0}, 2000}, {land}, alps, {}); };
-  EXPECT_EQ(seaBox(rect(-10, -10, 10 + 0.4 * c, 3000)).size(), 3u);  // 60 sea in each cell of the first column
+  EXPECT_EQ(seaBox(rect(-10, -10, 10 + 0.4 * c, 3000)).size(),
+            3u);  // 60 sea in each cell of the first column
   // One sample fewer on land in the first cell: 61 sea.
-  EXPECT_EQ(seaBox(Geo2::anticlockwise({{-10, -10}, {0.4 * c, -10}, {0.4 * c, 0.9 * c}, {0.3 * c, 0.9 * c},
-                                        {0.3 * c, 3000}, {-10, 3000}}))
+  EXPECT_EQ(seaBox(Geo2::anticlockwise({{-10, -10},
+                                        {0.4 * c, -10},
+                                        {0.4 * c, 0.9 * c},
+                                        {0.3 * c, 0.9 * c},
+                                        {0.3 * c, 3000},
+                                        {-10, 3000}}))
                 .size(),
             0u);
 }
 
 TEST(OSMLandVillages, KindsRadiiAndDistance) {
   OSMWorld w;
-  auto place = [&](std::string name, std::string kind, Point2 at, std::optional<std::int64_t> pop = std::nullopt) {
+  auto place = [&](std::string name, std::string kind, Point2 at,
+                   std::optional<std::int64_t> pop = std::nullopt) {
     w.places.push_back({std::move(name), std::move(kind), at, pop});
   };
-  place("Portville", "city", {100, 1000});   // 500 m from the coast
-  place("Nets", "hamlet", {200, 1000});      // also by the coast
-  place("Shore", "hamlet", {1000, 2300});    // 300 m from a lake, 1200 m up
-  place("Peak", "hamlet", {3000, 2300});     // 1200 m up
+  place("Portville", "city", {100, 1000});  // 500 m from the coast
+  place("Nets", "hamlet", {200, 1000});     // also by the coast
+  place("Shore", "hamlet", {1000, 2300});   // 300 m from a lake, 1200 m up
+  place("Peak", "hamlet", {3000, 2300});    // 1200 m up
   place("Market Town", "town", {4000, 1400}, 10000);
   place("Smallbury", "village", {5000, 1400}, 100);
   place("Market Town", "village", {6000, 1200});  // the same label again
-  place("Far", "village", {7000, 2499.5});         // 1499.5 m from the route
+  place("Far", "village", {7000, 2499.5});        // 1499.5 m from the route
   place("Too Far", "village", {7100, 2500.5});
   place("Outside", "village", {9000, -50});
   place("東京", "town", {8000, 1100});

@@ -25,7 +25,8 @@ OSMWorld village() {
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 12; ++col) {
       const double x = 1080 + col * 70, y = 900 - row * 40;
-      w.buildings.push_back({id, rect(x, y, 12 + col % 4 * 3, 9 + row * 2), {{"building", kinds[(row + col) % 6]}}});
+      w.buildings.push_back(
+          {id, rect(x, y, 12 + col % 4 * 3, 9 + row * 2), {{"building", kinds[(row + col) % 6]}}});
       ++id;
     }
   w.highways.push_back({id++, "residential", {{1000, 880}, {2000, 880}}, {{"name", "Via Roma"}}});
@@ -34,12 +35,12 @@ OSMWorld village() {
   w.mainRoads.push_back({id++, "primary", {{0, 1000}, {1000, 1000}}, {}});
   w.areas.emplace_back(id++, AreaKind::residential, std::vector<Points>{rect(1050, 780, 900, 180)},
                        std::vector<Points>{}, OSMTags{{"landuse", "residential"}});
-  w.areas.emplace_back(id++, AreaKind::wood, std::vector<Points>{rect(1100, 1100, 400, 400)}, std::vector<Points>{},
-                       OSMTags{{"landuse", "forest"}, {"leaf_type", "mixed"}});
+  w.areas.emplace_back(id++, AreaKind::wood, std::vector<Points>{rect(1100, 1100, 400, 400)},
+                       std::vector<Points>{}, OSMTags{{"landuse", "forest"}, {"leaf_type", "mixed"}});
   w.areas.emplace_back(id++, AreaKind::farmland, std::vector<Points>{rect(2100, 1000, 600, 600)},
                        std::vector<Points>{}, OSMTags{{"landuse", "farmland"}});
-  w.areas.emplace_back(id++, AreaKind::water, std::vector<Points>{rect(1600, 1200, 200, 150)}, std::vector<Points>{},
-                       OSMTags{{"natural", "water"}, {"name", "Lago Piccolo"}});
+  w.areas.emplace_back(id++, AreaKind::water, std::vector<Points>{rect(1600, 1200, 200, 150)},
+                       std::vector<Points>{}, OSMTags{{"natural", "water"}, {"name", "Lago Piccolo"}});
   w.trees.push_back({{1300, 960}, {{"natural", "tree"}}});
   w.treeRows.push_back({id++, "tree_row", {{1000, 1050}, {1000, 1300}}, {}});
   w.places.push_back({"Borgo San Pietro", "village", {1500, 850}, 420});

@@ -52,9 +52,12 @@ TEST(OSMTreesSpecies, PrefixesLeafTypesAndClimate) {
   EXPECT_EQ(rng.next(), same.next());  // tagged trees draw nothing
 
   // An untagged tree draws once: the same draw picks the model.
-  for (auto [feel, latitude, leaf] : {std::tuple{Feel::temperate, 45.0, ""}, {Feel::mediterranean, 40.0, ""},
-                                      {Feel::alpine, 46.0, "needleleaved"}, {Feel::other, 10.0, ""},
-                                      {Feel::temperate, 60.0, "mixed"}, {Feel::mediterranean, 40.0, "broadleaved"}}) {
+  for (auto [feel, latitude, leaf] : {std::tuple{Feel::temperate, 45.0, ""},
+                                      {Feel::mediterranean, 40.0, ""},
+                                      {Feel::alpine, 46.0, "needleleaved"},
+                                      {Feel::other, 10.0, ""},
+                                      {Feel::temperate, 60.0, "mixed"},
+                                      {Feel::mediterranean, 40.0, "broadleaved"}}) {
     OSMRandom a(9), b(9);
     OSMTags tags;
     if (*leaf) tags["leaf_type"] = leaf;
@@ -95,18 +98,21 @@ TEST(OSMTreesItems, BudgetsAndJSON) {
   EXPECT_EQ(f.items(2, 7000).size(), 2u);
 
   OSMTrees::Item scatter{OSMTrees::Scatter{"fir", {105.04, 45}, 16.8, 12, 4242, 0.8, 1.3}};
-  EXPECT_EQ(scatter.json().text(),
-            R"({ "model": "base:fir", "scatter": { "centre": [105, 45], "radius": 16.8, "count": 12, "seed": 4242 }, )"
-            R"("vary": { "scale": [0.8, 1.3] } })");
+  EXPECT_EQ(
+      scatter.json().text(),
+      R"({ "model": "base:fir", "scatter": { "centre": [105, 45], "radius": 16.8, "count": 12, "seed": 4242 }, )"
+      R"("vary": { "scale": [0.8, 1.3] } })");
   OSMTrees::Item tree{OSMTrees::Tree{"pine", {12.34, -40.46}, 210.6, 0.9749}};
-  EXPECT_EQ(tree.json().text(), R"({ "model": "base:pine", "at": [12.3, -40.5], "yaw": 211, "scale": 0.97 })");
+  EXPECT_EQ(tree.json().text(),
+            R"({ "model": "base:pine", "at": [12.3, -40.5], "yaw": 211, "scale": 0.97 })");
   EXPECT_EQ(scatter.copies(), 12);
   EXPECT_EQ(tree.copies(), 1);
 }
 
 TEST(OSMTreesItems, WoodsBecomeScattersAwayFromTheRoute) {
   Fixture f;
-  f.world.areas.emplace_back(1, AreaKind::wood, std::vector<Points>{rect(-300, 0, 600, 300)}, std::vector<Points>{},
+  f.world.areas.emplace_back(1, AreaKind::wood, std::vector<Points>{rect(-300, 0, 600, 300)},
+                             std::vector<Points>{},
                              OSMTags{{"landuse", "forest"}, {"leaf_type", "needleleaved"}});
   auto items = f.items();
   ASSERT_FALSE(items.empty());
@@ -140,8 +146,8 @@ TEST(OSMTreesItems, WoodsBecomeScattersAwayFromTheRoute) {
 
   // A park cell gets max(1, round(900 / 289 × 0.4)) = 1 tree.
   Fixture park;
-  park.world.areas.emplace_back(1, AreaKind::park, std::vector<Points>{rect(0, 30, 30, 30)}, std::vector<Points>{},
-                                OSMTags{{"genus", "Tilia"}});
+  park.world.areas.emplace_back(1, AreaKind::park, std::vector<Points>{rect(0, 30, 30, 30)},
+                                std::vector<Points>{}, OSMTags{{"genus", "Tilia"}});
   EXPECT_LE(park.items().size(), 1u);
   // A corridor that misses every area gives nothing.
   Fixture away;

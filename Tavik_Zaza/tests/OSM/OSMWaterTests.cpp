@@ -68,7 +68,7 @@ TEST(OSMWaterCoasts, LandLiesLeftOfTheCoastline) {
   auto west = OSMWater::coasts(coastWorld({{{1200, 400}, {500, 420}, {-200, 400}}}), lo, hi, {}, 8);
   ASSERT_EQ(west.size(), 1u);
   auto b = Geo2::bounds(west[0]);
-  EXPECT_NEAR(b.lo.y, 400 + 400.0 / 70 , 1e-6);
+  EXPECT_NEAR(b.lo.y, 400 + 400.0 / 70, 1e-6);
   EXPECT_NEAR(b.hi.y, 1000, 1e-6);
   EXPECT_TRUE(Geo2::contains(west[0], {500, 800}));
   EXPECT_FALSE(Geo2::contains(west[0], {500, 200}));
@@ -141,8 +141,8 @@ TEST(OSMWaterLakes, SizeRiversAndTheRoute) {
   f.water(rect(0, 0, 10, 34.9));  // 349 m²
   f.water(rect(100, 0, 10, 35));  // 350 m²
   f.water(rect(200, 0, 100, 100), {{"natural", "water"}, {"water", "river"}});
-  f.water(rect(400, 0, 30, 400));  // a strip 30 m wide with a stream in it
-  f.water(rect(500, 0, 100, 400));  // wide enough to be a lake whatever runs through it
+  f.water(rect(400, 0, 30, 400));     // a strip 30 m wide with a stream in it
+  f.water(rect(500, 0, 100, 400));    // wide enough to be a lake whatever runs through it
   f.water(rect(700, 850, 100, 100));  // the route crosses it
   f.world.waterways.push_back({1, "stream", {{415, 100}, {415, 300}, {550, 300}, {550, 100}}, {}});
   auto lakes = f.lakes();
