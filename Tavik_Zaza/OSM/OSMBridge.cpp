@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <stdexcept>
 
 #include "TavikFoundation/Files/UserFolders.h"
 
@@ -99,6 +100,9 @@ OSMScenery::Request OSMBridge::request(const Ask& ask) const {
       JSONValue::object({{"box", JSONValue::object({{"origin", JSONValue::pt(ask.boxOrigin)},
                                                     {"size", JSONValue::number(ask.boxSize)}})}}),
       "world", warnings);
+  // The map reader leaves a square's size to the checks; a build needs one.
+  if (!(world.box.size > 0) || !std::isfinite(world.box.size))
+    throw std::invalid_argument("The map's square has no size, so there is no scenery to build.");
   OSMScenery::Request r;
   r.name = ask.name;
   r.routeNames = ask.routeNames;

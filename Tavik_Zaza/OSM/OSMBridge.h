@@ -56,7 +56,8 @@ struct OSMBridge {
   // Throws what the Overpass client throws.
   std::vector<RoadWay> roads(double south, double west, double north, double east, const GeoFrame& frame,
                              const HttpCancel* cancel = nullptr) const;
-  // The build's request; throws the map reader's error for a box it refuses.
+  // The build's request; throws the map reader's error for a box it refuses,
+  // and std::invalid_argument for a square without a positive size.
   OSMScenery::Request request(const Ask& ask) const;
   // Throws what the build throws.
   OSMScenery::Result scenery(const Ask& ask, const OSMBuild::Progress& progress,

@@ -179,6 +179,7 @@ Feel OSMLand::feel(double latitude, double longitude, std::optional<double> alti
 std::vector<MapFile::Region> OSMLand::regions(const OSMWorld& world, const MapFile::Box& box,
                                               const std::vector<Points>& coasts, const OSMGeo& geo,
                                               const OSMScenery::Ground& ground) {
+  if (!(box.size > 0) || !std::isfinite(box.size)) return {};
   long n = std::lround(box.size / 1400);
   n = n < 4 ? 3 : std::min(n, 6L);
   const double c = box.size / static_cast<double>(n);

@@ -1,5 +1,6 @@
 #include "Tavik_Zaza/OSM/OSMWorld.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -65,6 +66,21 @@ const std::string* tag(const OSMTags& tags, const std::string& key) {
 
 bool has(const OSMTags& tags, const std::string& key) {
   return tags.count(key) != 0;
+}
+
+// Latitudes and longitudes on the globe; replies are outside data, and a
+// point past the poles or the date line would wreck every sum built on it.
+bool onGlobe(Point2 latLon) {
+  return latLon.x >= -90 && latLon.x <= 90 && latLon.y >= -180 && latLon.y <= 180;
+}
+
+bool onGlobe(const std::vector<Point2>& latLon) {
+  return std::all_of(latLon.begin(), latLon.end(), [](Point2 p) { return onGlobe(p); });
+}
+
+bool onGlobe(const OSMRelation& relation) {
+  return std::all_of(relation.members.begin(), relation.members.end(),
+                     [](const OSMRelation::Member& m) { return onGlobe(m.geometry); });
 }
 
 Points convert(const std::vector<Point2>& latLon, const OSMGeo& geo) {
@@ -275,16 +291,22 @@ std::vector<Points> OSMWorld::joinCoast(const std::vector<CoastChain>& chains) {
 
 OSMWorld OSMWorld::make(const OSMData& near, const OSMData& cover, const OSMGeo& geo) {
   OSMWorld w;
-  for (const auto& way : near.ways) nearWay(w, way, geo);
-  for (const auto& relation : near.relations) nearRelation(w, relation, geo);
+  for (const auto& way : near.ways)
+    if (onGlobe(way.geometry)) nearWay(w, way, geo);
+  for (const auto& relation : near.relations)
+    if (onGlobe(relation)) nearRelation(w, relation, geo);
   for (const auto& node : near.nodes) {
+    if (!onGlobe(node.at)) continue;
     const std::string* natural = tag(node.tags, "natural");
     if (natural && *natural == "tree") w.trees.push_back({geo.point(node.at.x, node.at.y), node.tags});
   }
   std::vector<CoastChain> coast;
-  for (const auto& way : cover.ways) coverWay(w, way, geo, coast);
-  for (const auto& relation : cover.relations) coverRelation(w, relation, geo);
-  for (const auto& node : cover.nodes) coverNode(w, node, geo);
+  for (const auto& way : cover.ways)
+    if (onGlobe(way.geometry)) coverWay(w, way, geo, coast);
+  for (const auto& relation : cover.relations)
+    if (onGlobe(relation)) coverRelation(w, relation, geo);
+  for (const auto& node : cover.nodes)
+    if (onGlobe(node.at)) coverNode(w, node, geo);
   w.coastline = joinCoast(coast);
   return w;
 }

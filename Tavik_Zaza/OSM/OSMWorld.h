@@ -89,7 +89,9 @@ struct OSMWorld {
   std::vector<Place> places;
 
   static std::optional<AreaKind> areaKind(const OSMTags& tags);
-  // Sorts the near and cover sets into a world; never fails, dropping what fits no rule.
+  // Sorts the near and cover sets into a world; never fails, dropping what fits
+  // no rule and any element with a point off the globe (latitude past ±90°,
+  // longitude past ±180°).
   static OSMWorld make(const OSMData& near, const OSMData& cover, const OSMGeo& geo);
 
   struct CoastChain {

@@ -95,8 +95,10 @@ TEST_F(BridgeOnLoopback, SceneryOfNothingAndTheCache) {
 
   // A box the map's reader refuses ends the call before any fetch.
   ask.layers = {"water"};
-  ask.boxSize = std::nan("");
-  EXPECT_ANY_THROW(bridge.scenery(ask, {}));
+  for (double size : {std::nan(""), -5.0, 0.0}) {
+    ask.boxSize = size;
+    EXPECT_ANY_THROW(bridge.scenery(ask, {})) << size;
+  }
   EXPECT_TRUE(asked.empty());
 
   // With a folder, replies are kept under "osm"; without one, nothing is written.

@@ -2,6 +2,8 @@
 // and checked by the map validator with its book readers.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "TavikCore/Check/MapValidation.h"
 #include "Tavik_Zaza/Maker/Geo2.h"
 #include "Tavik_Zaza/OSM/OSMBridge.h"
@@ -84,7 +86,11 @@ TEST(OSMSceneryFolder, AVillageBuildPassesTheValidator) {
   ASSERT_GE(result.notes.size(), 6u);
   EXPECT_EQ(result.notes[0], "36 buildings in 4 squares");
   EXPECT_EQ(result.notes[1], "A lake");
-  EXPECT_TRUE(result.notes[2].starts_with("The country: "));
+  std::set<std::string> biomes;
+  for (const auto& r : result.regions) biomes.insert(r.biome);
+  std::string country = "The country: ";
+  for (const auto& b : biomes) country += (country.ends_with(": ") ? "" : ", ") + b;
+  EXPECT_EQ(result.notes[2], country);  // each biome once, in text order
   EXPECT_EQ(result.notes.back(), "A drawn map");
   ASSERT_EQ(result.lakes.size(), 1u);
   EXPECT_EQ(result.lakes[0].name, "Lago Piccolo");

@@ -188,6 +188,23 @@ TEST(OSMWorldCover, CoastlineChainsJoinEndToEnd) {
   EXPECT_EQ(w.coastline[0].size(), 3u);
 }
 
+TEST(OSMWorldCover, ElementsOffTheGlobeAreDropped) {
+  OSMData data;
+  data.ways = {way(1, {{"building", "yes"}}, square(0, 0, 10)),
+               way(2, {{"highway", "path"}}, {{0, 0}, {5, 5}})};
+  data.ways[0].geometry[2].x = 1e300;  // a latitude no reply should hold
+  data.ways[1].geometry[1].y = -181;
+  data.nodes = {{3, {{"natural", "tree"}, {"place", "town"}, {"name", "X"}}, {91, 0}}};
+  OSMRelation forest{4, {{"landuse", "forest"}}, {{"way", 1, "outer", lls(square(0, 0, 100))}}};
+  forest.members[0].geometry[1].x = -1e300;
+  data.relations = {forest};
+  auto w = make(data, data);
+  EXPECT_TRUE(w.buildings.empty());
+  EXPECT_TRUE(w.highways.empty() && w.mainRoads.empty());
+  EXPECT_TRUE(w.trees.empty() && w.places.empty());
+  EXPECT_TRUE(w.areas.empty());
+}
+
 TEST(OSMWorldCover, PlacesTakeEnglishNamesAndReadPopulation) {
   OSMData cover;
   cover.nodes = {
