@@ -21,7 +21,7 @@ PACKAGES=(
   libavahi-client-dev               # DNS-SD browse for trainers on the local network
   dbus-daemon python3-dbusmock      # tests: a fake org.bluez on a private bus
   libpng-dev libjpeg-dev            # benchmark peers and Qt-free pictures
-  libcairo2-dev                     # Qt-free drawings (the chart picture), with FreeType/fontconfig text
+  libcairo2-dev libfontconfig-dev   # Qt-free drawings (the chart picture), with FreeType/fontconfig text
   libsecret-1-dev                   # the author's key in the Secret Service
   gnome-keyring dbus-daemon         # tests: a Secret Service on a private D-Bus session
   # the 3-D scene layer: OpenGL 3.3 core through libepoxy, glm maths, and

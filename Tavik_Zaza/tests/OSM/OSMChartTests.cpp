@@ -1,6 +1,7 @@
 #include "Tavik_Zaza/OSM/OSMChart.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,17 @@
 
 namespace tavik {
 namespace {
+
+// Cairo and fontconfig keep their font caches for the life of the process;
+// handing them back at the end keeps the leak checker to our own memory.
+class FontCachesReleased : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+const auto* const fontCaches = ::testing::AddGlobalTestEnvironment(new FontCachesReleased);
 
 using Points = std::vector<Point2>;
 
