@@ -26,6 +26,11 @@ WorldModel::WorldModel(const Course& course, const RouteDesign& design, double r
   }
 }
 
+WorldModel::WorldModel(RouteMap route, std::optional<TerrainWorld> land)
+    : route_(std::move(route)), land_(std::move(land)) {
+  if (land_) surfaces_.emplace(*land_);
+}
+
 std::optional<WorldModel::SpanFrame> WorldModel::tunnelFrame(GroundPoint p) const {
   if (!land_) return std::nullopt;
   auto f = land_->tunnelFrame(p, false);

@@ -30,6 +30,8 @@ class WorldModel final {
   // Lays the route out and, when the map has a terrain source, its terrain,
   // the network roads the route does not ride and the road surfaces.
   WorldModel(const Course& course, const RouteDesign& design, double relief);
+  // A world of pieces already built: the route as given, the surfaces of the terrain.
+  WorldModel(RouteMap route, std::optional<TerrainWorld> land);
 
   const RouteMap& route() const { return route_; }
   const std::optional<TerrainWorld>& land() const { return land_; }
