@@ -1,6 +1,6 @@
-// The world of a route: building the route map of a 100 km course on the
-// shipped loop's line, and coast and noise queries per second from 16
-// threads (the terrain and biome queries stand on these two).
+// The world of a route: building the route map and the terrain world of a
+// 100 km course on the shipped loop's line, and terrain height, biome,
+// coast and noise queries per second from 16 threads.
 // bench-links: TavikWorld
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,8 @@
 #include "TavikWorld/Index/CoastIndex.h"
 #include "TavikWorld/Route/RouteMap.h"
 #include "TavikWorld/Shared/Noise.h"
+#include "TavikWorld/Terrain/RoadSurfaces.h"
+#include "TavikWorld/Terrain/TerrainWorld.h"
 
 namespace {
 
@@ -91,5 +93,139 @@ void BM_NoiseFbm(benchmark::State& state) {
   state.SetItemsProcessed(n);
 }
 BENCHMARK(BM_NoiseFbm)->Threads(1)->Threads(16)->UseRealTime();
+
+// A terrain over the shipped loop's 2,600-unit data square: an island coast
+// of 4,000 points, 1,024² heights, six regions following the ground, a road
+// network of 400 roads, 40 villages and lakes.
+TerrainWorld::Source islandSource(const RouteDesign& design) {
+  MapFile::World w;
+  double size = design.dataSize;
+  Point2 mid = design.dataLo + Point2{size / 2, size / 2};
+  MapFile::Terrain t;
+  std::vector<Point2> coast;
+  for (int k = 0; k < 4000; ++k) {
+    double a = 6.283185307 * k / 4000;
+    double r = size * (0.42 + 0.03 * std::sin(a * 23) + 0.01 * std::cos(a * 71));
+    coast.push_back(mid + Point2{r * std::cos(a), r * std::sin(a)});
+  }
+  t.coasts = {coast};
+  t.grid = MapFile::TerrainBase{design.dataLo, size / 1023, 0, 1200};
+  for (int i = 0; i < 10; ++i) {
+    Point2 c = mid + Point2{size * 0.3 * std::cos(i), size * 0.3 * std::sin(i)};
+    t.lakes.push_back({std::nullopt,
+                       {c, c + Point2{20, 0}, c + Point2{20, 20}},
+                       3,
+                       std::nullopt,
+                       std::nullopt,
+                       std::nullopt});
+  }
+  w.terrain = t;
+  const char* biomes[] = {"coast", "village", "forest", "alpine", "snow", "desert"};
+  for (int i = 0; i < 6; ++i)
+    w.regions.push_back({biomes[i], biomes[i],
+                         mid + Point2{size * 0.25 * std::cos(i), size * 0.25 * std::sin(i)}, size * 0.2,
+                         std::nullopt});
+  w.regionsFollowGround = true;
+  MapFile::Network net;
+  for (int i = 0; i < 400; ++i) {
+    MapFile::Road r{"road " + std::to_string(i / 4), "road", std::to_string(i),
+                    std::to_string(i + 1),           {},     std::nullopt};
+    if (i % 5 == 0) r.surface = "gravel";
+    if (i % 37 == 0) r.kind = "bridge";
+    if (i % 41 == 0) r.kind = "tunnel";
+    Point2 start = mid + Point2{size * 0.35 * std::cos(i * 0.7), size * 0.35 * std::sin(i * 1.3)};
+    for (int k = 0; k < 30; ++k) r.points.push_back({start.x + k * 3.0, start.y + k * 2.0, 10.0 + k});
+    net.roads.push_back(std::move(r));
+  }
+  w.network = net;
+  for (int i = 0; i < 40; ++i)
+    w.villages.push_back(
+        {"v", "hamlet", mid + Point2{size * 0.3 * std::cos(i * 2.1), size * 0.3 * std::sin(i * 2.1)}, 30, 8});
+  HeightGrid g;
+  g.width = g.height = 1024;
+  g.origin = design.dataLo;
+  g.cell = size / 1023;
+  g.low = 0;
+  g.high = 1200;
+  g.samples.resize(1024 * 1024);
+  for (int y = 0; y < 1024; ++y)
+    for (int x = 0; x < 1024; ++x)
+      g.samples[static_cast<std::size_t>(y * 1024 + x)] =
+          static_cast<std::uint16_t>(32767 + 30000 * Noise::fbm(x / 97.0f, y / 97.0f, 3, 4));
+  return {w, g};
+}
+
+struct BuiltWorld {
+  RouteMap route;
+  TerrainWorld land;
+};
+
+BuiltWorld buildWorld(const Course& course, const RouteDesign& design, const TerrainWorld::Source& source) {
+  RouteMap route = RouteMap::build(course, design, 2);
+  TerrainWorld land(source, design, route);
+  route.extras = land.extras(design, &route.main);
+  route.worldLo = land.lo;
+  route.worldHi = land.hi;
+  RoadSurfaces surfaces(land);
+  benchmark::DoNotOptimize(surfaces);
+  return {std::move(route), std::move(land)};
+}
+
+void BM_TerrainWorldBuild100km(benchmark::State& state) {
+  Course course = hundredKilometres();
+  RouteDesign design = shippedLoop();
+  TerrainWorld::Source source = islandSource(design);
+  std::size_t extras = 0;
+  for (auto _ : state) {
+    BuiltWorld w = buildWorld(course, design, source);
+    extras = w.route.extras.size();
+    benchmark::DoNotOptimize(w);
+  }
+  state.counters["extras"] = static_cast<double>(extras);
+}
+BENCHMARK(BM_TerrainWorldBuild100km)->Unit(benchmark::kMillisecond);
+
+const BuiltWorld& sharedWorld() {
+  static const BuiltWorld world = [] {
+    RouteDesign design = shippedLoop();
+    return buildWorld(hundredKilometres(), design, islandSource(design));
+  }();
+  return world;
+}
+
+// Each thread walks its own stripe across the terrain's bounds.
+template <class Query>
+void terrainQueries(benchmark::State& state, Query query) {
+  const TerrainWorld& land = sharedWorld().land;
+  float fz = static_cast<float>(state.thread_index()) / 16;
+  float z = land.lo.z + (land.hi.z - land.lo.z) * fz;
+  float dx = (land.hi.x - land.lo.x) / 1000;
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i)
+      query(land, GroundPoint{land.lo.x + dx * static_cast<float>(i), z + static_cast<float>(i % 50)});
+    n += 1000;
+  }
+  state.SetItemsProcessed(n);
+}
+
+void BM_TerrainHeight(benchmark::State& state) {
+  terrainQueries(state,
+                 [](const TerrainWorld& t, GroundPoint p) { benchmark::DoNotOptimize(t.gridHeight(p)); });
+}
+BENCHMARK(BM_TerrainHeight)->Threads(1)->Threads(16)->UseRealTime();
+
+void BM_BiomeWeights(benchmark::State& state) {
+  terrainQueries(state, [](const TerrainWorld& t, GroundPoint p) { benchmark::DoNotOptimize(t.biome(p)); });
+}
+BENCHMARK(BM_BiomeWeights)->Threads(1)->Threads(16)->UseRealTime();
+
+void BM_ReefAndShore(benchmark::State& state) {
+  terrainQueries(state, [](const TerrainWorld& t, GroundPoint p) {
+    float shore = t.shoreDistance(p, 900);
+    benchmark::DoNotOptimize(t.reef(p, -shore));
+  });
+}
+BENCHMARK(BM_ReefAndShore)->Threads(1)->Threads(16)->UseRealTime();
 
 }  // namespace
