@@ -52,10 +52,13 @@ double number(const JSONValue& v, const std::string& path) {
   return *d;
 }
 
+// A record whose code no 64-bit integer holds is left out, not the file.
+struct SkipRecord {};
+
 std::int64_t whole(const JSONValue& v, const std::string& path) {
   double d = number(v, path);
-  if (d != std::trunc(d) || !(d >= -9.2233720368547758e18 && d < 9.2233720368547758e18))
-    refuse(path + " is not a whole number");
+  if (d != std::trunc(d)) refuse(path + " is not a whole number");
+  if (!(d >= -9.2233720368547758e18 && d < 9.2233720368547758e18)) throw SkipRecord{};
   return static_cast<std::int64_t>(d);
 }
 
@@ -96,7 +99,10 @@ auto list(const JSONValue& v, const std::string& path, Read read) {
   std::vector<decltype(read(v, path))> out;
   const JSONArray& items = array(v, path);
   out.reserve(items.size());
-  for (const auto& item : items) out.push_back(read(item, path + "[]"));
+  for (const auto& item : items) try {
+      out.push_back(read(item, path + "[]"));
+    } catch (const SkipRecord&) {
+    }
   return out;
 }
 

@@ -53,7 +53,7 @@ TEST(CityData, StrictTypingTable) {
       {R"("buildings": [{"p": [], "h": 1, "s": 1, "r": 1.5}], "trees": [], "rails": [])", false},
       {R"("buildings": [{"p": [], "h": 1, "s": 1}], "trees": [], "rails": [])", false},
       {R"("buildings": [{"p": [], "h": "1", "s": 1, "r": 0}], "trees": [], "rails": [])", false},
-      {R"("buildings": [{"p": [], "h": 1, "s": 1e300, "r": 0}], "trees": [], "rails": [])", false},
+      {R"("buildings": [{"p": [], "h": 1, "s": 1.5, "r": 0}], "trees": [], "rails": [])", false},
       {R"("buildings": [{"p": [[1]], "h": 1, "s": 1, "r": 0}], "trees": [], "rails": [])", false},
       {R"("buildings": [{"p": [[1, true]], "h": 1, "s": 1, "r": 0}], "trees": [], "rails": [])", false},
       {ok + R"(, "streets": [{"p": [], "w": 3, "n": "1"}])", false},
@@ -76,11 +76,13 @@ TEST(CityData, StrictTypingTable) {
 }
 
 TEST(CityData, RecordsFlagsAndTrees) {
-  CityData c = parse(R"("buildings": [{"p": [], "h": 1, "s": 1, "r": 2, "m": 3, "n": "Hall", "k": 1}],
+  CityData c = parse(R"("buildings": [{"p": [], "h": 1, "s": 1, "r": 2, "m": 3, "n": "Hall", "k": 1},
+                                      {"p": [], "h": 1, "s": 1e300, "r": 0}],
       "trees": [[1], [1, 2], [1, 2, 3, 4, 5.9, 7], [0, 0, 0, 0, 1e300]],
       "rails": [{"p": [[0, 0], [1, 0], [2, 0]]}, {"p": [[0, 0], [1, 0], [2, 0]], "z": [1, 2], "b": 2, "s": 1}],
       "platforms": [{"p": [], "z": 1, "c": 0}], "streets": [{"p": [], "w": 3, "n": 5}],
       "stations": [{"k": "halt", "n": "Mill", "x": 1, "y": 2, "yaw": 90}])");
+  EXPECT_EQ(c.buildings.size(), 1u);  // the one whose style no integer holds is left out
   EXPECT_FALSE(c.buildings[0].hipped);
   EXPECT_EQ(c.buildings[0].minHeight, 3);
   EXPECT_EQ(c.buildings[0].name, "Hall");
