@@ -244,6 +244,8 @@ std::optional<CityWorld> CityWorld::build(const CityData& data, const RouteDesig
     if (!streetExtent.fits(40, 0)) throw Refused{"streets"};
     c.streets = StreetIndex(streets);
 
+    if (auto file = CityDetail::load(design)) c.detail.emplace(*file, u, place);
+
     std::vector<GroundPolygon> all;
     for (const auto& b : c.buildings) all.emplace_back(b.ring);
     c.buildingsIndex = indexed(std::move(all), 80, "buildings");

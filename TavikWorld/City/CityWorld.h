@@ -14,6 +14,7 @@
 #include "TavikCore/Books/CityKit.h"
 #include "TavikCore/Courses/RouteDesign.h"
 #include "TavikWorld/City/CityData.h"
+#include "TavikWorld/City/CityDetail.h"
 #include "TavikWorld/Index/DistanceField.h"
 #include "TavikWorld/Index/PolygonIndex.h"
 #include "TavikWorld/Index/StreetIndex.h"
@@ -99,6 +100,7 @@ struct CityWorld {
   PolygonIndex islands;
   StreetIndex streets;
   std::vector<StreetIndex::Street> nearStreets;
+  std::optional<CityDetail::World> detail;
   PolygonIndex parkland;
 
   // The city of a map in world space; none (with a "[city] " line) when its
@@ -111,8 +113,7 @@ struct CityWorld {
   bool nearBridge(GroundPoint p, float r) const;
   bool inParkland(GroundPoint p) const { return !parkland.polys.empty() && parkland.first(p).has_value(); }
   bool inLandmark(GroundPoint p, float margin) const;
-  // Street furniture is not laid out yet, so no phone boxes are surveyed.
-  bool phonesSurveyed() const { return false; }
+  bool phonesSurveyed() const { return detail.has_value(); }
 };
 
 }  // namespace tavik
