@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "TavikCore/Setup/LaunchFlags.h"
+#include "TavikWorld/City/ShopParades.h"
 #include "TavikWorld/Shared/MapKits.h"
 
 namespace tavik {
@@ -245,6 +246,21 @@ std::optional<CityWorld> CityWorld::build(const CityData& data, const RouteDesig
     c.streets = StreetIndex(streets);
 
     if (auto file = CityDetail::load(design)) c.detail.emplace(*file, u, place);
+    if (c.detail)
+      if (auto kit = ShopParades::Kit::from(MapKits::kit(design.dataFile))) {
+        std::vector<GroundPolygon> own;
+        for (const auto& b : c.buildings) own.emplace_back(b.ring);
+        PolygonIndex index = indexed(std::move(own), 80, "buildings");
+        auto parades = ShopParades::build(*kit, c.buildings, index, c.detail->shops, map, c.streets, c.greens,
+                                          c.footprints);
+        c.buildings.insert(c.buildings.end(), parades.extensions.begin(), parades.extensions.end());
+        c.detail->shops = std::move(parades.shops);
+        if (LaunchFlags::shared().perf()) {
+          std::printf("[city] shop parades: %lld units in %zu extensions\n",
+                      static_cast<long long>(parades.units), parades.extensions.size());
+          std::fflush(stdout);
+        }
+      }
 
     std::vector<GroundPolygon> all;
     for (const auto& b : c.buildings) all.emplace_back(b.ring);

@@ -75,6 +75,9 @@ struct CityWorld {
     float yaw = 0;
   };
 
+  // Front extensions of terraced shops near the route (ShopParades.h).
+  struct ShopParades;
+
   // Grids of a city past this many cells are not built: the city is absent.
   static constexpr std::int64_t maxCells = 16 << 20;
 
