@@ -3,13 +3,17 @@
 // coast and noise queries per second from 16 threads.
 // bench-links: TavikWorld
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <thread>
 #include <vector>
 
 #include "TavikCore/BuiltInPacks/BuiltInPacks.h"
+#include "TavikWorld/City/CityData.h"
+#include "TavikWorld/City/CityWorld.h"
 #include "TavikWorld/Index/CoastIndex.h"
+#include "TavikWorld/Index/RoadIndex.h"
 #include "TavikWorld/Route/RouteMap.h"
 #include "TavikWorld/Shared/Noise.h"
 #include "TavikWorld/Terrain/RoadSurfaces.h"
@@ -227,5 +231,94 @@ void BM_ReefAndShore(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ReefAndShore)->Threads(1)->Threads(16)->UseRealTime();
+
+// A city at the validator's limits: 60,000 buildings in a 12 km square and
+// 200,000 trees, with a winding river of 2,000 points across it.
+std::string cityText() {
+  std::string t = R"({"lap": 12000, "route": [[0, 0], [1, 1]], "thamesCentre": [], "lakes": [], "greens": [],
+                      "bridges": [], "rails": [], "footprints": [], "thames": [[)";
+  for (int i = 0; i < 1000; ++i)
+    t += "[" + std::to_string(i * 12) + "," + std::to_string(6000 + 300 * std::sin(i * 0.05)) + "],";
+  for (int i = 999; i >= 0; --i)
+    t += "[" + std::to_string(i * 12) + "," + std::to_string(6150 + 300 * std::sin(i * 0.05)) + "]" +
+         (i ? "," : "");
+  t += "]], \"buildings\": [";
+  for (int i = 0; i < 60000; ++i) {
+    double x = (i % 245) * 48.0 + 10;
+    double y = (i / 245) * 48.0 + 10;
+    char b[200];
+    std::snprintf(
+        b, sizeof b, "%s{\"p\":[[%g,%g],[%g,%g],[%g,%g],[%g,%g]],\"h\":%d,\"s\":%d,\"r\":0,\"k\":%d}",
+        i ? "," : "", x, y, x + 20, y, x + 20, y + 12, x, y + 12, 6 + i % 20, i % 5, i % 3 == 0 ? 1 : 0);
+    t += b;
+  }
+  t += "], \"trees\": [";
+  for (int i = 0; i < 200000; ++i) {
+    char b[80];
+    std::snprintf(b, sizeof b, "%s[%d,%d,%d,%d,%d]", i ? "," : "", (i * 37) % 11760, (i * 91) % 11760,
+                  5 + i % 9, 3, i % 4);
+    t += b;
+  }
+  return t + "]}";
+}
+
+double peakMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024;
+}
+
+void BM_CityRead60k(benchmark::State& state) {
+  static const std::string text = cityText();
+  std::size_t buildings = 0;
+  for (auto _ : state) {
+    CityData c = CityData::read(asBytes(text));
+    buildings = c.buildings.size() + c.trees.size();
+    benchmark::DoNotOptimize(c);
+  }
+  state.counters["MiB"] = static_cast<double>(text.size()) / (1 << 20);
+  state.counters["items"] = static_cast<double>(buildings);
+  state.counters["peakMiB"] = peakMiB();
+}
+BENCHMARK(BM_CityRead60k)->Unit(benchmark::kMillisecond);
+
+void BM_CityWorldBuild60k(benchmark::State& state) {
+  static const CityData data = CityData::read(asBytes(cityText()));
+  RouteDesign design;
+  design.dataFile = "bench-city";
+  design.dataSize = 12000;
+  RouteMap map;
+  map.scale = 12000;
+  map.centre = {6000, 6000};
+  std::size_t fieldPoints = 0;
+  for (auto _ : state) {
+    auto city = CityWorld::build(data, design, map);
+    fieldPoints = city && city->riverField ? city->riverField->values.size() : 0;
+    benchmark::DoNotOptimize(city);
+  }
+  state.counters["fieldPoints"] = static_cast<double>(fieldPoints);
+  state.counters["peakMiB"] = peakMiB();
+}
+BENCHMARK(BM_CityWorldBuild60k)->Unit(benchmark::kMillisecond);
+
+void BM_RiverFieldSamples(benchmark::State& state) {
+  static const auto city = [] {
+    RouteDesign design;
+    design.dataFile = "bench-city";
+    design.dataSize = 12000;
+    RouteMap map;
+    map.scale = 12000;
+    map.centre = {6000, 6000};
+    return CityWorld::build(CityData::read(asBytes(cityText())), design, map);
+  }();
+  float z = -400 + 50.0f * static_cast<float>(state.thread_index());
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) benchmark::DoNotOptimize(city->bankDistance({-6000 + 12.0f * i, z}));
+    n += 1000;
+  }
+  state.SetItemsProcessed(n);
+}
+BENCHMARK(BM_RiverFieldSamples)->Threads(1)->Threads(16)->UseRealTime();
 
 }  // namespace
