@@ -1,13 +1,84 @@
+// Building a world model: the route, terrain, city, lakes, theme, hills,
+// coasts, blocks, atmosphere, water, snow, road index and field grid, in the
+// order in which later pieces read earlier ones.
 #include "TavikWorld/Model/WorldModel.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
-#include "TavikCore/Theme/Atmosphere.h"
+#include "TavikCore/Library/MapLibrary.h"
+#include "TavikCore/Settings/EnumTraits.h"
+#include "TavikWorld/City/CityData.h"
 
 namespace tavik {
+namespace {
 
-WorldModel::WorldModel(const Course& course, const RouteDesign& design, double relief)
-    : route_(RouteMap::build(course, design, relief)) {
+std::optional<Vec3f> linear(const std::optional<std::uint32_t>& colour) {
+  if (!colour) return std::nullopt;
+  return Atmosphere::lin(*colour, 1);
+}
+
+// A surface's tint: its colour, white for a texture of its own colours, or none.
+std::optional<Vec3f> surfaceTint(const MapTheme::Surface& s) {
+  if (s.color) return linear(s.color);
+  if (s.texture) return Vec3f{1, 1, 1};
+  return std::nullopt;
+}
+
+RouteDesign designOf(const Course& course) {
+  if (auto found = MapLibrary::find(course.request.mapID)) return *found;
+  return MapLibrary::automatic(course.request.type, WorldChoice::auto_, course.request.seed);
+}
+
+// The route's name in its map id: the text before the first "@", or the
+// first piece that is not empty.
+std::string routeName(const std::string& mapID) {
+  std::size_t start = 0;
+  while (start <= mapID.size()) {
+    std::size_t at = mapID.find('@', start);
+    std::string piece = mapID.substr(start, at == std::string::npos ? std::string::npos : at - start);
+    if (!piece.empty()) return piece;
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  return mapID;
+}
+
+}  // namespace
+
+std::string WorldModel::cacheKey(const Course& course, const SceneryChoice& choice, double relief) {
+  std::string key = course.id.uuidString();
+  key += "|" + std::string(rawValue(choice.world));
+  key += "|" + std::string(rawValue(choice.time));
+  key += "|" + std::string(rawValue(choice.weather));
+  if (relief != RouteMap::defaultRelief()) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, relief);
+    std::string text(buf, ec == std::errc() ? end : buf);
+    if (text.find_first_of(".en") == std::string::npos) text += ".0";
+    key += "|relief " + text;
+  }
+  return key;
+}
+
+WorldModel::WorldModel(const Course& course, const SceneryChoice& choice, double relief)
+    : WorldModel(course, choice, relief, designOf(course)) {}
+
+WorldModel::WorldModel(const Course& course, RouteMap route, std::optional<TerrainWorld> land)
+    : course_(course), route_(std::move(route)), land_(std::move(land)) {
+  if (land_) surfaces_.emplace(*land_);
+}
+
+WorldModel::WorldModel(const Course& course, const SceneryChoice& choice, double relief,
+                       const RouteDesign& design)
+    : course_(course) {
+  key_ = cacheKey(course, choice, relief);
+  const std::optional<MapTheme>& theme = design.theme;
+  plan_ = WorldPlan::make(course, choice, design);
+  route_ = RouteMap::build(course, design, relief);
+
   if (auto source = TerrainWorld::source(design)) {
     try {
       land_.emplace(*source, design, route_);
@@ -24,108 +95,104 @@ WorldModel::WorldModel(const Course& course, const RouteDesign& design, double r
     route_.worldHi = land_->hi;
     surfaces_.emplace(*land_);
   }
-}
-
-WorldModel::WorldModel(RouteMap route, std::optional<TerrainWorld> land)
-    : route_(std::move(route)), land_(std::move(land)) {
-  if (land_) surfaces_.emplace(*land_);
-}
-
-std::optional<WorldModel::SpanFrame> WorldModel::tunnelFrame(GroundPoint p) const {
-  if (!land_) return std::nullopt;
-  auto f = land_->tunnelFrame(p, false);
-  if (!f) return std::nullopt;
-  return SpanFrame{f->dir, f->toEnd};
-}
-
-std::optional<WorldModel::SpanFrame> WorldModel::tubeFrame(GroundPoint p) const {
-  if (!land_) return std::nullopt;
-  auto f = land_->tunnelFrame(p, true);
-  if (!f) return std::nullopt;
-  return SpanFrame{f->dir, f->toEnd};
-}
-
-std::optional<WorldModel::BridgeFrame> WorldModel::bridgeFrame(GroundPoint p) const {
-  if (!land_) return std::nullopt;
-  auto f = land_->bridgeFrame(p);
-  if (!f) return std::nullopt;
-  return BridgeFrame{f->dir, f->toEnd, land_->bridgeNames[f->index]};
-}
-
-std::optional<TerrainWorld::Bounds> WorldModel::terrainBounds() const {
-  if (!land_) return std::nullopt;
-  return TerrainWorld::Bounds{land_->lo, land_->hi};
-}
-
-std::vector<TerrainWorld::Village> WorldModel::villages() const {
-  return land_ ? land_->villages : std::vector<TerrainWorld::Village>{};
-}
-
-std::optional<TerrainWorld::VillageHit> WorldModel::village(GroundPoint p) const {
-  return land_ ? land_->village(p) : std::nullopt;
-}
-
-std::vector<TerrainWorld::Region> WorldModel::regions() const {
-  return land_ ? land_->regions : std::vector<TerrainWorld::Region>{};
-}
-
-std::optional<TerrainWorld::Flavour> WorldModel::flavour(GroundPoint p) const {
-  if (!land_) return std::nullopt;
-  return land_->flavour(p);
-}
-
-std::vector<TerrainWorld::Road> WorldModel::networkRoads() const {
-  return land_ ? land_->roads : std::vector<TerrainWorld::Road>{};
-}
-
-std::vector<TerrainWorld::Islet> WorldModel::islets() const {
-  return land_ ? land_->islets : std::vector<TerrainWorld::Islet>{};
-}
-
-std::optional<TerrainWorld::Islet> WorldModel::islet(GroundPoint p) const {
-  return land_ ? land_->islet(p) : std::nullopt;
-}
-
-RoadSurface WorldModel::roadSurface(GroundPoint p, std::optional<float> height) const {
-  if (!land_ || !surfaces_) return RoadSurface::tarmac;
-  if (land_->inTunnel(p, 9)) return RoadSurface::tarmac;
-  for (const auto& c : route_.crossings) {
-    if (!c.isBridge() || !((p - c.point).length() < c.deckHalf())) continue;
-    if (height.value_or(c.highHeight) > c.lowHeight + 2.5f) return RoadSurface::concrete;
+  if (auto data = CityData::load(design)) {
+    city_ = CityWorld::build(*data, design, route_);
+    if (city_) {
+      GroundPoint a = route_.world(design.unit(design.dataLo));
+      GroundPoint b = route_.world(design.unit(design.dataLo + Point2{design.dataSize, design.dataSize}));
+      route_.worldLo = GroundPoint{std::min(a.x, b.x), std::min(a.z, b.z)};
+      route_.worldHi = GroundPoint{std::max(a.x, b.x), std::max(a.z, b.z)};
+    }
   }
-  return surfaces_->kind(p);
+
+  buildTheme(theme, design);
+  buildLakes(design);
+
+  GroundPoint zero = route_.world({0, 0});
+  float ux = (route_.world({1, 0}) - zero).length();
+  float uz = (route_.world({0, 1}) - zero).length();
+  for (const auto& h : design.hills) {
+    Hill hill;
+    hill.centre = route_.world(h.centre);
+    float sx = static_cast<float>(h.sigma.x) * ux;
+    float sz = static_cast<float>(h.sigma.y) * uz;
+    hill.k = {1 / (2 * std::max(sx * sx, 1.0f)), 1 / (2 * std::max(sz * sz, 1.0f))};
+    auto r = static_cast<float>(h.rotation * 3.14159265358979323846 / 180);
+    hill.turn = {std::cos(r), std::sin(r)};
+    hill.height = static_cast<float>(h.height * route_.relief);
+    hills_.push_back(hill);
+  }
+
+  std::vector<GroundPolygon> coastRings;
+  for (const auto& line : design.coasts) {
+    std::vector<GroundPoint> pts;
+    for (const auto& p : line) pts.push_back(route_.world(p));
+    coastRings.emplace_back(std::move(pts));
+  }
+  coasts_ = PolygonIndex(std::move(coastRings), 120);
+
+  if (theme && theme->ground.blocks) {
+    const MapTheme::Blocks& B = *theme->ground.blocks;
+    Blocks blocks;
+    blocks.size = design.dataSize > 0
+                      ? static_cast<float>(B.size) * (ux / static_cast<float>(design.dataSize))
+                      : static_cast<float>(B.size);
+    blocks.step = static_cast<float>(B.step.value_or(B.size));
+    blocks.origin = route_.world(design.unit({0, 0}));
+    blocks.kindColour = Atmosphere::lin(theme->ground.color.value_or(0xB4B4B4), 1);
+    if (B.own) blocks.own = blocks.kindColour;
+    if (B.stone) {
+      blocks.stoneSteep = static_cast<float>(B.stone->steep.value_or(0.5));
+      if (B.stone->deep) blocks.stoneDeep = static_cast<float>(*B.stone->deep);
+    }
+    if (B.sand) blocks.sandAbove = static_cast<float>(B.sand->above.value_or(2));
+    blocks.snow = B.snow.has_value();
+    blocks_ = blocks;
+  }
+
+  seed_ = static_cast<std::uint32_t>(course.request.seed) * 0x2545F491u;
+
+  GroundPoint d = route_.main.direction(0);
+  float azimuth = std::atan2(d.x, -d.z);
+  std::vector<Biome> biomes = plan_.biomes();
+  auto has = [&](Biome b) { return std::find(biomes.begin(), biomes.end(), b) != biomes.end(); };
+  Atmosphere a = Atmosphere::make(plan_.time, plan_.weather, azimuth, has(Biome::snow) || has(Biome::alpine),
+                                  plan_.isMars());
+  if (city_) a.water = {a.water.x * 0.55f, a.water.y * 0.62f, a.water.z * 0.72f};
+  if (theme) theme->apply(a);
+  atmosphere_ = a;
+
+  if (land_ && land_->grid)
+    waterLevel_ = 0;
+  else if (route_.riverHalfWidth > 0)
+    waterLevel_ = route_.minHeight - 3.2f;
+  else if (!design.coasts.empty())
+    waterLevel_ = route_.minHeight - 2.5f;
+  else if (plan_.hasWater())
+    waterLevel_ = has(Biome::coast) ? route_.minHeight - 1.3f : route_.minHeight - 4;
+
+  if (land_ && land_->snowline)
+    snowline_ = *land_->snowline;
+  else if (design.snowline)
+    snowline_ = static_cast<float>(*design.snowline * route_.relief);
+  else
+    snowline_ = (route_.maxHeight - route_.minHeight) * 0.62f + route_.minHeight + 150;
+
+  index_ = RoadIndex(route_, 3000);
+  fields_ = FieldGrid::build(route_, plan_, course_, land_);
+  buildLakeLevels(design);
 }
 
-Vec3f WorldModel::roadColor(RoadSurface surface, Biome biome) {
-  struct Row {
-    std::uint32_t tarmac, gravel, cobbles;
-  };
-  // Indexed by the biome order.
-  static constexpr Row rows[] = {
-      {0x44444A, 0xCDBF9C, 0xCFC4AE}, {0x3C3E46, 0xC9BEA2, 0xCFC4AE}, {0x3C3E46, 0xA69678, 0xCFC4AE},
-      {0x4A433C, 0xC4A074, 0xCFC4AE}, {0x3C3E46, 0xA8A49A, 0x9A9890}, {0x4C505A, 0xA8A49A, 0x9A9890},
-      {0x34363E, 0xC9BEA2, 0xCFC4AE}, {0x0E0920, 0xC9BEA2, 0xCFC4AE}, {0x5C3324, 0x8E4E32, 0xCFC4AE},
-  };
-  const Row& row = rows[static_cast<std::size_t>(biome)];
-  std::uint32_t colour = 0;
-  switch (surface) {
-    case RoadSurface::tarmac:
-      colour = row.tarmac;
-      break;
-    case RoadSurface::gravel:
-      colour = row.gravel;
-      break;
-    case RoadSurface::cobbles:
-      colour = row.cobbles;
-      break;
-    case RoadSurface::boardwalk:
-      colour = 0x8C735A;
-      break;
-    case RoadSurface::concrete:
-      colour = 0x93918A;
-      break;
+void WorldModel::buildTheme(const std::optional<MapTheme>& theme, const RouteDesign& design) {
+  if (theme) {
+    groundTint_ = linear(theme->ground.color);
+    groundTextured_ = theme->ground.texture.has_value();
+    roadTint_ = surfaceTint(theme->road);
   }
-  return Atmosphere::lin(colour, 1);
+  (void)design;
+  zones_ = ThemeZones::make(theme, routeName(course_.request.mapID), route_.main.length);
+  if (zones_)
+    for (const auto& road : zones_->roads()) zoneRoadTints_.push_back(surfaceTint(road));
 }
 
 }  // namespace tavik

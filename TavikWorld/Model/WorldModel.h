@@ -1,14 +1,27 @@
 #pragma once
-// The world of one ridden course: the route laid into world space, the map's
-// terrain and its road surfaces, built once on a background task and then
-// only read, from any number of threads without locks. The queries below
-// answer the same defaults for a map without terrain.
+// The world of one ridden course: the route laid into world space, the plan
+// of biomes, time and weather, the atmosphere, the map's terrain and city,
+// the road index and field grid, lakes with their levels, the design's hills
+// and coasts, the theme's tints and zones and a block world's settings.
+// Built once on a background task, then read from any number of threads
+// without locks; the queries answer defaults for a map without terrain.
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "TavikCore/Courses/Course.h"
 #include "TavikCore/Courses/RouteDesign.h"
+#include "TavikCore/Courses/SceneryChoice.h"
+#include "TavikCore/Courses/WorldPlan.h"
+#include "TavikCore/Theme/Atmosphere.h"
+#include "TavikCore/Theme/ThemeZones.h"
+#include "TavikWorld/City/CityWorld.h"
+#include "TavikWorld/Index/PolygonIndex.h"
+#include "TavikWorld/Index/RoadIndex.h"
+#include "TavikWorld/Model/FieldGrid.h"
 #include "TavikWorld/Route/RouteMap.h"
 #include "TavikWorld/Terrain/RoadSurfaces.h"
 #include "TavikWorld/Terrain/TerrainWorld.h"
@@ -26,16 +39,62 @@ class WorldModel final {
     float toEnd = 0;
     std::string name;
   };
+  struct Hill {
+    GroundPoint centre;
+    std::array<float, 2> k{};     // Gaussian coefficients along the hill's two axes
+    std::array<float, 2> turn{};  // cosine and sine of its rotation
+    float height = 0;
+  };
+  // The settings of a world of block columns.
+  struct Blocks {
+    float size = 4;
+    float step = 4;
+    GroundPoint origin;
+    std::optional<Vec3f> own;
+    Vec3f kindColour;
+    std::optional<float> stoneSteep;
+    std::optional<float> stoneDeep;
+    std::optional<float> sandAbove;
+    bool snow = false;
+  };
 
-  // Lays the route out and, when the map has a terrain source, its terrain,
-  // the network roads the route does not ride and the road surfaces.
-  WorldModel(const Course& course, const RouteDesign& design, double relief);
-  // A world of pieces already built: the route as given, the surfaces of the terrain.
-  WorldModel(RouteMap route, std::optional<TerrainWorld> land);
+  // Looks the course's design up in the map library (the automatic one when
+  // it names none) and builds its world.
+  WorldModel(const Course& course, const SceneryChoice& choice, double relief);
+  // The same on a given design.
+  WorldModel(const Course& course, const SceneryChoice& choice, double relief, const RouteDesign& design);
+  // A world of pieces already built: the route as given, the surfaces of the
+  // terrain; everything else empty.
+  WorldModel(const Course& course, RouteMap route, std::optional<TerrainWorld> land);
 
+  // The key one course, scenery choice and relief build one world under.
+  static std::string cacheKey(const Course& course, const SceneryChoice& choice, double relief);
+
+  const Course& course() const { return course_; }
+  const WorldPlan& plan() const { return plan_; }
   const RouteMap& route() const { return route_; }
+  const Atmosphere& atmosphere() const { return atmosphere_; }
+  std::optional<float> waterLevel() const { return waterLevel_; }
+  float snowline() const { return snowline_; }
+  std::uint32_t seed() const { return seed_; }
+  const RoadIndex& index() const { return index_; }
+  const FieldGrid& fields() const { return fields_; }
+  const std::string& key() const { return key_; }
+  const std::optional<CityWorld>& city() const { return city_; }
   const std::optional<TerrainWorld>& land() const { return land_; }
   const std::optional<RoadSurfaces>& surfaces() const { return surfaces_; }
+  const PolygonIndex& lakes() const { return lakes_; }
+  const std::vector<float>& lakeLevels() const { return lakeLevels_; }
+  const std::set<std::int64_t>& deepLakes() const { return deepLakes_; }
+  std::optional<Vec3f> groundTint() const { return groundTint_; }
+  bool groundTextured() const { return groundTextured_; }
+  std::optional<Vec3f> roadTint() const { return roadTint_; }
+  const std::vector<Hill>& hills() const { return hills_; }
+  const PolygonIndex& coasts() const { return coasts_; }
+  const std::optional<ThemeZones>& zones() const { return zones_; }
+  const std::vector<std::optional<Vec3f>>& zoneRoadTints() const { return zoneRoadTints_; }
+  const std::optional<Blocks>& blocks() const { return blocks_; }
+  const std::vector<TerrainWorld::Lake>& lakeBanks() const { return lakeBanks_; }
 
   // Tunnels and bridges; a tube frame needs the point alongside the tunnel.
   std::optional<SpanFrame> tunnelFrame(GroundPoint p) const;
@@ -72,10 +131,44 @@ class WorldModel final {
   RoadSurface roadSurface(GroundPoint p, std::optional<float> height = std::nullopt) const;
   static Vec3f roadColor(RoadSurface surface, Biome biome);
 
+  // Lakes a bridge of the route crosses (and the lakes touching them) are
+  // lowered to 5 m under the bridge's lowest road point and marked deep.
+  static std::pair<std::vector<float>, std::set<std::int64_t>> bridgedLakes(const RouteMap& route,
+                                                                            const RouteDesign& design,
+                                                                            const PolygonIndex& lakes,
+                                                                            std::vector<float> levels);
+
  private:
+  void buildLakes(const RouteDesign& design);
+  void buildLakeLevels(const RouteDesign& design);
+  float probeHeight(const GroundPolygon& outline) const;
+  void buildTheme(const std::optional<MapTheme>& theme, const RouteDesign& design);
+
+  Course course_;
+  WorldPlan plan_;
   RouteMap route_;
+  Atmosphere atmosphere_;
+  std::optional<float> waterLevel_;
+  float snowline_ = 0;
+  std::uint32_t seed_ = 0;
+  RoadIndex index_;
+  FieldGrid fields_;
+  std::string key_;
+  std::optional<CityWorld> city_;
   std::optional<TerrainWorld> land_;
   std::optional<RoadSurfaces> surfaces_;
+  PolygonIndex lakes_;
+  std::vector<float> lakeLevels_;
+  std::set<std::int64_t> deepLakes_;
+  std::optional<Vec3f> groundTint_;
+  bool groundTextured_ = false;
+  std::optional<Vec3f> roadTint_;
+  std::vector<Hill> hills_;
+  PolygonIndex coasts_;
+  std::optional<ThemeZones> zones_;
+  std::vector<std::optional<Vec3f>> zoneRoadTints_;
+  std::optional<Blocks> blocks_;
+  std::vector<TerrainWorld::Lake> lakeBanks_;
 };
 
 }  // namespace tavik

@@ -17,6 +17,13 @@ namespace tavik {
 namespace {
 namespace fs = std::filesystem;
 
+Course someCourse() {
+  Segment s;
+  s.length = 1000;
+  s.targetPct = 0.7;
+  return Course("T", "", CourseRequest{}, {s}, {}, std::nullopt, UUID{});
+}
+
 TerrainWorld::Road road(std::string name, std::string kind, std::string a, std::string b, int points, float z,
                         RoadSurface surface) {
   TerrainWorld::Road r{std::move(name), std::move(kind), std::move(a), std::move(b), {}, surface};
@@ -83,13 +90,13 @@ TEST(WorldModel, RoadSurfaceKnowsTunnelsAndBridgeDecks) {
   bridge.highHeight = 20;
   route.crossings = {bridge};
   ASSERT_TRUE(bridge.isBridge());
-  WorldModel world(route, t);
+  WorldModel world(someCourse(), route, t);
   EXPECT_EQ(world.roadSurface({50, 0}), RoadSurface::gravel);
   EXPECT_EQ(world.roadSurface({100, 0}), RoadSurface::tarmac);  // in the tunnel
   EXPECT_EQ(world.roadSurface({200, 0}), RoadSurface::concrete);
   EXPECT_EQ(world.roadSurface({200, 0}, 12.5f), RoadSurface::gravel);  // under the deck
   EXPECT_EQ(world.roadSurface({200, 0}, 12.6f), RoadSurface::concrete);
-  WorldModel bare(route, std::nullopt);
+  WorldModel bare(someCourse(), route, std::nullopt);
   EXPECT_EQ(bare.roadSurface({50, 0}), RoadSurface::tarmac);
 }
 
@@ -118,7 +125,7 @@ class ShippedWorld : public ::testing::Test {
 
 TEST_F(ShippedWorld, AMapWithoutTerrainAnswersTheDefaults) {
   RouteDesign d = design();
-  WorldModel w(MapLap::of(d)->course(), d, 2);
+  WorldModel w(MapLap::of(d)->course(), SceneryChoice{}, 2, d);
   EXPECT_FALSE(w.land());
   EXPECT_FALSE(w.surfaces());
   EXPECT_TRUE(w.route().extras.empty());
@@ -147,7 +154,7 @@ TEST_F(ShippedWorld, ADownloadedCopyWithHeightsGetsTerrainAndSurfaces) {
   d.id = "meadow@fedcba987654";
   d.dataFile.reset();  // a downloaded map names no built-in data file
   d.terrainBase = MapFile::TerrainBase{{0, 0}, 50, 0, 65.535};
-  WorldModel w(MapLap::of(d)->course(), d, 2);
+  WorldModel w(MapLap::of(d)->course(), SceneryChoice{}, 2, d);
   ASSERT_TRUE(w.land());
   ASSERT_TRUE(w.surfaces());
   EXPECT_TRUE(w.land()->grid);
