@@ -58,6 +58,20 @@ class WorldModel final {
     bool snow = false;
   };
 
+  // The ground at a point as the scene shows it.
+  struct Ground {
+    float h = 0;
+    std::array<float, 16> weights{};
+    float roadDist = 0;
+    float sea = 0;
+    std::int64_t nearLine = -2;  // -2: no road within 300 m
+  };
+  enum class BlockKind { turf, stone, sand, snow };
+  struct BlockGround {
+    Ground ground;
+    float smooth = 0;
+  };
+
   // Looks the course's design up in the map library (the automatic one when
   // it names none) and builds its world.
   WorldModel(const Course& course, const SceneryChoice& choice, double relief);
@@ -131,6 +145,17 @@ class WorldModel final {
   RoadSurface roadSurface(GroundPoint p, std::optional<float> height = std::nullopt) const;
   static Vec3f roadColor(RoadSurface surface, Biome biome);
 
+  // Ground sampling: roads lie on the ground, water lies in a bed below its
+  // level and relief rises only away from roads.
+  Ground ground(float x, float z) const;
+  Ground smoothGround(float x, float z) const;
+  BlockGround block(GroundPoint at, float cell) const;
+  BlockKind blockKind(GroundPoint at, float top, float slope, float cell) const;
+  // Distance from the river by which its bed is cut, held clear of roads.
+  float riverDist(GroundPoint p) const;
+  // Relief laid on a height-grid terrain, in its roughness frame.
+  float roughness(const FieldGrid::Value& v, float near, std::uint32_t seed, GroundPoint frame) const;
+
   // Lakes a bridge of the route crosses (and the lakes touching them) are
   // lowered to 5 m under the bridge's lowest road point and marked deep.
   static std::pair<std::vector<float>, std::set<std::int64_t>> bridgedLakes(const RouteMap& route,
@@ -142,6 +167,10 @@ class WorldModel final {
   void buildLakes(const RouteDesign& design);
   void buildLakeLevels(const RouteDesign& design);
   float probeHeight(const GroundPolygon& outline) const;
+  float riverDist(GroundPoint p, const std::optional<RoadIndex::Hit>& roadHit, const CityWorld& city) const;
+  float relief(Biome biome, float x, float z, float near, float far, std::optional<std::uint32_t> seed) const;
+  // Lowers the target and raises the terrain weight inside lake beds.
+  void lakeBeds(GroundPoint p, float roadDist, float& T, float& tw) const;
   void buildTheme(const std::optional<MapTheme>& theme, const RouteDesign& design);
 
   Course course_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "TavikCore/BuiltInPacks/BuiltInPacks.h"
 #include "TavikCore/Courses/MapLap.h"
@@ -94,6 +95,96 @@ TEST(WorldModelLakes, BridgesLowerTheLakesTheyCrossAndTheirNeighbours) {
   EXPECT_TRUE(WorldModel::bridgedLakes(route, d, under, {50}).second.empty());
   d.streets = {{0, "Short Bridge"}, {0.299, "Lane"}};
   EXPECT_EQ(WorldModel::bridgedLakes(route, d, under, {50}).first, (std::vector<float>{15}));
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+class GroundOfTheLoop : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    BuiltInPacks::use(std::filesystem::path(TAVIK_CONTENT) / "Zaza");
+    RouteDesign d = BuiltInPacks::designs().front();
+    world = new WorldModel(MapLap::of(d)->course(), SceneryChoice{}, 2, d);
+    MapTheme theme;
+    MapTheme::Blocks blocks;
+    blocks.size = 8;
+    blocks.step = 2;
+    theme.ground.blocks = blocks;
+    d.theme = theme;
+    blocky = new WorldModel(MapLap::of(d)->course(), SceneryChoice{}, 2, d);
+  }
+  static void TearDownTestSuite() {
+    delete world;
+    delete blocky;
+  }
+  static inline WorldModel* world = nullptr;
+  static inline WorldModel* blocky = nullptr;
+};
+
+TEST_F(GroundOfTheLoop, RoadsLieOnTheGroundAndFarPointsHaveNoRoad) {
+  const RoutePolyline& main = world->route().main;
+  for (double s : {500.0, 1234.5, 3000.0}) {
+    GroundPoint p = main.position(s);
+    auto g = world->ground(p.x, p.z);
+    EXPECT_EQ(g.nearLine, -1);
+    EXPECT_LT(g.roadDist, 0.01f);
+    float lowest = std::min({main.height(s - 3), main.height(s), main.height(s + 3)});
+    EXPECT_NEAR(g.h, lowest - 0.18f, 0.05f) << s;
+  }
+  GroundPoint far = world->route().hi + GroundPoint{2000, 2000};
+  auto g = world->ground(far.x, far.z);
+  EXPECT_EQ(g.nearLine, -2);
+  EXPECT_GE(g.roadDist, 300);
+  float sum = 0;
+  for (float w : g.weights) sum += w;
+  EXPECT_NEAR(sum, 1, 1e-4);
+  // Pure: the same answer every time.
+  auto again = world->ground(far.x, far.z);
+  EXPECT_EQ(again.h, g.h);
+  EXPECT_EQ(world->blockKind(far, 10, 1, 4), WorldModel::BlockKind::turf);
+  EXPECT_EQ(world->block(far, 4).smooth, g.h);
+  EXPECT_EQ(world->block(far, 4).ground.h, g.h);
+}
+
+TEST_F(GroundOfTheLoop, BlockColumnsAnswerAsOne) {
+  ASSERT_TRUE(blocky->blocks());
+  const auto& b = *blocky->blocks();
+  GroundPoint corner = b.origin + GroundPoint{b.size * 40, b.size * 40};
+  auto a = blocky->ground(corner.x + 0.1f, corner.z + 0.1f);
+  auto c = blocky->ground(corner.x + b.size - 0.1f, corner.z + b.size - 0.1f);
+  EXPECT_EQ(a.h, c.h);
+  // Away from roads the height is a whole number of steps.
+  GroundPoint far = blocky->route().hi + GroundPoint{1500, 1500};
+  auto g = blocky->ground(far.x, far.z);
+  EXPECT_NEAR(std::fmod(std::abs(g.h), b.step), 0, 1e-3);
+  // On a road the column sits 0.2 m below the lowest road within reach.
+  GroundPoint onRoad = blocky->route().main.position(800);
+  auto column = blocky->block(onRoad, b.size);
+  auto low = blocky->index().lowestHeight(onRoad, b.size * 0.7072f + 5.8f);
+  ASSERT_TRUE(low);
+  EXPECT_FLOAT_EQ(column.ground.h, *low - 0.2f);
+}
+
+TEST_F(GroundOfTheLoop, SixteenThreadsSampleTheSameGround) {
+  std::vector<GroundPoint> pts;
+  GroundPoint lo = world->route().lo, hi = world->route().hi;
+  for (int i = 0; i < 400; ++i)
+    pts.push_back({lo.x + (hi.x - lo.x) * static_cast<float>(i % 20) / 19,
+                   lo.z + (hi.z - lo.z) * static_cast<float>(i / 20) / 19});
+  std::vector<float> serial;
+  for (auto p : pts) serial.push_back(world->ground(p.x, p.z).h);
+  std::vector<std::vector<float>> results(16);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 16; ++t)
+    threads.emplace_back([&, t] {
+      for (auto p : pts) results[static_cast<std::size_t>(t)].push_back(world->ground(p.x, p.z).h);
+    });
+  for (auto& t : threads) t.join();
+  for (const auto& r : results) EXPECT_EQ(r, serial);
 }
 
 }  // namespace
