@@ -27,11 +27,6 @@ std::optional<Vec3f> surfaceTint(const MapTheme::Surface& s) {
   return std::nullopt;
 }
 
-RouteDesign designOf(const Course& course) {
-  if (auto found = MapLibrary::find(course.request.mapID)) return *found;
-  return MapLibrary::automatic(course.request.type, WorldChoice::auto_, course.request.seed);
-}
-
 // The route's name in its map id: the text before the first "@", or the
 // first piece that is not empty.
 std::string routeName(const std::string& mapID) {
@@ -47,6 +42,11 @@ std::string routeName(const std::string& mapID) {
 }
 
 }  // namespace
+
+RouteDesign WorldModel::designOf(const Course& course) {
+  if (auto found = MapLibrary::find(course.request.mapID)) return *found;
+  return MapLibrary::automatic(course.request.type, WorldChoice::auto_, course.request.seed);
+}
 
 std::string WorldModel::cacheKey(const Course& course, const SceneryChoice& choice, double relief) {
   std::string key = course.id.uuidString();

@@ -145,6 +145,18 @@ class WorldModel final {
   RoadSurface roadSurface(GroundPoint p, std::optional<float> height = std::nullopt) const;
   static Vec3f roadColor(RoadSurface surface, Biome biome);
 
+  // The road's look along the lap: base colours (a theme's road tint wins,
+  // a zone slot's own tint wins over that), verges, zone slots and their
+  // edges, line paint, and lap distances of branch positions.
+  static Vec3f asphalt(Biome biome);
+  static Vec3f vergeColor(Biome biome, bool aboveSnowline);
+  Vec3f roadColour(RoadSurface surface, Biome biome) const;
+  Vec3f roadColour(RoadSurface surface, Biome biome, std::int64_t slot) const;
+  double lapS(std::int64_t line, double s) const;
+  std::int64_t roadSlot(std::int64_t line, double s) const;
+  std::optional<double> roadEdge(std::int64_t line, double after) const;
+  std::optional<Vec3f> roadLines(std::int64_t line, double s) const;
+
   // Ground sampling: roads lie on the ground, water lies in a bed below its
   // level and relief rises only away from roads.
   Ground ground(float x, float z) const;
@@ -164,6 +176,7 @@ class WorldModel final {
                                                                             std::vector<float> levels);
 
  private:
+  static RouteDesign designOf(const Course& course);
   void buildLakes(const RouteDesign& design);
   void buildLakeLevels(const RouteDesign& design);
   float probeHeight(const GroundPolygon& outline) const;

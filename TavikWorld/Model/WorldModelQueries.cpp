@@ -69,36 +69,4 @@ RoadSurface WorldModel::roadSurface(GroundPoint p, std::optional<float> height) 
   return surfaces_->kind(p);
 }
 
-Vec3f WorldModel::roadColor(RoadSurface surface, Biome biome) {
-  struct Row {
-    std::uint32_t tarmac, gravel, cobbles;
-  };
-  // Indexed by the biome order.
-  static constexpr Row rows[] = {
-      {0x44444A, 0xCDBF9C, 0xCFC4AE}, {0x3C3E46, 0xC9BEA2, 0xCFC4AE}, {0x3C3E46, 0xA69678, 0xCFC4AE},
-      {0x4A433C, 0xC4A074, 0xCFC4AE}, {0x3C3E46, 0xA8A49A, 0x9A9890}, {0x4C505A, 0xA8A49A, 0x9A9890},
-      {0x34363E, 0xC9BEA2, 0xCFC4AE}, {0x0E0920, 0xC9BEA2, 0xCFC4AE}, {0x5C3324, 0x8E4E32, 0xCFC4AE},
-  };
-  const Row& row = rows[static_cast<std::size_t>(biome)];
-  std::uint32_t colour = 0;
-  switch (surface) {
-    case RoadSurface::tarmac:
-      colour = row.tarmac;
-      break;
-    case RoadSurface::gravel:
-      colour = row.gravel;
-      break;
-    case RoadSurface::cobbles:
-      colour = row.cobbles;
-      break;
-    case RoadSurface::boardwalk:
-      colour = 0x8C735A;
-      break;
-    case RoadSurface::concrete:
-      colour = 0x93918A;
-      break;
-  }
-  return Atmosphere::lin(colour, 1);
-}
-
 }  // namespace tavik

@@ -222,3 +222,58 @@ TEST_F(ShippedWorld, RideTrackAnswersOnceItsMapIsHandedBack) {
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+TEST(WorldModelRoads, ColoursTintsAndVerges) {
+  EXPECT_EQ(WorldModel::asphalt(Biome::grid), Atmosphere::lin(0x0E0920, 1));
+  EXPECT_EQ(WorldModel::vergeColor(Biome::alpine, true), Atmosphere::lin(0xF0F4F8, 1));
+  EXPECT_EQ(WorldModel::vergeColor(Biome::alpine, false), Atmosphere::lin(0x9E9584, 1));
+  EXPECT_EQ(WorldModel::vergeColor(Biome::snow, false), Atmosphere::lin(0xF4F8FC, 1));
+  WorldModel plain(someCourse(), RouteMap{}, std::nullopt);
+  for (std::int64_t slot : {-1, 0, 1, 5})
+    EXPECT_EQ(plain.roadColour(RoadSurface::gravel, Biome::desert, slot), Atmosphere::lin(0xC4A074, 1));
+  EXPECT_EQ(plain.roadSlot(-1, 10), 0);
+  EXPECT_FALSE(plain.roadEdge(-1, 10));
+  EXPECT_FALSE(plain.roadLines(1000, 10));
+}
+
+TEST(WorldModelRoads, BranchPositionsMapOntoTheLap) {
+  Course c = someCourse();
+  CourseFork fork;
+  fork.id = 2;
+  fork.baseStart = 12300;
+  fork.mainLength = 800;
+  fork.altLength = 1000;
+  c.forks = {fork};
+  RouteMap route;
+  route.main.length = 10000;
+  WorldModel w(c, route, std::nullopt);
+  EXPECT_DOUBLE_EQ(w.lapS(2, 500), 2300 + 0.8 * 500);
+  EXPECT_EQ(w.lapS(-1, 500), 500);
+  EXPECT_EQ(w.lapS(1000, 500), 500);
+  EXPECT_EQ(w.lapS(7, 500), 500);  // no such fork
+}
+
+TEST_F(ShippedWorld, AThemeRoadTintColoursEverySurface) {
+  RouteDesign d = design();
+  MapTheme theme;
+  theme.road.color = 0x112233;
+  theme.ground.texture = "grass";
+  d.theme = theme;
+  WorldModel w(MapLap::of(d)->course(), SceneryChoice{}, 2, d);
+  EXPECT_EQ(w.roadTint(), Atmosphere::lin(0x112233, 1));
+  EXPECT_FALSE(w.groundTint());
+  EXPECT_TRUE(w.groundTextured());
+  for (auto s : {RoadSurface::tarmac, RoadSurface::cobbles, RoadSurface::concrete})
+    EXPECT_EQ(w.roadColour(s, Biome::mars), Atmosphere::lin(0x112233, 1));
+  theme.road.color.reset();
+  theme.road.texture = "setts";
+  d.theme = theme;
+  WorldModel white(MapLap::of(d)->course(), SceneryChoice{}, 2, d);
+  EXPECT_EQ(white.roadTint(), (Vec3f{1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace tavik
