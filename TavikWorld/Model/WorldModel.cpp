@@ -67,7 +67,10 @@ WorldModel::WorldModel(const Course& course, const SceneryChoice& choice, double
     : WorldModel(course, choice, relief, designOf(course)) {}
 
 WorldModel::WorldModel(const Course& course, RouteMap route, std::optional<TerrainWorld> land)
-    : course_(course), route_(std::move(route)), land_(std::move(land)) {
+    : course_(course),
+      route_(std::move(route)),
+      seed_(static_cast<std::uint32_t>(course.request.seed) * 0x2545F491u),
+      land_(std::move(land)) {
   if (land_) surfaces_.emplace(*land_);
 }
 

@@ -72,13 +72,43 @@ class WorldModel final {
     float smooth = 0;
   };
 
+  // Farmland: every point belongs to a plot worked out from the point alone.
+  enum class Crop : std::uint8_t {
+    pasture,
+    hay,
+    wheat,
+    barley,
+    ploughed,
+    greenCrop,
+    rapeseed,
+    vineyard,
+    olives,
+    sunflowers,
+    lavender,
+    wood
+  };
+  struct FieldPlot {
+    Crop crop = Crop::pasture;
+    std::uint32_t id = 0;
+    float edge = 0;  // metres to the nearest boundary of the plot
+    bool hedge = false;
+    bool track = false;
+    GroundPoint rows;
+  };
+  // The ground look's surface pair: dry 0 grass to 0.5 soil; cover 1 wood,
+  // -0.5 road shoulder, 0 bare.
+  struct Surface {
+    float dry = 0;
+    float cover = 0;
+  };
+
   // Looks the course's design up in the map library (the automatic one when
   // it names none) and builds its world.
   WorldModel(const Course& course, const SceneryChoice& choice, double relief);
   // The same on a given design.
   WorldModel(const Course& course, const SceneryChoice& choice, double relief, const RouteDesign& design);
   // A world of pieces already built: the route as given, the surfaces of the
-  // terrain; everything else empty.
+  // terrain, the seed of the course; everything else empty.
   WorldModel(const Course& course, RouteMap route, std::optional<TerrainWorld> land);
 
   // The key one course, scenery choice and relief build one world under.
@@ -168,6 +198,12 @@ class WorldModel final {
   // Relief laid on a height-grid terrain, in its roughness frame.
   float roughness(const FieldGrid::Value& v, float near, std::uint32_t seed, GroundPoint frame) const;
 
+  FieldPlot fieldPlot(float x, float z) const;
+  FieldPlot fieldPlot(GroundPoint p, GroundPoint w) const;
+  // The colour of farmland at a point, box-filtered over one picture
+  // element's footprint; `surface` receives the look's surface pair.
+  Vec3f fieldColor(float x, float z, float n, float footprint, Surface& surface) const;
+
   // Lakes a bridge of the route crosses (and the lakes touching them) are
   // lowered to 5 m under the bridge's lowest road point and marked deep.
   static std::pair<std::vector<float>, std::set<std::int64_t>> bridgedLakes(const RouteMap& route,
@@ -184,6 +220,13 @@ class WorldModel final {
   float relief(Biome biome, float x, float z, float near, float far, std::optional<std::uint32_t> seed) const;
   // Lowers the target and raises the terrain weight inside lake beds.
   void lakeBeds(GroundPoint p, float roadDist, float& T, float& tw) const;
+  // The point in the field pattern and the plot and colour seeds.
+  struct FieldFrame {
+    GroundPoint w;
+    std::uint32_t S = 0;
+    std::uint32_t C = 0;
+  };
+  FieldFrame fieldFrame(GroundPoint p) const;
   void buildTheme(const std::optional<MapTheme>& theme, const RouteDesign& design);
 
   Course course_;
