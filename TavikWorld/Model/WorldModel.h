@@ -204,6 +204,22 @@ class WorldModel final {
   // element's footprint; `surface` receives the look's surface pair.
   Vec3f fieldColor(float x, float z, float n, float footprint, Surface& surface) const;
 
+  // The ground look: colour and surface pair of a point of ground, layered
+  // from biome colours, city ground or lake shores, sea and beaches, river
+  // banks, the map's ground tint, verges and the road.
+  struct Look {
+    Vec3f colour;
+    Surface surface;
+  };
+  Look groundLook(const Ground& g, float x, float z, float slope, float footprint) const;
+  Vec3f groundColor(const Ground& g, float x, float z, float slope, float footprint) const {
+    return groundLook(g, x, z, slope, footprint).colour;
+  }
+  std::array<float, 16> biomeWeights(std::int64_t line, double s) const;
+  static Biome dominant(const std::array<float, 16>& weights);
+  // Six rock band colours picked by a value's whole part.
+  static const std::array<Vec3f, 6>& strata();
+
   // Lakes a bridge of the route crosses (and the lakes touching them) are
   // lowered to 5 m under the bridge's lowest road point and marked deep.
   static std::pair<std::vector<float>, std::set<std::int64_t>> bridgedLakes(const RouteMap& route,
@@ -221,6 +237,10 @@ class WorldModel final {
   // Lowers the target and raises the terrain weight inside lake beds.
   void lakeBeds(GroundPoint p, float roadDist, float& T, float& tw) const;
   // The point in the field pattern and the plot and colour seeds.
+  Vec3f biomeColor(Biome b, const Ground& g, float x, float z, float slope, float footprint,
+                   Surface& s) const;
+  void cityGround(const Ground& g, GroundPoint p, Vec3f& c, Surface& s) const;
+  void seaAndBeach(const Ground& g, GroundPoint p, float slope, Vec3f& c, Surface& s) const;
   struct FieldFrame {
     GroundPoint w;
     std::uint32_t S = 0;

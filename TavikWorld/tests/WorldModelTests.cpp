@@ -277,3 +277,72 @@ TEST_F(ShippedWorld, AThemeRoadTintColoursEverySurface) {
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+WorldModel::Ground groundOf(Biome b, float h, float roadDist) {
+  WorldModel::Ground g;
+  g.h = h;
+  g.roadDist = roadDist;
+  g.weights[static_cast<std::size_t>(b)] = 1;
+  return g;
+}
+
+TEST(GroundLook, BlendRoadAndShoulders) {
+  WorldModel w(someCourse(), RouteMap{}, std::nullopt);
+  WorldModel::Ground none;
+  none.roadDist = 100;
+  auto look = w.groundLook(none, 5, 5, 0, 1);
+  EXPECT_EQ(look.colour, (Vec3f{0, 0, 0}));
+  EXPECT_EQ(look.surface.dry, 0);
+  EXPECT_EQ(look.surface.cover, 0);
+  // On the road centre: exactly the road colour and the shoulder pair.
+  for (Biome b : {Biome::village, Biome::desert, Biome::grid}) {
+    auto onRoad = w.groundLook(groundOf(b, 10, 1), 3, 4, 0, 1);
+    Vec3f road = WorldModel::roadColor(RoadSurface::tarmac, b);
+    EXPECT_NEAR(onRoad.colour.x, road.x, 1e-6);
+    EXPECT_NEAR(onRoad.colour.y, road.y, 1e-6);
+    EXPECT_NEAR(onRoad.colour.z, road.z, 1e-6);
+  }
+  auto village = w.groundLook(groundOf(Biome::village, 10, 1), 3, 4, 0, 1);
+  EXPECT_EQ(village.surface.dry, 0);
+  EXPECT_EQ(village.surface.cover, -0.5f);
+  // Steep alpine ground above the snow line is rock, not snow.
+  float high = w.snowline() + 500;
+  auto steep = w.groundLook(groundOf(Biome::alpine, high, 100), 3, 4, 0.7f, 1);
+  EXPECT_EQ(steep.surface.dry, 0.5f);
+  auto gentle = w.groundLook(groundOf(Biome::alpine, high, 100), 3, 4, 0.1f, 1);
+  EXPECT_EQ(gentle.colour, Atmosphere::lin(0xF2F6FA, 1));
+  EXPECT_EQ(gentle.surface.dry, -1);
+  // One 60 m city cell is one kind of block.
+  auto a = w.groundLook(groundOf(Biome::city, 0, 100), 61, 61, 0, 1);
+  auto b = w.groundLook(groundOf(Biome::city, 0, 100), 119, 119, 0, 1);
+  EXPECT_EQ(a.surface.cover, b.surface.cover);
+  std::array<float, 16> equal{};
+  for (std::size_t i = 0; i < 9; ++i) equal[i] = 0.1f;
+  EXPECT_EQ(WorldModel::dominant(equal), Biome::coast);
+  equal[4] = 0.2f;
+  EXPECT_EQ(WorldModel::dominant(equal), Biome::alpine);
+}
+
+TEST_F(ShippedWorld, ATexturedGroundTakesTheTintScaledByBrightness) {
+  RouteDesign d = design();
+  MapTheme theme;
+  theme.ground.texture = "grass";
+  theme.ground.color = 0x808080;
+  d.theme = theme;
+  WorldModel w(MapLap::of(d)->course(), SceneryChoice{}, 2, d);
+  auto g = groundOf(Biome::forest, 10, 100);
+  auto look = w.groundLook(g, 3, 4, 0, 1);
+  Vec3f tint = Atmosphere::lin(0x808080, 1);
+  float ratio = look.colour.x / tint.x;
+  EXPECT_GE(ratio, 0.72f - 1e-5f);
+  EXPECT_LE(ratio, 1.28f + 1e-5f);
+  EXPECT_NEAR(look.colour.y / tint.y, ratio, 1e-5);
+  // The main route's biome weights are the plan's.
+  EXPECT_EQ(w.biomeWeights(-1, 100), w.plan().weights(100));
+}
+
+}  // namespace
+}  // namespace tavik
