@@ -1,5 +1,7 @@
 #include "TavikWorld/Model/DayCycle.h"
 
+#include "TavikWorld/Model/WorldModel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -185,6 +187,26 @@ DayCycle::DayCycle(TimeOfDay time, Weather w, float azimuth, bool snowy, bool on
     rise = static_cast<float>(std::atan2(s.x, -s.z) - arcAzimuth(startMinute(time)));
   }
 }
+
+namespace {
+
+float startAzimuth(const WorldModel& world) {
+  GroundPoint d = world.route().main.direction(0);
+  return std::atan2(d.x, -d.z);
+}
+
+bool snowy(const WorldPlan& plan) {
+  auto biomes = plan.biomes();
+  return std::find(biomes.begin(), biomes.end(), Biome::snow) != biomes.end() ||
+         std::find(biomes.begin(), biomes.end(), Biome::alpine) != biomes.end();
+}
+
+}  // namespace
+
+DayCycle::DayCycle(const WorldModel& world, bool shared)
+    : DayCycle(world.plan().time, world.plan().weather, startAzimuth(world), snowy(world.plan()),
+               world.plan().isMars(), shared, world.atmosphere().sunDir,
+               WorldModel::designOf(world.course()).theme) {}
 
 Atmosphere DayCycle::atmosphere(double minute) const {
   double m = wrap(minute);

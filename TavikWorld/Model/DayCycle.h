@@ -15,6 +15,8 @@
 
 namespace tavik {
 
+class WorldModel;
+
 struct DayCycle {
   // A monotone cubic through points of increasing x, running straight on
   // with the end tangents beyond them.
@@ -37,6 +39,10 @@ struct DayCycle {
 
   DayCycle(TimeOfDay time, Weather weather, float azimuth, bool snowy, bool mars, bool shared, Vec3f bakedSun,
            const std::optional<MapTheme>& theme);
+
+  // The cycle of a world: its start azimuth, plan and design's theme, with
+  // shadows baked for its own sun.
+  DayCycle(const WorldModel& world, bool shared);
 
   static double wrap(double minute);
   static double startMinute(TimeOfDay time);

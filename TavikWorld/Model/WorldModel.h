@@ -111,6 +111,9 @@ class WorldModel final {
   // terrain, the seed of the course; everything else empty.
   WorldModel(const Course& course, RouteMap route, std::optional<TerrainWorld> land);
 
+  // The design a course rides: the map library's design of its map id, or
+  // the automatic one for its type and seed.
+  static RouteDesign designOf(const Course& course);
   // The key one course, scenery choice and relief build one world under.
   static std::string cacheKey(const Course& course, const SceneryChoice& choice, double relief);
 
@@ -228,7 +231,6 @@ class WorldModel final {
                                                                             std::vector<float> levels);
 
  private:
-  static RouteDesign designOf(const Course& course);
   void buildLakes(const RouteDesign& design);
   void buildLakeLevels(const RouteDesign& design);
   float probeHeight(const GroundPolygon& outline) const;

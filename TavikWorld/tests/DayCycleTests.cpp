@@ -92,3 +92,25 @@ TEST(DayCycle, SunMoonSwapsAndWeather) {
 
 }  // namespace
 }  // namespace tavik
+
+#include "TavikCore/BuiltInPacks/BuiltInPacks.h"
+#include "TavikCore/Courses/MapLap.h"
+#include "TavikWorld/Model/WorldModel.h"
+
+namespace tavik {
+namespace {
+
+TEST(DayCycle, AWorldsCycleStartsWhereItsOwnSunStands) {
+  BuiltInPacks::use(std::filesystem::path(TAVIK_CONTENT) / "Zaza");
+  RouteDesign d = BuiltInPacks::designs().front();
+  WorldModel w(MapLap::of(d)->course(), SceneryChoice{}, 2, d);
+  DayCycle c(w, false);
+  EXPECT_EQ(c.bakedSun, w.atmosphere().sunDir);
+  EXPECT_EQ(c.weather, w.plan().weather);
+  Atmosphere start = c.atmosphere(DayCycle::startMinute(w.plan().time));
+  Vec3f sun = c.presets[static_cast<std::size_t>(w.plan().time)].sunDir;
+  EXPECT_NEAR(std::atan2(start.sunDir.x, -start.sunDir.z), std::atan2(sun.x, -sun.z), 1e-4);
+}
+
+}  // namespace
+}  // namespace tavik
