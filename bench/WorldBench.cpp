@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "TavikCore/BuiltInPacks/BuiltInPacks.h"
+#include "TavikCore/Courses/MapLap.h"
 #include "TavikWorld/City/CityData.h"
 #include "TavikWorld/City/CityWorld.h"
 #include "TavikWorld/Index/CoastIndex.h"
 #include "TavikWorld/Index/RoadIndex.h"
+#include "TavikWorld/Model/WorldModel.h"
 #include "TavikWorld/Route/RouteMap.h"
 #include "TavikWorld/Shared/Noise.h"
 #include "TavikWorld/Terrain/RoadSurfaces.h"
@@ -197,17 +199,21 @@ const BuiltWorld& sharedWorld() {
   return world;
 }
 
-// Each thread walks its own stripe across the terrain's bounds.
+// Every thread visits the same spread of points over the terrain's bounds,
+// each starting at its own place, so one thread and sixteen do alike work.
 template <class Query>
 void terrainQueries(benchmark::State& state, Query query) {
   const TerrainWorld& land = sharedWorld().land;
-  float fz = static_cast<float>(state.thread_index()) / 16;
-  float z = land.lo.z + (land.hi.z - land.lo.z) * fz;
-  float dx = (land.hi.x - land.lo.x) / 1000;
+  GroundPoint span = land.hi - land.lo;
+  auto offset = static_cast<std::uint32_t>(state.thread_index()) * 7919u;
   std::int64_t n = 0;
   for (auto _ : state) {
-    for (int i = 0; i < 1000; ++i)
-      query(land, GroundPoint{land.lo.x + dx * static_cast<float>(i), z + static_cast<float>(i % 50)});
+    for (std::uint32_t i = 0; i < 1000; ++i) {
+      std::uint32_t k = (i + offset) * 2654435761u;
+      GroundPoint p{land.lo.x + span.x * static_cast<float>(k & 0xFFFF) / 65536,
+                    land.lo.z + span.z * static_cast<float>(k >> 16) / 65536};
+      query(land, p);
+    }
     n += 1000;
   }
   state.SetItemsProcessed(n);
@@ -320,5 +326,120 @@ void BM_RiverFieldSamples(benchmark::State& state) {
   state.SetItemsProcessed(n);
 }
 BENCHMARK(BM_RiverFieldSamples)->Threads(1)->Threads(16)->UseRealTime();
+
+// A terrain source at the map limits that matter to the world model: 4,000
+// network roads of 62 points (248,000 in all), 16 coasts of 5,000 points,
+// 64 regions following the ground, 32 lakes, 256 islets and 64 villages,
+// over a 16 km box with 2,048² heights.
+TerrainWorld::Source limitsSource(const RouteDesign& design) {
+  MapFile::World w;
+  double size = design.dataSize;
+  Point2 mid = design.dataLo + Point2{size / 2, size / 2};
+  MapFile::Terrain t;
+  for (int c = 0; c < 16; ++c) {
+    Point2 at = mid + Point2{size * 0.3 * std::cos(c * 0.4), size * 0.3 * std::sin(c * 0.4)};
+    double radius = c == 0 ? size * 0.45 : size * 0.02;
+    std::vector<Point2> ring;
+    for (int k = 0; k < 5000; ++k) {
+      double a = 6.283185307 * k / 5000;
+      double r = radius * (1 + 0.05 * std::sin(a * 37));
+      ring.push_back((c == 0 ? mid : at) + Point2{r * std::cos(a), r * std::sin(a)});
+    }
+    t.coasts.push_back(ring);
+  }
+  t.grid = MapFile::TerrainBase{design.dataLo, size / 2047, -50, 1500};
+  for (int i = 0; i < 32; ++i) {
+    Point2 c = mid + Point2{size * 0.35 * std::cos(i), size * 0.35 * std::sin(i)};
+    t.lakes.push_back({std::nullopt,
+                       {c, c + Point2{40, 0}, c + Point2{40, 40}, c + Point2{0, 40}},
+                       20,
+                       std::nullopt,
+                       std::nullopt,
+                       std::nullopt});
+  }
+  for (int i = 0; i < 256; ++i)
+    t.islets.push_back(
+        {mid + Point2{size * 0.47 * std::cos(i), size * 0.47 * std::sin(i)}, 20, 6, i % 2 == 0});
+  w.terrain = t;
+  const char* biomes[] = {"coast", "village", "forest", "alpine", "snow", "desert", "city", "village"};
+  for (int i = 0; i < 64; ++i)
+    w.regions.push_back({"r", biomes[i % 8],
+                         mid + Point2{size * 0.4 * std::cos(i * 0.7), size * 0.4 * std::sin(i * 1.1)},
+                         size * 0.08, std::nullopt});
+  w.regionsFollowGround = true;
+  MapFile::Network net;
+  for (int i = 0; i < 4000; ++i) {
+    MapFile::Road r{"road",
+                    i % 97 == 0 ? "bridge" : "road",
+                    "n" + std::to_string(i),
+                    "n" + std::to_string(i + 1),
+                    {},
+                    i % 5 == 0 ? std::optional<std::string>("gravel") : std::nullopt};
+    Point2 start = mid + Point2{size * 0.4 * std::cos(i * 0.37), size * 0.4 * std::sin(i * 0.91)};
+    for (int k = 0; k < 62; ++k) r.points.push_back({start.x + k * 4.0, start.y + k * 1.5, 20.0 + k});
+    net.roads.push_back(std::move(r));
+  }
+  w.network = net;
+  for (int i = 0; i < 64; ++i)
+    w.villages.push_back(
+        {"v", "hamlet", mid + Point2{size * 0.2 * std::cos(i), size * 0.2 * std::sin(i)}, 120, 20});
+  HeightGrid g;
+  g.width = g.height = 2048;
+  g.origin = design.dataLo;
+  g.cell = size / 2047;
+  g.low = -50;
+  g.high = 1500;
+  g.samples.resize(2048 * 2048);
+  for (int y = 0; y < 2048; ++y)
+    for (int x = 0; x < 2048; ++x)
+      g.samples[static_cast<std::size_t>(y * 2048 + x)] =
+          static_cast<std::uint16_t>(20000 + 18000 * Noise::fbm(x / 173.0f, y / 173.0f, 5, 4));
+  return {w, g};
+}
+
+RouteDesign limitsDesign() {
+  RouteDesign d = shippedLoop();
+  d.id = "limits";
+  d.dataFile = "bench-limits";
+  d.dataLo = {0, 0};
+  d.dataSize = 16000;
+  d.metresPerUnit = 1.0;
+  return d;
+}
+
+void BM_WorldModelAtLimits(benchmark::State& state) {
+  RouteDesign design = limitsDesign();
+  auto source = limitsSource(design);
+  Course course = MapLap::of(design)->course();
+  std::int64_t nodes = 0;
+  for (auto _ : state) {
+    WorldModel w(course, SceneryChoice{}, 2, design, source);
+    nodes = w.fields().w * w.fields().h;
+    benchmark::DoNotOptimize(w);
+  }
+  state.counters["fieldNodes"] = static_cast<double>(nodes);
+  state.counters["peakMiB"] = peakMiB();
+}
+BENCHMARK(BM_WorldModelAtLimits)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_GroundSamples(benchmark::State& state) {
+  static const WorldModel* world = [] {
+    RouteDesign design = limitsDesign();
+    return new WorldModel(MapLap::of(design)->course(), SceneryChoice{}, 2, design, limitsSource(design));
+  }();
+  GroundPoint lo = world->route().boundsLo(), span = world->route().boundsHi() - lo;
+  auto offset = static_cast<std::uint32_t>(state.thread_index()) * 7919u;
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    for (std::uint32_t i = 0; i < 1000; ++i) {
+      std::uint32_t k = (i + offset) * 2654435761u;
+      benchmark::DoNotOptimize(world->ground(lo.x + span.x * static_cast<float>(k & 0xFFFF) / 65536,
+                                             lo.z + span.z * static_cast<float>(k >> 16) / 65536));
+    }
+    n += 1000;
+  }
+  state.SetItemsProcessed(n);
+}
+BENCHMARK(BM_GroundSamples)->Threads(1)->Threads(16)->UseRealTime();
 
 }  // namespace

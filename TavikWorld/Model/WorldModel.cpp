@@ -76,13 +76,17 @@ WorldModel::WorldModel(const Course& course, RouteMap route, std::optional<Terra
 
 WorldModel::WorldModel(const Course& course, const SceneryChoice& choice, double relief,
                        const RouteDesign& design)
+    : WorldModel(course, choice, relief, design, TerrainWorld::source(design)) {}
+
+WorldModel::WorldModel(const Course& course, const SceneryChoice& choice, double relief,
+                       const RouteDesign& design, const std::optional<TerrainWorld::Source>& source)
     : course_(course) {
   key_ = cacheKey(course, choice, relief);
   const std::optional<MapTheme>& theme = design.theme;
   plan_ = WorldPlan::make(course, choice, design);
   route_ = RouteMap::build(course, design, relief);
 
-  if (auto source = TerrainWorld::source(design)) {
+  if (source) {
     try {
       land_.emplace(*source, design, route_);
     } catch (const CoastIndex::TooLarge& e) {

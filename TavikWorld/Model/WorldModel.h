@@ -107,6 +107,9 @@ class WorldModel final {
   WorldModel(const Course& course, const SceneryChoice& choice, double relief);
   // The same on a given design.
   WorldModel(const Course& course, const SceneryChoice& choice, double relief, const RouteDesign& design);
+  // The same with the design's terrain source given rather than looked for.
+  WorldModel(const Course& course, const SceneryChoice& choice, double relief, const RouteDesign& design,
+             const std::optional<TerrainWorld::Source>& source);
   // A world of pieces already built: the route as given, the surfaces of the
   // terrain, the seed of the course; everything else empty.
   WorldModel(const Course& course, RouteMap route, std::optional<TerrainWorld> land);
