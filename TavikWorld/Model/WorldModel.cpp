@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 #include "TavikCore/Library/MapLibrary.h"
 #include "TavikCore/Settings/EnumTraits.h"
+#include "TavikCore/Setup/LaunchFlags.h"
 #include "TavikWorld/City/CityData.h"
 
 namespace tavik {
@@ -188,6 +190,58 @@ WorldModel::WorldModel(const Course& course, const SceneryChoice& choice, double
   index_ = RoadIndex(route_, 3000);
   fields_ = FieldGrid::build(route_, plan_, course_, land_);
   buildLakeLevels(design);
+  if (LaunchFlags::shared().perf()) printDiagnostics();
+}
+
+void WorldModel::printDiagnostics() const {
+  const RoutePolyline& line = route_.main;
+  double L = line.length;
+  auto started = std::chrono::steady_clock::now();
+  double sum = 0;
+  std::int64_t n = 0;
+  for (double s = 0; s < L; s += 10) {
+    GroundPoint c = line.position(s);
+    GroundPoint e = line.position(s + 3) - line.position(s - 3);
+    e = e.length() > 0.0001f ? e / e.length() : GroundPoint{0, -1};
+    for (float o : {-80.0f, -30.0f, 30.0f, 80.0f}) {
+      GroundPoint p{c.x - e.z * o, c.z + e.x * o};
+      Ground g = ground(p.x, p.z);
+      sum += g.h + groundLook(g, p.x, p.z, 0.1f, 0).colour.x;
+      ++n;
+    }
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("[perf] ground()+groundColor(): %.1f µs each over %lld samples (%.0f)\n",
+              seconds * 1000000 / static_cast<double>(std::max<std::int64_t>(n, 1)),
+              static_cast<long long>(n), sum);
+  if (city_) {
+    for (double s = 0; s < L; s += 250) {
+      GroundPoint p = line.position(s);
+      GroundPoint d = line.direction(s);
+      std::string text;
+      char part[160];
+      std::snprintf(part, sizeof part, "[probe] s %5.0f road %6.1f", s, line.height(s));
+      text += part;
+      for (float o : {-60.0f, -20.0f, 20.0f, 60.0f}) {
+        GroundPoint q{p.x - d.z * o, p.z + d.x * o};
+        float h = smoothGround(q.x, q.z).h;
+        if (blocks_) {
+          const Blocks& b = *blocks_;
+          GroundPoint centre =
+              b.origin + GroundPoint{(std::floor((q.x - b.origin.x) / b.size) + 0.5f) * b.size,
+                                     (std::floor((q.z - b.origin.z) / b.size) + 0.5f) * b.size};
+          h = block(centre, b.size).ground.h;
+        }
+        float bank = city_->riverField ? city_->riverField->sample(q) : 90;
+        std::snprintf(part, sizeof part, " | %+3.0f: h %6.1f bank %5.1f%s", o, h, bank,
+                      lakes_.first(q) ? " LAKE" : "");
+        text += part;
+      }
+      std::snprintf(part, sizeof part, " | wl %.1f", waterLevel_.value_or(0));
+      std::printf("%s%s\n", text.c_str(), part);
+    }
+  }
+  std::fflush(stdout);
 }
 
 void WorldModel::buildTheme(const std::optional<MapTheme>& theme, const RouteDesign& design) {

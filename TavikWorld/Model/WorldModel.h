@@ -234,6 +234,8 @@ class WorldModel final {
                                                                             std::vector<float> levels);
 
  private:
+  // Timing of the ground queries and a probe across the road, printed under "-tavik-perf".
+  void printDiagnostics() const;
   void buildLakes(const RouteDesign& design);
   void buildLakeLevels(const RouteDesign& design);
   float probeHeight(const GroundPolygon& outline) const;

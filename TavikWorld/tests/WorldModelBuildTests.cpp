@@ -62,6 +62,10 @@ TEST_F(BuiltWorld, TheShippedLoopBuildsAWholeWorld) {
   EXPECT_FLOAT_EQ(w.lakeBanks()[0].depth, 1.2f);
   EXPECT_EQ(w.lakeBanks()[1].shore, Atmosphere::lin(0xFF0000, 1));
   ASSERT_EQ(w.lakeLevels().size(), 2u);
+  // The first asks for 1,000 m: held 1.4 m under the ground around it; the
+  // second for -2,000 m (relief 2): raised to 4 m under it.
+  EXPECT_LT(w.lakeLevels()[0], 500);
+  EXPECT_GT(w.lakeLevels()[1], -500);
   EXPECT_TRUE(w.deepLakes().empty());
   // The snow line sits well above the route without terrain or a design line.
   EXPECT_GT(w.snowline(), w.route().maxHeight);
