@@ -77,7 +77,9 @@ TEST(RoadIndex, NearestAndHeightsAgreeWithBruteForce) {
       }
       auto hit = index.nearest(p, r);
       ASSERT_EQ(hit.has_value(), want.has_value()) << seed << " " << q;
-      if (hit) EXPECT_FLOAT_EQ(hit->dist, std::sqrt(best));
+      if (hit) {
+        EXPECT_FLOAT_EQ(hit->dist, std::sqrt(best));
+      }
       EXPECT_EQ(index.lowestHeight(p, r), low);
       EXPECT_EQ(index.pieces(p, r).size(), within);
       EXPECT_EQ(index.blendedHeight(p, r).has_value(), within > 0);
