@@ -8,6 +8,11 @@ void MeshNode::receive(ByteView data, const Endpoint& from) {
   counters_.bytesIn += static_cast<std::int64_t>(data.size());
   counters_.packetsIn += 1;
   if (!from.isPrivate()) everHeard_ = true;
+  if (MainlineDHT::isDHT(data)) {
+    // DHT traffic shares the socket; it never reaches mesh handling.
+    if (!(dht4_ && dht4_->handle(data, from)) && dht6_) dht6_->handle(data, from);
+    return;
+  }
   if (Wire::isCookie(data)) {
     receiveCookie(data, from);
     return;

@@ -76,6 +76,16 @@ void MeshNode::publishSnapshot(double now) {
   s.localPort = transport_->port();
   s.publicEndpoints = publicEndpoints();
   s.probes = static_cast<std::int64_t>(probes_.size());
+  s.dhtEnabled = config_.useDHT;
+  auto dhtStats = [](const MainlineDHT* dht) {
+    if (!dht) return DHTStats();
+    const auto& d = dht->stats();
+    return DHTStats{d.nodes,      d.queriesSent, d.responses,   d.lookupsDone,
+                    d.peersFound, d.announces,   d.bootstrapped};
+  };
+  s.dht = dhtStats(dht4_.get());
+  s.dht6 = dhtStats(dht6_.get());
+  s.itemsHeld = store_.count();
   s.bytesInPerSec = rates_.bytesIn;
   s.bytesOutPerSec = rates_.bytesOut;
   s.packetsInPerSec = rates_.packetsIn;

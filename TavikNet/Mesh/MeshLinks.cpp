@@ -47,6 +47,7 @@ void MeshNode::receiveLink(const Wire::LinkFrame& frame, const Endpoint& from,
   bool cardSent = store(std::move(p)).cardSent;
   if (joined) raise(MeshEvent::joined(key));
   if (!cardSent) sendCard(key, false);
+  if (joined) introduceNeighbours(key);
   handleLink(frame, key, from, relayedBy);
 }
 
@@ -71,9 +72,32 @@ void MeshNode::handleLink(const Wire::LinkFrame& frame, const Bytes& key, const 
     case Kind::bye:
       unlink(key, false);
       break;
+    case Kind::peers:
+      receivePeers(frame.payload, key);
+      break;
+    case Kind::getPeers:
+      answerGetPeers(key);
+      break;
+    case Kind::introduce:
+      receiveIntroduce(frame.payload, key);
+      break;
+    case Kind::introduced:
+      receiveIntroduced(frame.payload, key);
+      break;
+    case Kind::gossip:
+      receiveGossip(frame.payload, key);
+      break;
+    case Kind::summary:
+      answerSummary(frame.payload, key);
+      break;
+    case Kind::ids:
+      receiveIDs(frame.payload, key);
+      break;
+    case Kind::want:
+      receiveWant(frame.payload, key);
+      break;
     default:
-      // Peer exchange, relays, gossip and the ledger are handled by
-      // their own services, which this node does not run yet.
+      // Relays and the ledger are handled by their own services.
       break;
   }
 }

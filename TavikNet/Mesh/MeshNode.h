@@ -11,6 +11,9 @@
 #include <unordered_map>
 
 #include "TavikNet/Bytes/BytesHash.h"
+#include "TavikNet/Discovery/LocalDiscovery.h"
+#include "TavikNet/Discovery/MainlineDHT.h"
+#include "TavikNet/Gossip/GossipStore.h"
 #include "TavikNet/Identity/Identity.h"
 #include "TavikNet/Link/LinkExchange.h"
 #include "TavikNet/Mesh/HelloLog.h"
@@ -18,9 +21,10 @@
 #include "TavikNet/Mesh/MeshDefences.h"
 #include "TavikNet/Mesh/MeshPeerRecord.h"
 #include "TavikNet/Mesh/MeshSnapshot.h"
-#include "TavikNet/Transport/PacketTransport.h"
 #include "TavikNet/Transport/NodeQueue.h"
+#include "TavikNet/Transport/PacketTransport.h"
 #include "TavikNet/Wire/Handshake.h"
+#include "TavikNet/Wire/PeerEntry.h"
 #include "TavikNet/Wire/Wire.h"
 
 namespace tavik {
@@ -34,6 +38,8 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
 
   struct Counters {
     std::int64_t bytesIn = 0, bytesOut = 0, packetsIn = 0, packetsOut = 0, relayed = 0;
+    // Own items whose gossip payload could never fit one packet.
+    std::int64_t itemsTooLarge = 0;
   };
   struct Rates {
     std::int64_t bytesIn = 0, bytesOut = 0, packetsIn = 0, packetsOut = 0;
@@ -53,6 +59,14 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   void updateCard(NodeCard card);
   void connect(std::vector<Endpoint> endpoints);
   void setRelayBudget(int budget);
+  // Gossip: signs and spreads an item written by this node, spreads a frame
+  // it signed earlier, or passes any writer's frame on without keeping it.
+  void publish(std::uint8_t topic, Bytes body, GossipItem::Scope scope, std::optional<Bytes> to);
+  void publish(Bytes signedFrame);
+  void forward(Bytes signedFrame, std::optional<Bytes> to, std::uint8_t hops);
+  static Bytes sign(const GossipItem& item, const Identity& identity, std::uint64_t time);
+  // A seed or router host text as a name and a port (6881 unless given).
+  static std::optional<std::pair<std::string, std::uint16_t>> seedHost(const std::string& text);
   // Runs the stop work on the node queue and waits for it; called on the
   // node queue itself it runs at once instead of waiting for itself.
   void stop();
@@ -94,8 +108,8 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
 
  private:
   friend class MeshNodeTestAccess;  // tests reach the node's internal steps
-  MeshNode(Identity identity, NodeCard card, MeshConfig config, std::shared_ptr<NodeQueue> queue,
-           Clock clock, Clock wall);
+  MeshNode(Identity identity, NodeCard card, MeshConfig config, std::shared_ptr<NodeQueue> queue, Clock clock,
+           Clock wall);
 
   // Core (start, stop, tick).
   void startOnQueue();
@@ -195,6 +209,45 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   std::vector<Endpoint> ownAddresses();
   static void noteVia(const Bytes& relay, Peer& peer);
 
+  // Discovery driver: seeds, host names, the DHT and the local network.
+  void startDiscovery();
+  void resolved(const std::vector<Endpoint>& seeds, const std::vector<Endpoint>& routers);
+  void restartDHT();
+  std::unique_ptr<MainlineDHT> makeDHT(Endpoint::Family family);
+  void lookups(double now);
+  void lookupOn(MainlineDHT& dht, double now, const std::vector<Peer>& linked);
+  bool lookupDue(MainlineDHT& dht, const Bytes& hash, double interval, double now, bool announce);
+  Bytes networkHash() const;
+  Bytes channelHash(std::uint8_t channel) const;
+
+  // Peer exchange, introductions, crawl and the saved cache.
+  std::optional<PeerEntry> entry(const Peer& peer) const;
+  std::vector<PeerEntry> entries(const Peer& target, std::size_t limit) const;
+  void exchangePeersIfDue(double now);
+  void introduceNeighbours(const Bytes& key);
+  void countLearned();
+  bool mayLearn(const Bytes& key, const Bytes& from, double now);
+  void receivePeers(ByteView payload, const Bytes& from);
+  void answerGetPeers(const Bytes& requester);
+  void crawl();
+  void receiveIntroduce(ByteView payload, const Bytes& from);
+  void receiveIntroduced(ByteView payload, const Bytes& from);
+  void reportCache();
+
+  // Gossip.
+  void originate(const GossipItem& item);
+  void originateSigned(const Bytes& frame);
+  void flood(ByteView frame, const GossipItem& item, std::uint8_t hops, const std::optional<Bytes>& from,
+             const Bytes& writer);
+  void forwardOnQueue(const Bytes& frame, const std::optional<Bytes>& to, std::uint8_t hops);
+  void receiveGossip(ByteView payload, const Bytes& from);
+  void reconcile();
+  void answerSummary(ByteView payload, const Bytes& from);
+  void receiveIDs(ByteView payload, const Bytes& from);
+  void receiveWant(ByteView payload, const Bytes& from);
+  void sendItem(const GossipStore::ID& id, const Bytes& to);
+  bool isEffectively(const GossipItem& item, std::uint8_t option) const;
+
   const Identity identity_;
   const MeshConfig config_;
   const std::shared_ptr<NodeQueue> queue_;
@@ -237,6 +290,19 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   Rates rates_;
   double lastStats_ = 0;
   double lastSnapshot_ = 0;
+  // Discovery, peer exchange and gossip.
+  std::vector<Endpoint> routers_;
+  std::unique_ptr<MainlineDHT> dht4_;
+  std::unique_ptr<MainlineDHT> dht6_;
+  std::shared_ptr<LocalDiscovery> lan_;
+  std::map<Bytes, double> lastLookup_;
+  struct Learned {
+    std::int64_t total = 0;
+    std::unordered_map<Bytes, std::int64_t, BytesHash> by;
+  } learned_;
+  double lastPEX_ = 0;
+  std::int64_t crawlIndex_ = 0;
+  GossipStore store_{1200, 30};
   mutable std::mutex snapshotLock_;
   MeshSnapshot snapshot_;
 };

@@ -249,6 +249,7 @@ void MeshNode::reachChanged() {
   selfSeen_.clear();
   unsolicitedAt_.reset();
   localCacheAt_ = never;
+  restartDHT();
   std::vector<Peer> linked = linkedPeers();
   std::sort(linked.begin(), linked.end(), [](const Peer& a, const Peer& b) { return a.key < b.key; });
   for (const Peer& p : linked) sendHelloToPeer(p.key);

@@ -18,7 +18,11 @@ struct Mesh {
   explicit Mesh(std::size_t count) {
     SplitMix64 rng{2024};
     for (std::size_t i = 0; i < count; ++i) {
-      sim.add(NodeRole::peer, i % 4 == 3 ? NAT::restricted : NAT::open);
+      // Peer exchange links the early nodes to most of the mesh; room for
+      // every link keeps trimming from cutting seed links the test checks.
+      MeshConfig settings = sim.config();
+      settings.maxLinks = static_cast<int>(count);
+      sim.add(NodeRole::peer, i % 4 == 3 ? NAT::restricted : NAT::open, settings);
       std::set<std::size_t> chosen;
       // Restricted nodes can't be greeted first; only open ones are seeds.
       std::size_t eligible = i - i / 4;  // the open nodes before this one
