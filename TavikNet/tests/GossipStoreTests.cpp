@@ -43,7 +43,8 @@ TEST(GossipStore, RefusesByAgeTimeAheadAndLimits) {
     std::int64_t offsetMs;
     bool stored;
   };
-  for (const Case& c : std::vector<Case>{{-1'200'000, false}, {-1'199'999, true}, {120'000, false}, {119'000, true}}) {
+  for (const Case& c :
+       std::vector<Case>{{-1'200'000, false}, {-1'199'999, true}, {120'000, false}, {119'000, true}}) {
     Store s;
     s.put(1, static_cast<std::uint64_t>(static_cast<std::int64_t>(nowMs) + c.offsetMs));
     EXPECT_EQ(s.store.count(), c.stored ? 1 : 0) << c.offsetMs;
@@ -146,7 +147,8 @@ TEST(GossipStore, ReconcileSendsWhatTheyLackAndWantsWhatWasNeverSeen) {
   for (std::uint64_t i = 1; i <= 4; ++i) s.put(i, nowMs, {});
   s.put(9, nowMs, {}, 0, true, false);  // seen, not stored
   std::uint32_t bucket = static_cast<std::uint32_t>(nowMs / 30000);
-  GossipStore::IDRange theirs{bucket, GossipStore::firstID(), GossipStore::lastID(), {idOf(2), idOf(9), idOf(12)}};
+  GossipStore::IDRange theirs{
+      bucket, GossipStore::firstID(), GossipStore::lastID(), {idOf(2), idOf(9), idOf(12)}};
   auto [send, want] = s.store.reconcile(theirs, 0);
   EXPECT_EQ(send, (std::vector<GossipStore::ID>{idOf(1), idOf(3), idOf(4)}));
   EXPECT_EQ(want, std::vector<GossipStore::ID>{idOf(12)});

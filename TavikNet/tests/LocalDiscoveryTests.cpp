@@ -27,12 +27,15 @@ struct FakeService final : ServiceDiscovery {
   void stop() override { shared->stopped = true; }
 };
 
-Result result(TXT txt) { return Result{"x", std::move(txt)}; }
+Result result(TXT txt) {
+  return Result{"x", std::move(txt)};
+}
 
 TEST(LocalDiscovery, TXTRecordKeepsTheEndpointsThatFit) {
   std::vector<Endpoint> many;
   for (std::uint16_t i = 0; i < 20; ++i)
-    many.push_back(*Endpoint::parse("[2001:db8:1234:5678:9abc:def0:1234:" + std::to_string(1000 + i) + "]:40000"));
+    many.push_back(
+        *Endpoint::parse("[2001:db8:1234:5678:9abc:def0:1234:" + std::to_string(1000 + i) + "]:40000"));
   many.insert(many.begin(), *Endpoint::parse("192.0.2.5:40000"));
   TXT txt = LocalDiscovery::txtRecord(40000, "net", many);
   EXPECT_EQ(txt.at("p"), "40000");
@@ -57,10 +60,12 @@ TEST(LocalDiscovery, ReadsOnlyResultsOfItsNetworkAndVersion) {
       t.erase(key);
     return result(t);
   };
-  EXPECT_EQ(LocalDiscovery::endpointsOf({result(good)}, "net", {}),
-            (std::vector<Endpoint>{*Endpoint::parse("192.0.2.5:4000"), *Endpoint::parse("[2001:db8::1]:4000")}));
-  for (const Result& bad : {with("n", "other"), with("v", "1"), with("v", std::nullopt), with("p", "70000"),
-                            with("p", ""), with("p", std::nullopt), with("e", std::nullopt), Result{"y", std::nullopt}})
+  EXPECT_EQ(
+      LocalDiscovery::endpointsOf({result(good)}, "net", {}),
+      (std::vector<Endpoint>{*Endpoint::parse("192.0.2.5:4000"), *Endpoint::parse("[2001:db8::1]:4000")}));
+  for (const Result& bad :
+       {with("n", "other"), with("v", "1"), with("v", std::nullopt), with("p", "70000"), with("p", ""),
+        with("p", std::nullopt), with("e", std::nullopt), Result{"y", std::nullopt}})
     EXPECT_TRUE(LocalDiscovery::endpointsOf({bad}, "net", {}).empty());
   // An address of this machine comes with loopback at the advertised port.
   auto own = LocalDiscovery::endpointsOf({result(good)}, "net", {*Endpoint::parse("192.0.2.5:1")});

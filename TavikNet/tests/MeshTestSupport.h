@@ -62,6 +62,24 @@ class MeshNodeTestAccess {
   int relayBudget() const { return n.relayBudget_; }
   double& lastStats() { return n.lastStats_; }
   MeshNode::Counters& counters() { return n.counters_; }
+  // Discovery, peer exchange and gossip.
+  GossipStore& store() { return n.store_; }
+  MainlineDHT* dht4() { return n.dht4_.get(); }
+  std::unordered_map<Endpoint, MeshNode::Probe>& probes() { return n.probes_; }
+  void found(const std::vector<Endpoint>& e, const std::string& source) { n.found(e, source); }
+  std::optional<PeerEntry> entry(const MeshNode::Peer& p) const { return n.entry(p); }
+  std::vector<PeerEntry> entries(const MeshNode::Peer& target, std::size_t limit) const {
+    return n.entries(target, limit);
+  }
+  void receivePeers(ByteView payload, const Bytes& from) { n.receivePeers(payload, from); }
+  void receiveIntroduced(ByteView payload, const Bytes& from) { n.receiveIntroduced(payload, from); }
+  void receiveGossip(ByteView payload, const Bytes& from) { n.receiveGossip(payload, from); }
+  void crawl() { n.crawl(); }
+  std::int64_t crawlIndex() const { return n.crawlIndex_; }
+  void reportCache() { n.reportCache(); }
+  Bytes networkHash() const { return n.networkHash(); }
+  Bytes channelHash(std::uint8_t c) const { return n.channelHash(c); }
+  std::map<Bytes, double>& lastLookup() { return n.lastLookup_; }
 };
 
 // A signed hello from any identity, as an attacker or a test would make it.
