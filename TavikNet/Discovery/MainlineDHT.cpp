@@ -324,13 +324,14 @@ void MainlineDHT::tick() {
   double now = clock_();
   timeouts(now);
   std::vector<Bytes> done;
-  for (const auto& [target, lookup] : lookups_) {
+  for (const auto& entry : lookups_) {
+    const Lookup& lookup = entry.second;
     std::size_t n = std::min(convergeOn, lookup.candidates.size());
     bool asked =
         std::all_of(lookup.candidates.begin(), lookup.candidates.begin() + static_cast<std::ptrdiff_t>(n),
                     [&](const Node& c) { return lookup.queried.contains(c.ep); });
     bool converged = lookup.inFlight <= 0 && now - lookup.startedAt > 1 && asked;
-    if (converged || now - lookup.startedAt > lookupLifetime) done.push_back(target);
+    if (converged || now - lookup.startedAt > lookupLifetime) done.push_back(entry.first);
   }
   for (const Bytes& target : done) finish(target);
   refresh(now);
