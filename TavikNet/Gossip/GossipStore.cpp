@@ -51,7 +51,7 @@ bool GossipStore::insert(const ID& id, ByteView raw, std::uint8_t channel, bool 
   entries_.insert_or_assign(id, Entry{Bytes(raw.begin(), raw.end()), channel, everywhere, time, writer});
   perWriter_[writer] += 1;
   bytes_ += size;
-  buckets_[bucketOf(time)].insert(id);
+  buckets_[bucketOf(time)].insert_or_assign(id, Visibility{channel, everywhere});
   return true;
 }
 
@@ -92,9 +92,8 @@ std::vector<GossipStore::Digest> GossipStore::summary(std::uint8_t channel, std:
   std::vector<Digest> out;
   for (auto bucket = buckets_.rbegin(); bucket != buckets_.rend() && out.size() < limit; ++bucket) {
     Digest digest{bucket->first, 0, 0};
-    for (const ID& id : bucket->second) {
-      auto entry = entries_.find(id);
-      if (entry == entries_.end() || !isVisible(entry->second, channel)) continue;
+    for (const auto& [id, visibility] : bucket->second) {
+      if (!isVisible(visibility, channel)) continue;
       digest.count = static_cast<std::uint16_t>(digest.count + 1);
       digest.checksum ^= readBE<std::uint64_t>(id, 0);
     }
@@ -123,11 +122,9 @@ std::vector<GossipStore::ID> GossipStore::ids(std::uint32_t bucket, std::uint8_t
   std::vector<ID> out;
   auto it = buckets_.find(bucket);
   if (it == buckets_.end()) return out;
-  for (const ID& id : it->second) {
-    auto entry = entries_.find(id);
-    if (entry != entries_.end() && isVisible(entry->second, channel)) out.push_back(id);
-  }
-  return out;  // the set is ordered already
+  for (const auto& [id, visibility] : it->second)
+    if (isVisible(visibility, channel)) out.push_back(id);
+  return out;  // the map is ordered already
 }
 
 std::vector<GossipStore::IDRange> GossipStore::ranges(std::uint32_t bucket, std::uint8_t channel,

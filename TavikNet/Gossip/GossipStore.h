@@ -98,9 +98,15 @@ class GossipStore {
   static std::vector<ID> decodeWanted(ByteView bytes);
 
  private:
+  // What a bucket's summaries and ranges need of each entry, kept beside
+  // its id so they walk a bucket without looking every entry up.
+  struct Visibility {
+    std::uint8_t channel;
+    bool everywhere;
+  };
   std::uint32_t bucketOf(std::uint64_t time) const;
-  bool isVisible(const Entry& entry, std::uint8_t channel) const {
-    return entry.everywhere || entry.channel == channel;
+  static bool isVisible(const Visibility& v, std::uint8_t channel) {
+    return v.everywhere || v.channel == channel;
   }
   void remove(const ID& id);
 
@@ -108,7 +114,7 @@ class GossipStore {
   std::int64_t bytes_ = 0;
   std::unordered_map<ID, double, BytesHash> seen_;
   std::unordered_map<ID, Entry, BytesHash> entries_;
-  std::map<std::uint32_t, std::set<ID>> buckets_;
+  std::map<std::uint32_t, std::map<ID, Visibility>> buckets_;
 };
 
 }  // namespace tavik
