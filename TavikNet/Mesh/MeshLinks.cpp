@@ -32,6 +32,7 @@ void MeshNode::receiveLink(const Wire::LinkFrame& frame, const Endpoint& from,
   double now = clock_();
   Bytes key = p.key;
   if (!admitLinkPacket(key, frame.kind, frame.payload, now)) return;
+  acceptedFrom_ = key;
   if (relayedBy) {
     if (!p.endpoint || now - p.lastDirect > relaySwitchAfter) p.relay = relayedBy;
   } else {
@@ -51,8 +52,8 @@ void MeshNode::receiveLink(const Wire::LinkFrame& frame, const Endpoint& from,
   handleLink(frame, key, from, relayedBy);
 }
 
-void MeshNode::handleLink(const Wire::LinkFrame& frame, const Bytes& key, const Endpoint&,
-                          const std::optional<Bytes>&) {
+void MeshNode::handleLink(const Wire::LinkFrame& frame, const Bytes& key, const Endpoint& from,
+                          const std::optional<Bytes>& relayedBy) {
   using Kind = Wire::LinkKind;
   switch (frame.kind) {
     case Kind::ping: {
@@ -96,8 +97,26 @@ void MeshNode::handleLink(const Wire::LinkFrame& frame, const Bytes& key, const 
     case Kind::want:
       receiveWant(frame.payload, key);
       break;
+    case Kind::relay:
+      receiveRelay(frame.payload, key, relayedBy);
+      break;
+    case Kind::relayed:
+      receiveRelayed(frame.payload, key, from, relayedBy);
+      break;
+    case Kind::relayFailed:
+      receiveRelayFailed(frame.payload, key);
+      break;
+    case Kind::relayRequest:
+      receiveRelayRequest(key);
+      break;
+    case Kind::relayGrant:
+      receiveRelayGrant(frame.payload, key);
+      break;
+    case Kind::relayDenied:
+      receiveRelayDenied(key);
+      break;
     default:
-      // Relays and the ledger are handled by their own services.
+      // The ledger is handled by the archive service.
       break;
   }
 }
@@ -146,10 +165,13 @@ void MeshNode::unlink(const Bytes& key, bool wanted) {
     p.cardSent = false;
     raise(MeshEvent::left(key));
   }
-  // Peers that reached us through this one lose their relay; relayed links
-  // come with the relay services.
-  for (auto& [other, record] : peers_)
-    if (record.relay == key) record.relay.reset();
+  // Peers that reached us through this one look for another relay.
+  std::vector<Bytes> carried;
+  for (const auto& [other, record] : peers_)
+    if (record.relay == key) carried.push_back(other);
+  std::sort(carried.begin(), carried.end());
+  Bytes relay = key;
+  for (const Bytes& other : carried) relayLost(other, relay);
 }
 
 }  // namespace tavik

@@ -207,7 +207,7 @@ void MeshNode::tickOnQueue() {
   }
   if (now - lastRelayUpkeep_ > 2) {
     lastRelayUpkeep_ = now;
-    chooseNearRelayed();
+    relayUpkeep(now);
   }
   defenceUpkeep(now);
   if (now - lastReconcile_ > 3) {

@@ -21,6 +21,7 @@
 #include "TavikNet/Mesh/MeshDefences.h"
 #include "TavikNet/Mesh/MeshPeerRecord.h"
 #include "TavikNet/Mesh/MeshSnapshot.h"
+#include "TavikNet/Mesh/RelaySeat.h"
 #include "TavikNet/Transport/NodeQueue.h"
 #include "TavikNet/Transport/PacketTransport.h"
 #include "TavikNet/Wire/Handshake.h"
@@ -187,6 +188,22 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   std::vector<Bytes> usableRelays(const Peer& peer) const;
   std::optional<Bytes> pickRelay(const Peer& peer, const std::vector<Bytes>& among) const;
   bool mayRelay(const Peer& peer, const std::vector<Peer>& relayed) const;
+
+  // Relays: the client side (leases, relayed links) and the relaying side
+  // (seats).
+  void relayLost(const Bytes& key, const Bytes& relay);
+  void askForSeat(const Bytes& relay, double now);
+  void receiveRelayGrant(ByteView payload, const Bytes& from);
+  void receiveRelayDenied(const Bytes& from);
+  void receiveRelayFailed(ByteView payload, const Bytes& from);
+  void receiveRelayed(ByteView payload, const Bytes& from, const Endpoint& endpoint,
+                      const std::optional<Bytes>& relayedBy);
+  void relayUpkeep(double now);
+  std::int64_t seatCapacity() const;
+  void receiveRelayRequest(const Bytes& from);
+  void receiveRelay(ByteView payload, const Bytes& from, const std::optional<Bytes>& relayedBy);
+  void carry(const Bytes& holder, const Bytes& from, const Bytes& target, ByteView inner, double now);
+  void refuse(RelayRefusal reason, const Bytes& target, const Bytes& to);
   void endLink(const Bytes& key);
   void chooseWanted(double now);
   void maintain(double now);
@@ -290,6 +307,14 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   Rates rates_;
   double lastStats_ = 0;
   double lastSnapshot_ = 0;
+  // Relays.
+  std::unordered_map<Bytes, RelaySeat, BytesHash> seats_;
+  std::unordered_map<Bytes, RelayLease, BytesHash> leases_;
+  RelayStats relayStats_;
+  std::unordered_map<Bytes, double, BytesHash> lastRefusalSent_;
+  // The key of the last frame that passed its checks, so a relayed packet's
+  // claimed origin is believed only once its own frame proves it.
+  std::optional<Bytes> acceptedFrom_;
   // Discovery, peer exchange and gossip.
   std::vector<Endpoint> routers_;
   std::unique_ptr<MainlineDHT> dht4_;
