@@ -82,5 +82,26 @@ TEST(MeshScenario, LinksFollowANodeThatMovesNetworks) {
   }
 }
 
+// Partners behind restricted NATs drop the mover's greetings from its new
+// address; peer exchange tells them where it went and the mover's own
+// greetings, once they have written to it, open their NATs.
+TEST(MeshScenario, RestrictedPartnersFindAMovedNode) {
+  Mesh mesh(20);
+  mesh.sim.run(5);
+  std::size_t mover = 2;
+  std::vector<std::size_t> restricted;
+  for (std::size_t i = 0; i < 20; ++i)
+    if (mesh.linked(mover, i) && i % 4 == 3) restricted.push_back(i);
+  ASSERT_FALSE(restricted.empty());
+  mesh.sim.net->move(*mesh.node(mover).transport);
+  mesh.sim.run(40);
+  for (std::size_t i : restricted) {
+    EXPECT_TRUE(mesh.linked(mover, i)) << i;
+    auto record = mesh.node(i).node->peer(mesh.node(mover).key());
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->relay || record->endpoint == mesh.node(mover).endpoint()) << i;
+  }
+}
+
 }  // namespace
 }  // namespace tavik
