@@ -203,6 +203,44 @@ TEST(RelayClient, LeasesAskAtMostEveryFourSecondsAndFollowRefusals) {
   EXPECT_DOUBLE_EQ(access.leases().at(relay).until, hub.sim.clock + 90);
 }
 
+TEST(RelayClient, UpkeepDropsTheFarthestRelayedLinksAboveTheCap) {
+  MeshSim sim;
+  auto& node = sim.add();
+  auto access = node.access();
+  access.setChannel(3, 0);
+  for (std::uint8_t i = 0; i < 18; ++i) {
+    MeshNode::Peer p(Bytes(32, static_cast<std::uint8_t>(i + 1)), "pex", sim.clock);
+    p.linked = true;
+    p.lastHeard = sim.clock;
+    p.relay = Bytes(32, 0xEE);
+    p.channel = i == 5 ? 4 : 3;
+    p.position = i == 9 ? 700.0f : static_cast<float>(i * 10);
+    access.insert(p);
+  }
+  access.relayUpkeep(sim.clock);
+  EXPECT_EQ(node.node->linkedPeers().size(), 16u);
+  EXPECT_FALSE(access.peer(Bytes(32, 6)).linked);   // off the loop's channel
+  EXPECT_FALSE(access.peer(Bytes(32, 10)).linked);  // 600 m or more away
+  EXPECT_FALSE(access.peer(Bytes(32, 6)).wanted);
+}
+
+TEST(RelayClient, HealthTellsWhenNoRelayWillSeatTheNode) {
+  MeshSim sim;
+  auto& node = sim.add();
+  auto access = node.access();
+  access.leases()[Bytes(32, 1)].refusedUntil = sim.clock + 30;
+  EXPECT_FALSE(access.health().noRelayFree);  // it needs no relay
+  MeshNode::Peer stuck(Bytes(32, 2), "pex", sim.clock);
+  stuck.wanted = true;
+  stuck.attempts = 3;
+  access.insert(stuck);
+  EXPECT_TRUE(access.health().noRelayFree);
+  auto& seated = access.leases()[Bytes(32, 3)];
+  seated.granted = true;
+  seated.until = sim.clock + 50;
+  EXPECT_FALSE(access.health().noRelayFree);
+}
+
 // A relay can't make a node believe it reaches some peer through it by
 // naming that peer as the origin of a packet the peer never sent.
 TEST(RelayClient, ARelayedOriginCountsOnlyOnceItsFrameIsProved) {
