@@ -13,6 +13,7 @@ namespace tavik {
 namespace {
 constexpr std::size_t maxProbes = 2000;
 constexpr std::size_t maxSelfSeen = 64;
+constexpr std::size_t maxWitnesses = 64;
 constexpr std::size_t maxVia = 4;
 constexpr std::uint16_t defaultDHTPort = 6881;
 constexpr double lookupsAfterStart = 1.5;
@@ -261,7 +262,10 @@ void MeshNode::noteSeen(const Endpoint& e, const Bytes& by) {
     });
     selfSeen_.erase(fewest);
   }
-  selfSeen_[e].insert(by);
+  // Every DHT node that answers is a witness; without a cap one endpoint's
+  // set would grow for as long as the node runs.
+  auto& witnesses = selfSeen_[e];
+  if (witnesses.size() < maxWitnesses) witnesses.insert(by);
 }
 
 std::vector<Endpoint> MeshNode::publicEndpoints() const {

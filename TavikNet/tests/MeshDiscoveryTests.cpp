@@ -55,6 +55,18 @@ TEST(MeshDiscovery, FoundEndpointsBecomeProbesWithinLimits) {
   EXPECT_EQ(access.probes().at(far).attempts, 0);
 }
 
+TEST(MeshDiscovery, WitnessesOfAnOwnEndpointAreCapped) {
+  MeshSim sim;
+  auto& node = sim.add();
+  auto access = node.access();
+  Endpoint seen = Endpoint::v4(0x2D500001, 40000);
+  for (int i = 0; i < 500; ++i) access.noteSeen(seen, toBytes("dht 198.18.0." + std::to_string(i) + ":6881"));
+  access.noteSeen(Endpoint::v4(0x2D500002, 40000), Bytes(32, 1));
+  access.publishSnapshot(sim.clock);
+  EXPECT_EQ(node.node->snapshot().publicEndpoints, std::vector<Endpoint>{seen});
+  EXPECT_EQ(access.selfSeen().at(seen).size(), 64u);
+}
+
 TEST(MeshDiscovery, WithoutDHTOrHostsNothingIsResolvedOrMade) {
   MeshSim sim;
   auto access = sim.add().access();

@@ -80,6 +80,7 @@ class MeshNodeTestAccess {
   Bytes networkHash() const { return n.networkHash(); }
   Bytes channelHash(std::uint8_t c) const { return n.channelHash(c); }
   std::map<Bytes, double>& lastLookup() { return n.lastLookup_; }
+  const std::unordered_map<Endpoint, std::set<Bytes>>& selfSeen() const { return n.selfSeen_; }
   // Relays.
   std::unordered_map<Bytes, RelaySeat, BytesHash>& seats() { return n.seats_; }
   std::unordered_map<Bytes, RelayLease, BytesHash>& leases() { return n.leases_; }
