@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TavikNet/Identity/Identity.h"
-#include "TavikNet/Mesh/ArchiveRun.h"
+#include "TavikNet/Archive/ArchivePolicy.h"
 #include "TavikNet/Mesh/NetCache.h"
 #include "TavikNet/Wire/GossipItem.h"
 

@@ -83,6 +83,7 @@ void MeshNode::publishSnapshot(double now) {
   s.relayedBytes = counters_.relayed;
   if (willRelay() && config_.relayAllowance >= 1) s.relay.seats = relayBudget_ / config_.relayAllowance;
   s.defence = defences_.stats;
+  s.archive = archiveStatus(now);
   s.health = health();
   std::vector<double> offsets;
   // Key order, so that equal states publish equal snapshots.

@@ -53,6 +53,7 @@ void MeshNode::receiveLink(const Wire::LinkFrame& frame, const Endpoint& from,
 void MeshNode::handleLink(const Wire::LinkFrame& frame, const Bytes& key, const Endpoint&,
                           const std::optional<Bytes>&) {
   using Kind = Wire::LinkKind;
+  if (Wire::isLedger(frame.kind)) return receiveLedger(frame.kind, frame.payload, key);
   switch (frame.kind) {
     case Kind::ping: {
       Bytes payload(frame.payload.begin(),

@@ -134,7 +134,7 @@ void MeshNode::startOnQueue() {
   running_ = true;
   startedAt_ = clock_();
   defences_.rearm(roleScale(), startedAt_);
-  archive_ = ArchiveRun{config_.archive, config_.archive && config_.archives, startedAt_, true};
+  archiveStart();
   std::weak_ptr<MeshNode> weak = weak_from_this();
   transport_->setHandler([weak](ByteView data, const Endpoint& from) {
     if (auto self = weak.lock()) self->receive(data, from);
@@ -169,7 +169,7 @@ void MeshNode::stopOnQueue() {
   if (!running_) return;
   for (const Peer& peer : linkedPeers()) sendLink(Wire::LinkKind::bye, {}, peer.key);
   running_ = false;
-  archive_.started = false;
+  archiveStop();
   if (timer_) {
     timer_->timer.cancel();
     timer_.reset();
@@ -197,6 +197,7 @@ void MeshNode::tickOnQueue() {
   }
   defenceUpkeep(now);
   if (now - lastReconcile_ > 3) lastReconcile_ = now;
+  archiveTick(now);
   if (now - lastPrune_ > 30) {
     lastPrune_ = now;
     prune(now);
