@@ -230,7 +230,6 @@ void ArchiveSync::busy(std::uint8_t kind, const Bytes& from, double until) {
 void ArchiveSync::expire(double now, double timeout) {
   std::vector<Flight> expired, kept;
   for (Flight& f : flights) (now - f.at > timeout ? expired : kept).push_back(std::move(f));
-  if (expired.empty()) return;
   flights = std::move(kept);
   for (const Flight& f : expired)
     if (f.tries <= 1) requeue(f, f.tries + 1);
