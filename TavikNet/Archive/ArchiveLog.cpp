@@ -28,12 +28,11 @@ constexpr std::uint8_t acksVersion = 1;
 constexpr std::size_t keyBytes = 32;
 constexpr std::size_t maxTakers = 255;
 
-struct Frames {
-  std::vector<Bytes> records;
-  std::int64_t end = 0;
-};
+using Frames = ArchiveLog::Frames;
 
-Frames readFrames(ByteView bytes) {
+}  // namespace
+
+Frames ArchiveLog::parseRecords(ByteView bytes) {
   Frames out;
   std::size_t at = 0;
   while (bytes.size() - at >= 4) {
@@ -45,6 +44,8 @@ Frames readFrames(ByteView bytes) {
   out.end = static_cast<std::int64_t>(at);
   return out;
 }
+
+namespace {
 
 // The frames of a file, read through a memory map; nothing when the file
 // cannot be opened.
@@ -58,7 +59,7 @@ std::optional<std::pair<Frames, std::int64_t>> mapFrames(const std::filesystem::
   void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
   if (map == MAP_FAILED) return std::nullopt;
   ::madvise(map, size, MADV_SEQUENTIAL);
-  Frames frames = readFrames(ByteView(static_cast<const std::uint8_t*>(map), size));
+  Frames frames = ArchiveLog::parseRecords(ByteView(static_cast<const std::uint8_t*>(map), size));
   ::munmap(map, size);
   return std::pair{std::move(frames), static_cast<std::int64_t>(size)};
 }
@@ -253,7 +254,11 @@ std::vector<ArchiveLog::SavedDelivery> ArchiveLog::loadAcks() const {
     if (got <= 0) break;
     bytes.insert(bytes.end(), buffer, buffer + got);
   }
-  ByteReader r(std::move(bytes));
+  return parseAcks(bytes);
+}
+
+std::vector<ArchiveLog::SavedDelivery> ArchiveLog::parseAcks(ByteView bytes) {
+  ByteReader r(bytes);
   auto tag = r.bytes(4);
   if (!tag || *tag != toBytes("VXQK")) return {};
   auto version = r.u8();

@@ -31,6 +31,16 @@ class ArchiveLog {
     std::int64_t bytes = 0;
   };
 
+  struct Frames {
+    std::vector<Bytes> records;
+    std::int64_t end = 0;  // the length of the valid prefix
+  };
+
+  // The byte forms of the record log and the acknowledgement file; they
+  // take any bytes and stop at the first thing that is not well formed.
+  static Frames parseRecords(ByteView bytes);
+  static std::vector<SavedDelivery> parseAcks(ByteView bytes);
+
   // The network's folder under `base`: letters, numbers, "-", "_" and "."
   // are kept, anything else becomes "_"; a name that leaves nothing, or only
   // dots (which would name `base` or its parent), becomes "network".
