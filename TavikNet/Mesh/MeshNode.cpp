@@ -168,8 +168,9 @@ void MeshNode::scheduleTick() {
 void MeshNode::stopOnQueue() {
   if (!running_) return;
   for (const Peer& peer : linkedPeers()) sendLink(Wire::LinkKind::bye, {}, peer.key);
-  running_ = false;
   archiveStop();
+  running_ = false;
+  archive_.started = false;
   if (timer_) {
     timer_->timer.cancel();
     timer_.reset();

@@ -10,9 +10,9 @@
 #include <optional>
 #include <unordered_map>
 
+#include "TavikNet/Archive/ArchiveWire.h"
 #include "TavikNet/Bytes/BytesHash.h"
 #include "TavikNet/Identity/Identity.h"
-#include "TavikNet/Archive/ArchiveWire.h"
 #include "TavikNet/Link/LinkExchange.h"
 #include "TavikNet/Mesh/ArchiveRun.h"
 #include "TavikNet/Mesh/HelloLog.h"

@@ -15,6 +15,14 @@ class MeshNodeTestAccess {
   explicit MeshNodeTestAccess(MeshNode& node) : n(node) {}
   MeshNode& n;
   MeshDefences& defences() { return n.defences_; }
+  // The record archive.
+  ArchiveRun& archive() { return n.archive_; }
+  void receiveLedger(Wire::LinkKind kind, ByteView payload, const Bytes& from) {
+    n.receiveLedger(kind, payload, from);
+  }
+  void sendBusy(Wire::LinkKind kind, double seconds, const Bytes& to) { n.sendBusy(kind, seconds, to); }
+  bool isBusy(const Bytes& key, Wire::LinkKind kind, double now) const { return n.isBusy(key, kind, now); }
+  ArchiveStatus archiveStatus() const { return n.archiveStatus(0.0); }
   std::unordered_map<std::uint32_t, Bytes>& linkIndex() { return n.linkIndex_; }
   MeshNode::Peer& peer(const Bytes& key) { return n.peers_.at(key); }
   bool hasPeer(const Bytes& key) const { return n.peers_.contains(key); }
@@ -62,14 +70,6 @@ class MeshNodeTestAccess {
   int relayBudget() const { return n.relayBudget_; }
   double& lastStats() { return n.lastStats_; }
   MeshNode::Counters& counters() { return n.counters_; }
-  // The record archive.
-  ArchiveRun& archive() { return n.archive_; }
-  void receiveLedger(Wire::LinkKind kind, ByteView payload, const Bytes& from) {
-    n.receiveLedger(kind, payload, from);
-  }
-  void sendBusy(Wire::LinkKind kind, double seconds, const Bytes& to) { n.sendBusy(kind, seconds, to); }
-  bool isBusy(const Bytes& key, Wire::LinkKind kind, double now) const { return n.isBusy(key, kind, now); }
-  ArchiveStatus archiveStatus() const { return n.archiveStatus(0.0); }
 };
 
 // A signed hello from any identity, as an attacker or a test would make it.
