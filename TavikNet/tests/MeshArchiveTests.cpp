@@ -235,11 +235,16 @@ TEST(MeshArchive, ServersTenThousandRecordsApartCatchUpBySync) {
   EXPECT_EQ(ArchiveNet::stored(a), 10200);
   EXPECT_EQ(ArchiveNet::stored(b), 10200);
   EXPECT_EQ(a.access().archive().store.root(), b.access().archive().store.root());
+  net.sim.run(1);  // a fresh snapshot
+  // Each pulls what it lacks by sync; the other's sync rounds also offer it a
+  // few records, which come in through offers instead.
+  auto sa = a.node->archiveStatus();
   auto sb = b.node->archiveStatus();
-  EXPECT_EQ(sb.syncPulled, 9999);
-  EXPECT_GE(sb.syncRounds, 1);
+  EXPECT_EQ(sb.received, 9999);
+  EXPECT_GT(sb.syncPulled, 9000);
+  EXPECT_EQ(sa.received, 201);
   EXPECT_LE(sb.syncMostInFlight, 4);
-  EXPECT_EQ(a.node->archiveStatus().syncPulled, 201);
+  EXPECT_EQ(sb.refused, 0);
   // Both logs now hold everything: a restart of b needs no traffic.
   b.node->stop();
   auto& b2 = net.add(net.config(true, "b"));
