@@ -86,13 +86,18 @@ struct LogFixture {
   ~LogFixture() { std::filesystem::remove_all(base); }
 };
 
-LogFixture& logFixture() {
-  static LogFixture fixture(1000000);
-  return fixture;
+// One fixture at a time: each holds its folder until the next size is asked for.
+LogFixture& logFixture(std::size_t n) {
+  static std::unique_ptr<LogFixture> fixture;
+  if (!fixture || fixture->count != n) {
+    fixture.reset();
+    fixture = std::make_unique<LogFixture>(n);
+  }
+  return *fixture;
 }
 
 void ArchiveStartServer(benchmark::State& state) {
-  LogFixture& fixture = logFixture();
+  LogFixture& fixture = logFixture(static_cast<std::size_t>(state.range(0)));
   auto net = MemorySwitch::make(0, 0, 0, 1);
   Identity self = writer(9999);
   std::size_t loaded = 0;
@@ -120,7 +125,7 @@ void ArchiveStartServer(benchmark::State& state) {
 }
 
 void RawFileRead(benchmark::State& state) {
-  LogFixture& fixture = logFixture();
+  LogFixture& fixture = logFixture(static_cast<std::size_t>(state.range(0)));
   auto size = std::filesystem::file_size(fixture.file);
   for (auto _ : state) {
     Bytes data(size);
@@ -139,13 +144,13 @@ void RawFileRead(benchmark::State& state) {
 }
 
 void ArchiveLogRead(benchmark::State& state) {
-  LogFixture& fixture = logFixture();
+  LogFixture& fixture = logFixture(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(ArchiveLog::read(fixture.file.parent_path()).records.size());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * fixture.count));
 }
 
 void BareEd25519VerifyAllCores(benchmark::State& state) {
-  LogFixture& fixture = logFixture();
+  LogFixture& fixture = logFixture(static_cast<std::size_t>(state.range(0)));
   auto records = ArchiveLog::read(fixture.file.parent_path()).records;
   std::vector<Wire::Signed> frames(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) frames[i] = *Wire::peek(records[i]);
@@ -225,10 +230,23 @@ void StoreInsertRemove(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(f.store.count());
 }
 
-BENCHMARK(ArchiveStartServer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(ArchiveLogRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(RawFileRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BareEd25519VerifyAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Grouped by size, so that each log is made once.
+BENCHMARK(ArchiveStartServer)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(ArchiveLogRead)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(RawFileRead)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BareEd25519VerifyAllCores)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(ArchiveStartServer)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(ArchiveLogRead)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(RawFileRead)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BareEd25519VerifyAllCores)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(StoreInsertRemove)->Arg(1000000)->Arg(20000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
