@@ -352,5 +352,49 @@ TEST(MeshArchive, MalformedMessagesCostTheSenderAndBusyNoticesAreRounded) {
   EXPECT_EQ(server.access().archiveStatus().served, served);
 }
 
+TEST(MeshArchive, StatusCountsDeliveriesOnAClientOnly) {
+  ArchiveNet net;
+  auto& client = net.add(net.config(false, "c"));
+  auto& server = net.add(net.config(true, "s"));
+  std::vector<Bytes> raws;
+  for (int i = 0; i < 3; ++i) raws.push_back(*client.node->record(item("r" + std::to_string(i) + ":1")));
+  server.node->record(item("own:1"));
+  auto& store = client.access().archive().store;
+  store.noteTaken(ArchiveStore::Record::idOf(raws[0]), Bytes(32, 1), net.sim.wall());
+  store.noteTaken(ArchiveStore::Record::idOf(raws[0]), Bytes(32, 2), net.sim.wall());
+  store.noteTaken(ArchiveStore::Record::idOf(raws[1]), Bytes(32, 1), net.sim.wall());
+  net.sim.run(0.5);
+  auto c = client.node->archiveStatus();
+  EXPECT_EQ(c.stored, 3);
+  EXPECT_EQ(c.outboxDelivered, 1);
+  EXPECT_EQ(c.outboxPending, 2);
+  EXPECT_EQ(c.byTopic, (std::map<std::uint8_t, std::int64_t>{{keptTopic, 3}}));
+  EXPECT_EQ(c.writers, 1);
+  auto s = server.node->archiveStatus();
+  EXPECT_EQ(s.stored, 1);
+  EXPECT_EQ(s.outboxDelivered, 0);
+  EXPECT_EQ(s.outboxPending, 0);
+}
+
+TEST(MeshArchive, AServerOverItsServeBudgetAnswersBusy) {
+  ArchiveNet net;
+  auto& client = net.add(net.config(false, "c"));
+  auto& server = net.add(net.config(true, "s"));
+  net.link(client, server);
+  std::vector<ArchiveSlot> slots;
+  for (int i = 0; i < 3; ++i)
+    slots.push_back(testPolicy().open(*server.node->record(item("r" + std::to_string(i) + ":1")))->slot);
+  double now = net.sim.clock;
+  server.access().archive().serveLink.take(client.key(), 20, now);  // this peer's budget is spent
+  server.access().serveWant(slots, client.key(), now);
+  EXPECT_EQ(server.access().archiveStatus().busySent, 1);
+  EXPECT_EQ(server.access().archiveStatus().served, 0);
+  net.sim.deliver();
+  // 3 records at 0.5 s each over 20 a second is 0.075 s, sent as 1 s.
+  double until = client.access().archive().busyFrom.at(server.key()).at(20);
+  EXPECT_GE(until, net.sim.clock + 1 - 1e-9);
+  EXPECT_LE(until, net.sim.clock + 1.5 + 1e-9);
+}
+
 }  // namespace
 }  // namespace tavik

@@ -34,6 +34,9 @@ class MeshNodeTestAccess {
   }
   void answerWant(const std::vector<ArchiveSlot>& slots, const Bytes& from) { n.answerWant(slots, from); }
   void offeredBusy(const Bytes& key, double until) { n.offeredBusy(key, until); }
+  void serveWant(const std::vector<ArchiveSlot>& slots, const Bytes& from, double now) {
+    n.serveWant(slots, from, now);
+  }
   std::unordered_map<std::uint32_t, Bytes>& linkIndex() { return n.linkIndex_; }
   MeshNode::Peer& peer(const Bytes& key) { return n.peers_.at(key); }
   bool hasPeer(const Bytes& key) const { return n.peers_.contains(key); }
