@@ -10,7 +10,7 @@
 
 #include "TavikNet/Discovery/ServiceDiscovery.h"
 #include "TavikNet/Identity/Identity.h"
-#include "TavikNet/Mesh/ArchiveRun.h"
+#include "TavikNet/Archive/ArchivePolicy.h"
 #include "TavikNet/Mesh/NetCache.h"
 #include "TavikNet/Wire/GossipItem.h"
 

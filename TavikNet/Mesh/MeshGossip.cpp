@@ -195,8 +195,9 @@ void MeshNode::receiveGossip(ByteView payload, const Bytes& from) {
   if (!store_.insert(id, frame, item->channel, isEffectively(*item, GossipItem::Scope::everywhere),
                      isEffectively(*item, GossipItem::Scope::durable), parsed->time, wall_(), writer))
     return;
-  // The record archive takes what its policy keeps; it is wired in by the
-  // archive service through archiveHeard.
+  // A server's record archive takes what its policy keeps.
+  if (archive_.server && archive_.policy && archive_.policy->topics.contains(item->topic))
+    archiveHeard(Bytes(frame.begin(), frame.end()), from);
   if (item->to && *item->to != identity_.publicKey()) {
     // Addressed to another node: kept and passed on, not reported.
   } else {

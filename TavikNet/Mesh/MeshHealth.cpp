@@ -104,6 +104,7 @@ void MeshNode::publishSnapshot(double now) {
   s.relay.taken = static_cast<std::int64_t>(seats_.size());
   for (const auto& [key, seat] : seats_) s.relay.carriedBy[key] = seat.carried;
   s.defence = defences_.stats;
+  s.archive = archiveStatus(now);
   s.health = health();
   std::vector<double> offsets;
   // Key order, so that equal states publish equal snapshots.

@@ -55,6 +55,7 @@ void MeshNode::receiveLink(const Wire::LinkFrame& frame, const Endpoint& from,
 void MeshNode::handleLink(const Wire::LinkFrame& frame, const Bytes& key, const Endpoint& from,
                           const std::optional<Bytes>& relayedBy) {
   using Kind = Wire::LinkKind;
+  if (Wire::isLedger(frame.kind)) return receiveLedger(frame.kind, frame.payload, key);
   switch (frame.kind) {
     case Kind::ping: {
       Bytes payload(frame.payload.begin(),

@@ -134,7 +134,7 @@ void MeshNode::startOnQueue() {
   running_ = true;
   startedAt_ = clock_();
   defences_.rearm(roleScale(), startedAt_);
-  archive_ = ArchiveRun{config_.archive, config_.archive && config_.archives, startedAt_, true};
+  archiveStart();
   std::weak_ptr<MeshNode> weak = weak_from_this();
   transport_->setHandler([weak](ByteView data, const Endpoint& from) {
     if (auto self = weak.lock()) self->receive(data, from);
@@ -169,6 +169,7 @@ void MeshNode::scheduleTick() {
 void MeshNode::stopOnQueue() {
   if (!running_) return;
   for (const Peer& peer : linkedPeers()) sendLink(Wire::LinkKind::bye, {}, peer.key);
+  archiveStop();
   running_ = false;
   archive_.started = false;
   if (lan_) {
@@ -214,6 +215,7 @@ void MeshNode::tickOnQueue() {
     lastReconcile_ = now;
     reconcile();
   }
+  archiveTick(now);
   if (now - lastPrune_ > 30) {
     lastPrune_ = now;
     prune(now);

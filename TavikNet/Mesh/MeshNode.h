@@ -10,12 +10,14 @@
 #include <optional>
 #include <unordered_map>
 
+#include "TavikNet/Archive/ArchiveWire.h"
 #include "TavikNet/Bytes/BytesHash.h"
 #include "TavikNet/Discovery/LocalDiscovery.h"
 #include "TavikNet/Discovery/MainlineDHT.h"
 #include "TavikNet/Gossip/GossipStore.h"
 #include "TavikNet/Identity/Identity.h"
 #include "TavikNet/Link/LinkExchange.h"
+#include "TavikNet/Mesh/ArchiveRun.h"
 #include "TavikNet/Mesh/HelloLog.h"
 #include "TavikNet/Mesh/MeshConfig.h"
 #include "TavikNet/Mesh/MeshDefences.h"
@@ -85,6 +87,19 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   // Set before start(); called on the node queue.
   std::function<void(const MeshEvent&)> onEvent;
   std::function<void(const NetCache&)> onCache;
+  std::function<void(const ArchiveEvent&)> onArchive;
+
+  // The record archive. Any thread: these check on the calling thread and
+  // queue the rest; completions and events come on the node queue.
+  std::optional<Bytes> record(const GossipItem& item);
+  bool keep(const Bytes& signedRecord);
+  void archivedEntries(std::function<void(std::vector<ArchiveStore::Entry>)> done);
+  void archivedRecords(std::function<void(std::vector<Bytes>)> done);
+  void fetch(const std::vector<Bytes>& slots);
+  ArchiveStatus archiveStatus() const;
+  static Bytes slot(ByteView writer, std::uint8_t topic, ByteView subject);
+  // Node queue: an archive record heard in gossip; a server keeps it.
+  void archiveHeard(const Bytes& raw, const Bytes& from);
 
   // Node queue only: views for the node's owner and its tests.
   std::optional<Peer> peer(const Bytes& key) const;
@@ -216,6 +231,56 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   void receivePresence(ByteView payload, std::uint32_t counter, const Bytes& from);
   void chooseNearRelayed();
 
+  // The record archive: run, own records, dispatch and shared sends.
+  void archiveStart();
+  void archiveStop();
+  void archiveTick(double now);
+  void archiveTidy(double now);
+  void loadArchive();
+  void keepOwn(const Bytes& raw);
+  void trimOutbox();
+  void saveAcks();
+  void compactIfNeeded();
+  ArchiveStatus archiveStatus(double now) const;
+  void receiveLedger(Wire::LinkKind kind, ByteView payload, const Bytes& from);
+  void answerDigests(const ArchiveWire::Digests& ask, const Bytes& from, double now);
+  void answerEntries(const ArchiveWire::Entries& ask, const Bytes& from, double now);
+  void receiveBusy(std::uint8_t kind, std::uint16_t seconds, const Bytes& from, double now);
+  bool sendLedger(Wire::LinkKind kind, ByteView payload, const Bytes& to);
+  std::vector<Bytes> linkedArchives() const;
+  void want(const std::vector<ArchiveSlot>& slots, const Bytes& from, double now);
+  void sendBusy(Wire::LinkKind kind, double seconds, const Bytes& to);
+  bool isBusy(const Bytes& key, Wire::LinkKind kind, double now) const;
+  void raiseArchived(const ArchivePolicy::Opened& opened);
+  // Fetches and record intake.
+  void fetchOnQueue(const std::vector<ArchiveSlot>& slots);
+  void fetchTick(double now);
+  void receiveRecords(const std::vector<Bytes>& raws, const Bytes& from, double now);
+  void refuseUnopened(ByteView raw, const Bytes& from, double now);
+  // A client's offers and deliveries.
+  void clientTick(double now);
+  std::vector<ArchiveSlot> offerable(const Bytes& to, const ArchiveRun::Session& session, double now,
+                                     double wall) const;
+  bool hasPendingWork(const Bytes& to, double wall) const;
+  void sendWanted(double now);
+  void answerWant(const std::vector<ArchiveSlot>& slots, const Bytes& from);
+  void receiveAck(const std::vector<Bytes>& ids, const Bytes& from);
+  void receiveHeldOffer(const std::vector<ArchiveStore::Entry>& entries, const Bytes& from);
+  void offeredBusy(const Bytes& key, double until);
+  void newRecordToOffer();
+  // A server's intake, serving, inventory and sync.
+  void receiveOffer(const std::vector<ArchiveStore::Entry>& entries, const Bytes& from, double now);
+  void intakeTick(double now);
+  double intakeWait() const;
+  void serveWant(const std::vector<ArchiveSlot>& slots, const Bytes& from, double now);
+  bool takeServe(const Bytes& key, double now);
+  void inventoryTick(double now);
+  void sendOffers(const std::vector<ArchiveStore::Entry>& entries, const Bytes& to);
+  void syncTick(double now);
+  void syncDigests(std::uint8_t level, std::uint16_t node, const std::vector<ArchiveStore::Digest>& digests,
+                   const Bytes& from);
+  void syncEntries(const ArchiveWire::Entries& answer, const Bytes& from);
+
   // The few discovery services the link layer needs.
   void found(const std::vector<Endpoint>& endpoints, const std::string& source);
   void tryProbes(double now);
@@ -287,7 +352,7 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   float position_ = 0;
   std::optional<Bytes> presence_;
   std::set<Bytes> nearRelayed_;
-  ArchiveRun archive_;
+  ArchiveRun archive_{std::nullopt, false, 0};
   int relayBudget_;
   double lastRelayUpkeep_ = 0;
   double lastReconcile_ = 0;

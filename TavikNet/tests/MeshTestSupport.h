@@ -15,6 +15,28 @@ class MeshNodeTestAccess {
   explicit MeshNodeTestAccess(MeshNode& node) : n(node) {}
   MeshNode& n;
   MeshDefences& defences() { return n.defences_; }
+  // The record archive.
+  ArchiveRun& archive() { return n.archive_; }
+  void receiveLedger(Wire::LinkKind kind, ByteView payload, const Bytes& from) {
+    n.receiveLedger(kind, payload, from);
+  }
+  void sendBusy(Wire::LinkKind kind, double seconds, const Bytes& to) { n.sendBusy(kind, seconds, to); }
+  bool isBusy(const Bytes& key, Wire::LinkKind kind, double now) const { return n.isBusy(key, kind, now); }
+  ArchiveStatus archiveStatus() const { return n.archiveStatus(0.0); }
+  void receiveOffer(const std::vector<ArchiveStore::Entry>& e, const Bytes& from) {
+    n.receiveOffer(e, from, 0);
+  }
+  void intakeTick(double now) { n.intakeTick(now); }
+  double intakeWait() const { return n.intakeWait(); }
+  void archiveTidy(double now) { n.archiveTidy(now); }
+  std::vector<ArchiveSlot> offerable(const Bytes& to, double now, double wall) {
+    return n.offerable(to, n.archive_.sessions.at(to), now, wall);
+  }
+  void answerWant(const std::vector<ArchiveSlot>& slots, const Bytes& from) { n.answerWant(slots, from); }
+  void offeredBusy(const Bytes& key, double until) { n.offeredBusy(key, until); }
+  void serveWant(const std::vector<ArchiveSlot>& slots, const Bytes& from, double now) {
+    n.serveWant(slots, from, now);
+  }
   std::unordered_map<std::uint32_t, Bytes>& linkIndex() { return n.linkIndex_; }
   MeshNode::Peer& peer(const Bytes& key) { return n.peers_.at(key); }
   bool hasPeer(const Bytes& key) const { return n.peers_.contains(key); }
