@@ -117,5 +117,27 @@ TEST(LedgerWire, Subjects) {
   EXPECT_FALSE(LedgerWire::isLedgerRecord(best));
 }
 
+TEST(LedgerWire, NetworkPolicy) {
+  const ArchivePolicy open = LedgerWire::networkPolicy({});
+  EXPECT_EQ(open.topics, (std::set<std::uint8_t>{5, 6, 8, 9, 10}));
+  EXPECT_FALSE(open.exempt);
+  EXPECT_EQ(open.limits.perWriter, 5000);
+  const Bytes writer(32, 1);
+  const std::string rating = R"({"map":"x"})";
+  EXPECT_TRUE(open.subject(8, asBytes(rating), writer));
+  EXPECT_FALSE(open.subject(8, asBytes(rating), Bytes(33, 1)));
+  LapMsg lap{"coast", 30, 1.7e9, "A", "", "", 200, true};
+  EXPECT_FALSE(open.subject(6, JSONWire::encode(lap), writer)) << "30 s is not a record lap";
+  lap.lapTime = 31;
+  EXPECT_TRUE(open.subject(6, JSONWire::encode(lap), writer));
+  lap.best = false;
+  EXPECT_FALSE(open.subject(6, JSONWire::encode(lap), writer));
+  const ArchivePolicy tallied = LedgerWire::networkPolicy({writer});
+  ASSERT_TRUE(tallied.exempt);
+  EXPECT_TRUE(tallied.exempt(writer));
+  EXPECT_FALSE(tallied.exempt(Bytes(32, 2)));
+  EXPECT_EQ(tallied.limits.perExempt, 2'000'000);
+}
+
 }  // namespace
 }  // namespace tavik
