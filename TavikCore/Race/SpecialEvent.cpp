@@ -291,7 +291,7 @@ JSONValue SpecialEvent::json() const {
   return out.value();
 }
 
-SpecialEvent SpecialEvent::read(const JSONValue& json, const std::string& path) {
+SpecialEvent SpecialEvent::fromJSON(const JSONValue& json, const std::string& path) {
   JSONFields fields(json, path);
   SpecialEvent out;
   out.id = fields.string("id");

@@ -85,7 +85,7 @@ struct SpecialEvent {
   EventSpec event() const;
 
   JSONValue json() const;
-  static SpecialEvent read(const JSONValue& json, const std::string& path = "");
+  static SpecialEvent fromJSON(const JSONValue& json, const std::string& path = "");
 
   friend bool operator==(const SpecialEvent&, const SpecialEvent&) = default;
 };
