@@ -186,7 +186,8 @@ TEST(EventCalendar, ABlockOfTheRegularPlan) {
   // The next block moves on through the rotations.
   const EventSpec workout = EventCalendar::regular(EventCalendar::slotOf(newYear2026).number + 8 + 3);
   EXPECT_EQ(workout.workout, IntervalStyle::threshold);
-  EXPECT_EQ(EventCalendar::regular(EventCalendar::slotOf(newYear2026).number + 8 + 4).mode, RideMode::elimination);
+  EXPECT_EQ(EventCalendar::regular(EventCalendar::slotOf(newYear2026).number + 8 + 4).mode,
+            RideMode::elimination);
 }
 
 TEST(EventCalendar, TheWeeklySeriesTakesSevenInTheEvening) {
@@ -198,7 +199,7 @@ TEST(EventCalendar, TheWeeklySeriesTakesSevenInTheEvening) {
   EXPECT_EQ(first.mode, RideMode::scratch);
   EXPECT_EQ(first.mapID, "meadow-loop");  // one home map: A and B are the same
   EXPECT_EQ(first.laps, EventCalendar::race(RideMode::scratch, "meadow-loop", 25, 0).laps);
-  const RideMode modes[] = {RideMode::scratch, RideMode::crit,  RideMode::points,   RideMode::elimination,
+  const RideMode modes[] = {RideMode::scratch, RideMode::crit,      RideMode::points, RideMode::elimination,
                             RideMode::chase,   RideMode::timeTrial, RideMode::scratch};
   for (int d = 0; d < 7; ++d) {
     const EventSpec e = stage(monday + d * day);

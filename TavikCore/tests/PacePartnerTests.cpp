@@ -12,7 +12,9 @@
 namespace tavik {
 namespace {
 
-std::shared_ptr<const MapLap> meadow() { return MapLap::of(*MapLibrary::find("meadow-loop")); }
+std::shared_ptr<const MapLap> meadow() {
+  return MapLap::of(*MapLibrary::find("meadow-loop"));
+}
 
 TEST(LapRider, TheForceBalance) {
   const double dt = 1, mass = 84;

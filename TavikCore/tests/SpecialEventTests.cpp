@@ -33,7 +33,9 @@ std::string problemOf(const Raw& raw) {
   return "";
 }
 
-SpecialEvent made(const Raw& raw) { return std::get<SpecialEvent>(SpecialEvent::make(raw)); }
+SpecialEvent made(const Raw& raw) {
+  return std::get<SpecialEvent>(SpecialEvent::make(raw));
+}
 
 TEST(SpecialEvent, ParsesInternetDateTimes) {
   const double twoPM = 1795269600;  // 2026-11-21 14:00:00 UTC
@@ -90,9 +92,11 @@ TEST(SpecialEvent, ChecksEachFieldInOrder) {
   EXPECT_EQ(problemOf(raw), "about is longer than 240 characters");
 
   const std::pair<const char*, const char*> starts[] = {
-      {"2026-11-21T14:15:00Z", "starts at 2026-11-21T14:15:00Z, which isn't on the hour or half past (the calendar's slots)"},
+      {"2026-11-21T14:15:00Z",
+       "starts at 2026-11-21T14:15:00Z, which isn't on the hour or half past (the calendar's slots)"},
       {"2026-11-21T19:00:00Z", "19:00 UTC is the weekly series' slot"},
-      {"2026-11-28T18:00:00Z", "the last Saturday of the month at 18:00 UTC is the World Championships' slot"},
+      {"2026-11-28T18:00:00Z",
+       "the last Saturday of the month at 18:00 UTC is the World Championships' slot"},
       {"2026-11-21T14:00:00.0Z", "start isn't a date and time like \"2026-11-21T14:00:00Z\""},
       {"soon", "start isn't a date and time like \"2026-11-21T14:00:00Z\""},
   };
@@ -162,7 +166,8 @@ TEST(SpecialEvent, LengthWorkoutAndLink) {
   }
 
   const std::string workouts =
-      "a group workout needs a workout: sweetSpot, threshold, vo2, overUnders, sprints, pyramid, tempo, microBursts";
+      "a group workout needs a workout: sweetSpot, threshold, vo2, overUnders, sprints, pyramid, tempo, "
+      "microBursts";
   raw.ride = "groupWorkout";
   EXPECT_EQ(problemOf(raw), workouts);
   raw.workout = "VO2";
@@ -209,16 +214,17 @@ TEST(SpecialEvent, ReadsAListWithOneLinePerEntryLeftOut) {
   const auto reading = SpecialEvent::read({at(0), std::nullopt, badID, noID, sameID, sameSlot, at(4)});
   ASSERT_EQ(reading.specials.size(), 2u);
   EXPECT_EQ(reading.specials[1].id, "race-4");
-  EXPECT_EQ(reading.problems,
-            (std::vector<std::string>{
-                "specials[1]: unreadable; left out",
-                "specials[2] (Summer Crit): needs an id of lowercase letters, digits and single hyphens, like "
-                "\"london-gp-2026-11\"; left out",
-                "specials[3]: needs an id of lowercase letters, digits and single hyphens, like "
-                "\"london-gp-2026-11\"; left out",
-                "specials[4]: the id \"race-0\" is already used; left out",
-                "specials[5]: \"race-0\" already has that slot; left out",
-            }));
+  EXPECT_EQ(
+      reading.problems,
+      (std::vector<std::string>{
+          "specials[1]: unreadable; left out",
+          "specials[2] (Summer Crit): needs an id of lowercase letters, digits and single hyphens, like "
+          "\"london-gp-2026-11\"; left out",
+          "specials[3]: needs an id of lowercase letters, digits and single hyphens, like "
+          "\"london-gp-2026-11\"; left out",
+          "specials[4]: the id \"race-0\" is already used; left out",
+          "specials[5]: \"race-0\" already has that slot; left out",
+      }));
 
   std::vector<std::optional<Raw>> fifty;
   for (int i = 0; i < 50; ++i) fifty.push_back(at(i));

@@ -24,12 +24,13 @@ std::string statusFile(const std::string& specials) {
   return R"({"format":"tavik-status","version":1,"motd":"hello","specials":[)" + specials + "]}";
 }
 
-const std::string threeAndABadOne = statusFile(entry("a", "2026-11-21T10:00:00Z") + "," +
-                                               entry("b", "2026-11-21T10:30:00Z", R"(,"km":"ten")") + "," +
-                                               entry("c", "2026-11-21T11:00:00Z") + "," +
-                                               entry("d", "2026-11-21T11:30:00Z"));
+const std::string threeAndABadOne = statusFile(
+    entry("a", "2026-11-21T10:00:00Z") + "," + entry("b", "2026-11-21T10:30:00Z", R"(,"km":"ten")") + "," +
+    entry("c", "2026-11-21T11:00:00Z") + "," + entry("d", "2026-11-21T11:30:00Z"));
 
-std::optional<SpecialEvent::Reading> readText(const std::string& text) { return SpecialsFeed::read(asBytes(text)); }
+std::optional<SpecialEvent::Reading> readText(const std::string& text) {
+  return SpecialsFeed::read(asBytes(text));
+}
 
 TEST(SpecialsFeed, ReadsOnlyStatusFiles) {
   const auto reading = readText(threeAndABadOne);
@@ -38,10 +39,11 @@ TEST(SpecialsFeed, ReadsOnlyStatusFiles) {
   EXPECT_EQ(reading->problems, std::vector<std::string>{"specials[1]: unreadable; left out"});
   EXPECT_TRUE(readText(R"({"format":"tavik-status","version":1})")->specials.empty());
   EXPECT_TRUE(readText(R"({"format":"tavik-status","version":1,"specials":null})"));
-  for (const char* bad : {R"({"format":"tavik-status","version":2})", R"({"format":"tavik-status"})",
-                          R"({"format":"Tavik-status","version":1})", R"({"version":1})",
-                          R"({"format":"tavik-status","version":"1"})",
-                          R"({"format":"tavik-status","version":1,"specials":{}})", "<html>oops</html>", "[]", ""})
+  for (const char* bad :
+       {R"({"format":"tavik-status","version":2})", R"({"format":"tavik-status"})",
+        R"({"format":"Tavik-status","version":1})", R"({"version":1})",
+        R"({"format":"tavik-status","version":"1"})",
+        R"({"format":"tavik-status","version":1,"specials":{}})", "<html>oops</html>", "[]", ""})
     EXPECT_FALSE(readText(bad)) << bad;
   // 65,536 bytes are still read; one more is not.
   std::string padded = statusFile("");
@@ -58,7 +60,8 @@ class SpecialsFeedRefresh : public ::testing::Test {
     folder = std::filesystem::temp_directory_path() / ("tavik-specials-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     server.Get("/status.json", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(req.get_header_value("User-Agent") == "Tavik" ? threeAndABadOne : "{}", "application/json");
+      res.set_content(req.get_header_value("User-Agent") == "Tavik" ? threeAndABadOne : "{}",
+                      "application/json");
     });
     server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
@@ -111,7 +114,8 @@ class SpecialsFeedRefresh : public ::testing::Test {
 };
 
 TEST_F(SpecialsFeedRefresh, InstallsWhatAWebServerSends) {
-  EXPECT_EQ(SpecialsFeed::refresh(url("/status.json"), options), "3 specials; specials[1]: unreadable; left out");
+  EXPECT_EQ(SpecialsFeed::refresh(url("/status.json"), options),
+            "3 specials; specials[1]: unreadable; left out");
   ASSERT_EQ(EventCalendar::specials().size(), 3u);
   EXPECT_EQ(EventCalendar::specials()[2].id, "d");
   // The status code is not looked at.
@@ -139,9 +143,11 @@ TEST_F(SpecialsFeedRefresh, ReadsFilesAndPaths) {
   EXPECT_EQ(SpecialsFeed::refresh("file://" + one.string(), options), "1 special");
   const auto spaced = write("with space.json", statusFile(""));
   EXPECT_EQ(SpecialsFeed::refresh(spaced.string(), options), "0 specials");
-  EXPECT_EQ(SpecialsFeed::refresh("file://" + (folder / "with%20space.json").string(), options), "0 specials");
+  EXPECT_EQ(SpecialsFeed::refresh("file://" + (folder / "with%20space.json").string(), options),
+            "0 specials");
   const auto html = write("page.html", "<html></html>");
-  EXPECT_EQ(SpecialsFeed::refresh(html.string(), options), "file://" + html.string() + " isn't a status file");
+  EXPECT_EQ(SpecialsFeed::refresh(html.string(), options),
+            "file://" + html.string() + " isn't a status file");
   const std::string missing = SpecialsFeed::refresh((folder / "Live").string(), options);
   EXPECT_EQ(missing.rfind("couldn't read file://" + (folder / "Live").string() + ": ", 0), 0u) << missing;
   EXPECT_EQ(SpecialsFeed::refresh(spaced.string(), options), "0 specials");
@@ -157,7 +163,8 @@ TEST_F(SpecialsFeedRefresh, TheLiveFileChangesItsQueryEveryQuarterHour) {
     const std::string report = SpecialsFeed::refresh("live", options);
     return report.substr(0, report.find(": ", 14));
   };
-  const std::string base = "couldn't read https://127.0.0.1:" + std::to_string(port) + "/hubfs/tavik/app/status.json?t=";
+  const std::string base =
+      "couldn't read https://127.0.0.1:" + std::to_string(port) + "/hubfs/tavik/app/status.json?t=";
   EXPECT_EQ(asked(900 * 2'000'000 + 1.5), base + "2000000");
   EXPECT_EQ(asked(900 * 2'000'000 + 899.9), base + "2000000");
   EXPECT_EQ(asked(900 * 2'000'001), base + "2000001");

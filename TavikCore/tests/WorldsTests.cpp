@@ -13,7 +13,7 @@ constexpr double march28 = 1774720800;  // Saturday 2026-03-28 18:00 UTC
 
 TEST(Worlds, StartsOnTheLastSaturdayAt18) {
   EXPECT_EQ(Worlds::start(2026, 3), march28);
-  EXPECT_EQ(Worlds::start(2026, 1), 1769882400);  // Saturday 31 January: the last day itself
+  EXPECT_EQ(Worlds::start(2026, 1), 1769882400);   // Saturday 31 January: the last day itself
   EXPECT_EQ(Worlds::start(2026, 12), 1798308000);  // Saturday 26 December
   EXPECT_TRUE(Worlds::isSlot(march28));
   EXPECT_FALSE(Worlds::isSlot(march28 + 1));
@@ -26,7 +26,8 @@ TEST(Worlds, StartsOnTheLastSaturdayAt18) {
   EXPECT_EQ(Worlds::latest(march28 - 1), "2026-02");
   EXPECT_EQ(Worlds::next(march28 - 1), march28);
   EXPECT_EQ(Worlds::next(march28), Worlds::start(2026, 4));
-  for (const char* bad : {"2026-3", "26-03", "2026-13", "1999-12", "2026-03-01", "2026-00", "abcd-ef", "", "-"})
+  for (const char* bad :
+       {"2026-3", "26-03", "2026-13", "1999-12", "2026-03-01", "2026-00", "abcd-ef", "", "-"})
     EXPECT_FALSE(Worlds::parts(bad)) << bad;
   EXPECT_EQ(Worlds::parts("2026--03"), (std::pair<std::int64_t, std::int64_t>{2026, 3}));
   EXPECT_FALSE(Worlds::start("2026-13"));
