@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 
 #include "TavikCore/Race/UtcClock.h"
 
@@ -20,12 +20,15 @@ struct Calendar::Zone {
 namespace {
 
 double millisOf(Date date) {
-  return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
+  return static_cast<double>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count());
 }
 
 }  // namespace
 
-double secondsOf(Date date) { return std::chrono::duration<double>(date.time_since_epoch()).count(); }
+double secondsOf(Date date) {
+  return std::chrono::duration<double>(date.time_since_epoch()).count();
+}
 
 Date dateAt(double seconds) {
   // Held within what the clock's type can count, about 292 years either side of 1970.
@@ -39,7 +42,8 @@ Calendar::Calendar(const std::string& timeZone) : timeZone_(timeZone) {
   std::unique_ptr<icu::TimeZone> tz(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone)));
   if (*tz == icu::TimeZone::getUnknown()) tz.reset(icu::TimeZone::createTimeZone("UTC"));
   zone->calendar = std::make_unique<icu::GregorianCalendar>(tz.release(), status);
-  if (U_FAILURE(status)) zone->calendar = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), status);
+  if (U_FAILURE(status))
+    zone->calendar = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), status);
   zone->calendar->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
   zone->calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
   zone_ = std::move(zone);
@@ -91,8 +95,8 @@ std::optional<Date> Calendar::addingYears(std::int64_t years, Date date) const {
   if (!l || std::llabs(years) > 10'000) return std::nullopt;
   const auto d = UtcClock::date(l->day);
   const std::int64_t year = d.year + years;
-  const std::int64_t monthLength = UtcClock::days(d.month == 12 ? year + 1 : year, d.month % 12 + 1, 1) -
-                                   UtcClock::days(year, d.month, 1);
+  const std::int64_t monthLength =
+      UtcClock::days(d.month == 12 ? year + 1 : year, d.month % 12 + 1, 1) - UtcClock::days(year, d.month, 1);
   return at(UtcClock::days(year, d.month, std::min(d.day, monthLength)), l->millisOfDay);
 }
 

@@ -42,8 +42,9 @@ PlanCatalog::Folder PlanCatalog::read(const fs::path& folder, TrainingPlan::Orig
   if (error) return out;
   for (const auto& entry : it)
     if (isJSONName(entry.path())) files.push_back(entry.path());
-  std::sort(files.begin(), files.end(),
-            [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    return a.filename().string() < b.filename().string();
+  });
   std::set<std::string> ids;
   for (const auto& file : files) {
     const std::string name = file.filename().string();
@@ -81,10 +82,11 @@ PlanCatalog::Folder PlanCatalog::bundle(const std::vector<fs::path>& sources) {
     std::error_code error;
     if (!fs::is_directory(place, error)) continue;
     Folder folder = read(place, TrainingPlan::Origin::library);
-    std::stable_sort(folder.plans.begin(), folder.plans.end(), [](const TrainingPlan& a, const TrainingPlan& b) {
-      if (a.order != b.order) return a.order && (!b.order || *a.order < *b.order);
-      return a.id < b.id;
-    });
+    std::stable_sort(folder.plans.begin(), folder.plans.end(),
+                     [](const TrainingPlan& a, const TrainingPlan& b) {
+                       if (a.order != b.order) return a.order && (!b.order || *a.order < *b.order);
+                       return a.id < b.id;
+                     });
     return folder;
   }
   return {{}, {"There's no Plans folder in the app."}};

@@ -14,7 +14,9 @@ namespace {
 
 using Pair = std::pair<double, double>;
 
-std::size_t characters(std::string_view text) { return unicode::graphemeCount(text); }
+std::size_t characters(std::string_view text) {
+  return unicode::graphemeCount(text);
+}
 
 bool isID(std::string_view id) {
   bool afterHyphen = true;
@@ -26,7 +28,9 @@ bool isID(std::string_view id) {
   return !id.empty() && !afterHyphen;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 template <class E>
 std::string joinedCases() {
@@ -35,7 +39,9 @@ std::string joinedCases() {
   return out;
 }
 
-bool inRange(double x) { return std::isfinite(x) && std::fabs(x) <= 1e9; }
+bool inRange(double x) {
+  return std::isfinite(x) && std::fabs(x) <= 1e9;
+}
 
 // Reads the keys of one object, remembering which were taken, and words
 // every problem with the object's place.
@@ -107,7 +113,8 @@ class Fields {
       if (!taken_.count(member.key)) unknown.push_back(member.key);
     if (unknown.empty()) return;
     std::sort(unknown.begin(), unknown.end());
-    fail("unknown field " + quoted(unknown.front()) + ". Check its spelling against docs/agents/writing-plans.md.");
+    fail("unknown field " + quoted(unknown.front()) +
+         ". Check its spelling against docs/agents/writing-plans.md.");
   }
 
  private:
@@ -118,7 +125,9 @@ class Fields {
   std::set<std::string> taken_;
 };
 
-bool wholeIn(double x, double least, double most) { return std::floor(x) == x && x >= least && x <= most; }
+bool wholeIn(double x, double least, double most) {
+  return std::floor(x) == x && x >= least && x <= most;
+}
 
 PlanSessionSpec session(const JSONObject& object, const std::string& place) {
   Fields f(object, place);
@@ -166,7 +175,8 @@ PlanWeek week(const JSONObject& object, const std::string& place) {
   if (w.note && characters(*w.note) > 300) f.fail("the note is over 300 characters.");
   const JSONArray* sessions = f.list("sessions");
   if (!sessions || sessions->empty()) f.fail("needs \"sessions\": a list of one to seven.");
-  if (sessions->size() > 7) f.fail("has " + std::to_string(sessions->size()) + " sessions; a week has at most 7.");
+  if (sessions->size() > 7)
+    f.fail("has " + std::to_string(sessions->size()) + " sessions; a week has at most 7.");
   for (std::size_t i = 0; i < sessions->size(); ++i) {
     const JSONObject* entry = (*sessions)[i].asObject();
     if (!entry) f.fail("session " + std::to_string(i + 1) + " should be an object, { \u2026 }.");
@@ -174,7 +184,8 @@ PlanWeek week(const JSONObject& object, const std::string& place) {
   }
   const auto count = [&](auto test) { return std::count_if(w.sessions.begin(), w.sessions.end(), test); };
   if (count([](const PlanSessionSpec& s) { return s.isLong; }) > 1) f.fail("has more than one long ride.");
-  if (count([](const PlanSessionSpec& s) { return s.kind == PlanKind::test; }) > 1) f.fail("has more than one test.");
+  if (count([](const PlanSessionSpec& s) { return s.kind == PlanKind::test; }) > 1)
+    f.fail("has more than one test.");
   f.finish();
   return w;
 }
@@ -206,7 +217,8 @@ void readAbout(Fields& f, TrainingPlan& plan) {
   const auto id = f.string("id");
   if (!id) f.fail("Needs an \"id\", like \"my-build\".");
   if (characters(*id) > 60 || !isID(*id))
-    f.fail("The id " + quoted(*id) + " won't do: use lowercase letters, digits and single hyphens, like \"my-build\".");
+    f.fail("The id " + quoted(*id) +
+           " won't do: use lowercase letters, digits and single hyphens, like \"my-build\".");
   plan.id = *id;
   plan.name = std::string(textTrim::white(f.string("name").value_or("")));
   if (plan.name.empty()) f.fail("Needs a \"name\", like \"My Build\".");
@@ -243,7 +255,8 @@ void checkEasierWeeks(const TrainingPlan& plan) {
     double hardest = 0;
     for (std::size_t k = 0; k < 4; ++k) hardest = std::max(hardest, plan.weeks[(s + k) % n].load);
     bool easier = false;
-    for (std::size_t k = 0; k < 4; ++k) easier = easier || plan.weeks[(s + k) % n].load <= 0.85 * hardest + 1e-9;
+    for (std::size_t k = 0; k < 4; ++k)
+      easier = easier || plan.weeks[(s + k) % n].load <= 0.85 * hardest + 1e-9;
     if (!easier)
       throw PlanFile::Problem("Weeks " + std::to_string(s + 1) + " to " + std::to_string(s + 4) +
                               " are all hard: make one week in every four easier (a load at most 85% of the "
@@ -254,17 +267,21 @@ void checkEasierWeeks(const TrainingPlan& plan) {
 void checkTests(const TrainingPlan& plan) {
   const auto tests = plan.testWeeks();
   const auto n = static_cast<std::int64_t>(plan.weeks.size());
-  const auto gapOK = [](std::int64_t gap) { return gap >= PlanFile::testGapLeast && gap <= PlanFile::testGapMost; };
+  const auto gapOK = [](std::int64_t gap) {
+    return gap >= PlanFile::testGapLeast && gap <= PlanFile::testGapMost;
+  };
   if (tests.empty()) {
     if (n > 6 || plan.repeats)
       throw PlanFile::Problem(
-          "A plan this long needs an FTP test (\"kind\": \"test\") in week 1 or 2 and then every 4 to 6 weeks.");
+          "A plan this long needs an FTP test (\"kind\": \"test\") in week 1 or 2 and then every 4 to 6 "
+          "weeks.");
     return;
   }
   const auto first = static_cast<std::int64_t>(tests.front());
   const auto last = static_cast<std::int64_t>(tests.back());
   if (first > 1)
-    throw PlanFile::Problem("The first FTP test should be in week 1 or 2, not week " + std::to_string(first + 1) + ".");
+    throw PlanFile::Problem("The first FTP test should be in week 1 or 2, not week " +
+                            std::to_string(first + 1) + ".");
   for (std::size_t i = 1; i < tests.size(); ++i)
     if (!gapOK(static_cast<std::int64_t>(tests[i] - tests[i - 1])))
       throw PlanFile::Problem("The tests in weeks " + std::to_string(tests[i - 1] + 1) + " and " +
@@ -272,7 +289,8 @@ void checkTests(const TrainingPlan& plan) {
   if (plan.repeats) {
     if (!gapOK(n - last + first))
       throw PlanFile::Problem("Going round again, the test in week " + std::to_string(last + 1) +
-                              " and the next in week " + std::to_string(first + 1) + " should be 4 to 6 weeks apart.");
+                              " and the next in week " + std::to_string(first + 1) +
+                              " should be 4 to 6 weeks apart.");
   } else if (n - last > PlanFile::testGapMost) {
     throw PlanFile::Problem("The last test, in week " + std::to_string(last + 1) +
                             ", is more than 6 weeks before the end: add another.");
@@ -293,7 +311,8 @@ TrainingPlan PlanFile::decode(ByteView bytes, TrainingPlan::Origin origin) {
   const JSONArray* weeks = f.list("weeks");
   if (!weeks || weeks->empty()) f.fail("Needs \"weeks\": a list of at least one week.");
   if (weeks->size() > mostWeeks)
-    f.fail("Has " + std::to_string(weeks->size()) + " weeks; a plan is at most " + std::to_string(mostWeeks) + ".");
+    f.fail("Has " + std::to_string(weeks->size()) + " weeks; a plan is at most " + std::to_string(mostWeeks) +
+           ".");
   for (std::size_t i = 0; i < weeks->size(); ++i) {
     const std::string place = "week " + std::to_string(i + 1);
     const JSONObject* entry = (*weeks)[i].asObject();

@@ -24,12 +24,27 @@ const KindFacts& facts(K kind) {
       {false, 30, 120, {K::sweetSpot, K::endurance}, K::endurance, {M::scratch, M::points, M::chase}},
       {true, 30, 120, {K::threshold, K::tempo}, K::tempo, {M::timeTrial, M::chase, M::scratch}},
       {true, 30, 100, {K::sweetSpot, K::vo2}, K::sweetSpot, {M::timeTrial, M::chase, M::scratch}},
-      {true, 30, 90, {K::anaerobic, K::threshold}, K::threshold, {M::scratch, M::points, M::crit, M::elimination, M::chase}},
-      {true, 30, 90, {K::vo2, K::sprint}, K::threshold, {M::scratch, M::points, M::crit, M::elimination, M::chase}},
+      {true,
+       30,
+       90,
+       {K::anaerobic, K::threshold},
+       K::threshold,
+       {M::scratch, M::points, M::crit, M::elimination, M::chase}},
+      {true,
+       30,
+       90,
+       {K::vo2, K::sprint},
+       K::threshold,
+       {M::scratch, M::points, M::crit, M::elimination, M::chase}},
       {true, 20, 75, {K::anaerobic, K::cadence}, K::cadence, {M::crit, M::points, M::scratch}},
       {false, 30, 75, {K::endurance, K::recovery}, {}, {M::scratch, M::points, M::chase}},
       {true, 30, 150, {K::sweetSpot, K::threshold}, K::sweetSpot, {M::hillClimb, M::scratch, M::points}},
-      {true, 30, 120, {K::vo2, K::anaerobic, K::threshold}, K::threshold, {M::scratch, M::points, M::crit, M::elimination, M::chase}},
+      {true,
+       30,
+       120,
+       {K::vo2, K::anaerobic, K::threshold},
+       K::threshold,
+       {M::scratch, M::points, M::crit, M::elimination, M::chase}},
       {true, 20, 75, {}, {}, {M::scratch, M::points, M::chase}},
   }};
   return table[static_cast<std::size_t>(kind)];
@@ -37,17 +52,25 @@ const KindFacts& facts(K kind) {
 
 }  // namespace
 
-bool PlanKinds::isHard(PlanKind kind) { return facts(kind).hard; }
+bool PlanKinds::isHard(PlanKind kind) {
+  return facts(kind).hard;
+}
 
 std::pair<std::int64_t, std::int64_t> PlanKinds::range(PlanKind kind) {
   return {facts(kind).least, facts(kind).most};
 }
 
-std::vector<PlanKind> PlanKinds::fallbacks(PlanKind kind) { return facts(kind).fallbacks; }
+std::vector<PlanKind> PlanKinds::fallbacks(PlanKind kind) {
+  return facts(kind).fallbacks;
+}
 
-std::optional<PlanKind> PlanKinds::easier(PlanKind kind) { return facts(kind).easier; }
+std::optional<PlanKind> PlanKinds::easier(PlanKind kind) {
+  return facts(kind).easier;
+}
 
-std::set<RideMode> PlanKinds::raceModes(PlanKind kind) { return facts(kind).races; }
+std::set<RideMode> PlanKinds::raceModes(PlanKind kind) {
+  return facts(kind).races;
+}
 
 std::optional<Workout::Focus> PlanKinds::focus(PlanKind kind) {
   // The focuses are listed in the same order as the kinds, word for word.
