@@ -17,29 +17,39 @@ void byDate(std::vector<FTPChange>& changes) {
                    [](const FTPChange& a, const FTPChange& b) { return a.date < b.date; });
 }
 
-double rounded(double x) { return std::round(x); }  // halves away from zero
+double rounded(double x) {
+  return std::round(x);
+}  // halves away from zero
 
 }  // namespace
 
 std::string title(FTPSource source) {
   switch (source) {
     case FTPSource::test:
-      return tr("Ramp test", "Fitness page, threshold history: the threshold came from a ramp test. Under 16 characters.");
+      return tr("Ramp test",
+                "Fitness page, threshold history: the threshold came from a ramp test. Under 16 characters.");
     case FTPSource::manual:
-      return tr("Set by hand", "Fitness page, threshold history: the rider typed the threshold in. Under 16 characters.");
+      return tr("Set by hand",
+                "Fitness page, threshold history: the rider typed the threshold in. Under 16 characters.");
     case FTPSource::detected:
       return tr("Spotted",
-                "Fitness page, threshold history: Tavik spotted a rise in the rider's efforts and the rider confirmed "
+                "Fitness page, threshold history: Tavik spotted a rise in the rider's efforts and the rider "
+                "confirmed "
                 "it. Under 16 characters.");
     case FTPSource::ridden:
       break;
   }
-  return tr("From your rides",
-            "Fitness page, threshold history: read back from old rides' saved threshold. Under 16 characters.");
+  return tr(
+      "From your rides",
+      "Fitness page, threshold history: read back from old rides' saved threshold. Under 16 characters.");
 }
 
-double storedDate(Date date) { return secondsOf(date) - referenceOffset; }
-Date dateFromStored(double seconds) { return dateAt(seconds + referenceOffset); }
+double storedDate(Date date) {
+  return secondsOf(date) - referenceOffset;
+}
+Date dateFromStored(double seconds) {
+  return dateAt(seconds + referenceOffset);
+}
 
 std::string FTPChange::id() const {
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(date.time_since_epoch()).count();
@@ -64,7 +74,9 @@ FTPChange FTPChange::read(const JSONValue& json, const std::string& path) {
   return change;
 }
 
-FTPHistory::FTPHistory(std::vector<FTPChange> list) : changes(std::move(list)) { byDate(changes); }
+FTPHistory::FTPHistory(std::vector<FTPChange> list) : changes(std::move(list)) {
+  byDate(changes);
+}
 
 FTPHistory::FTPHistory(std::vector<FTPChange> set, std::vector<FTPRideFact> rides) : changes(std::move(set)) {
   byDate(changes);
@@ -132,8 +144,9 @@ std::optional<FTPChange> FTPHistory::add(const FTPChange& change, double merge) 
   return replaced;
 }
 
-std::optional<FTPRise> FTPDetector::rise(double ftp, const std::vector<RideBests>& rides, std::optional<Date> since,
-                                         std::optional<double> declined, Date now) {
+std::optional<FTPRise> FTPDetector::rise(double ftp, const std::vector<RideBests>& rides,
+                                         std::optional<Date> since, std::optional<double> declined,
+                                         Date now) {
   Date start = dateAt(secondsOf(now) - window);
   if (since && *since > start) start = *since;
   std::optional<FTPRise> best;
@@ -143,7 +156,8 @@ std::optional<FTPRise> FTPDetector::rise(double ftp, const std::vector<RideBests
       const auto it = ride.bests.find(length);
       if (it == ride.bests.end() || !(it->second > 0)) continue;
       const FTPRise candidate{rounded(factor * it->second), length, it->second, ride.date};
-      if (!best || candidate.watts > best->watts || (candidate.watts == best->watts && candidate.date > best->date))
+      if (!best || candidate.watts > best->watts ||
+          (candidate.watts == best->watts && candidate.date > best->date))
         best = candidate;
     }
   }

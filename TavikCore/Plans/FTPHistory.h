@@ -95,8 +95,8 @@ struct FTPDetector {
   static constexpr double margin = 0.02;
   static constexpr double window = 7'776'000;  // 90 days
 
-  static std::optional<FTPRise> rise(double ftp, const std::vector<RideBests>& rides, std::optional<Date> since,
-                                     std::optional<double> declined, Date now);
+  static std::optional<FTPRise> rise(double ftp, const std::vector<RideBests>& rides,
+                                     std::optional<Date> since, std::optional<double> declined, Date now);
 };
 
 struct FTPTest {

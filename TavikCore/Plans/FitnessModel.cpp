@@ -42,14 +42,18 @@ std::string FormStates::title(FormState state) {
   switch (state) {
     case FormState::rested:
       return tr("Rested",
-                "Fitness page: form well above zero (rested, maybe losing fitness). One word, under 14 characters.");
+                "Fitness page: form well above zero (rested, maybe losing fitness). One word, under 14 "
+                "characters.");
     case FormState::fresh:
-      return tr("Fresh", "Fitness page: form a little above zero (fresh, ready to race). One word, under 14 characters.");
+      return tr(
+          "Fresh",
+          "Fitness page: form a little above zero (fresh, ready to race). One word, under 14 characters.");
     case FormState::neutral:
       return tr("Balanced", "Fitness page: form near zero. One word, under 14 characters.");
     case FormState::building:
-      return tr("Building",
-                "Fitness page: form below zero from training (getting fitter). One word, under 14 characters.");
+      return tr(
+          "Building",
+          "Fitness page: form below zero from training (getting fitter). One word, under 14 characters.");
     case FormState::overreaching:
       break;
   }
@@ -78,7 +82,10 @@ std::string FormStates::advice(FormState state) {
 
 FitnessModel::FitnessModel(std::vector<TrainingRide> rides, double ftp, FTPHistory ftpHistory, Date now,
                            Calendar calendar)
-    : rides_(std::move(rides)), ftpHistory_(std::move(ftpHistory)), ftp_(ftp), calendar_(std::move(calendar)),
+    : rides_(std::move(rides)),
+      ftpHistory_(std::move(ftpHistory)),
+      ftp_(ftp),
+      calendar_(std::move(calendar)),
       now_(now) {
   std::stable_sort(rides_.begin(), rides_.end(),
                    [](const TrainingRide& a, const TrainingRide& b) { return a.date < b.date; });
@@ -103,7 +110,9 @@ FitnessModel::FitnessModel(std::vector<TrainingRide> rides, double ftp, FTPHisto
   }
 }
 
-Date FitnessModel::nextDay(Date date) const { return dayAfter(date, calendar_); }
+Date FitnessModel::nextDay(Date date) const {
+  return dayAfter(date, calendar_);
+}
 
 FitnessDay FitnessModel::day(Date date) const {
   const Date e = calendar_.startOfDay(date);
@@ -137,7 +146,8 @@ FitnessDay FitnessModel::morning(Date date) const {
 std::vector<FitnessDay> FitnessModel::days(Date from, Date through) const {
   std::vector<FitnessDay> out;
   const Date b = calendar_.startOfDay(through);
-  for (Date a = calendar_.startOfDay(from); a <= b && out.size() <= 40'000; a = calendar_.startOfDay(nextDay(a)))
+  for (Date a = calendar_.startOfDay(from); a <= b && out.size() <= 40'000;
+       a = calendar_.startOfDay(nextDay(a)))
     out.push_back(day(a));
   return out;
 }

@@ -55,7 +55,8 @@ class FitnessModel {
   static constexpr std::int64_t settlingDays = 14;
   static constexpr std::int64_t historyYears = 10;  // older rides count on the oldest day
 
-  FitnessModel(std::vector<TrainingRide> rides, double ftp, FTPHistory ftpHistory, Date now, Calendar calendar);
+  FitnessModel(std::vector<TrainingRide> rides, double ftp, FTPHistory ftpHistory, Date now,
+               Calendar calendar);
 
   const std::vector<TrainingRide>& rides() const { return rides_; }
   const FTPHistory& ftpHistory() const { return ftpHistory_; }

@@ -94,7 +94,8 @@ RideStress RideStress::heart(const HeartTrace::Samples& trace, double maxHR) {
 RideStress RideStress::of(const std::vector<double>& power, const HeartTrace::Samples& heart, double ftp,
                           double maxHR) {
   const auto carrying = std::count_if(power.begin(), power.end(), [](double v) { return v > 0; });
-  if (!power.empty() && static_cast<std::size_t>(carrying) * 10 >= power.size()) return RideStress::power(power, ftp);
+  if (!power.empty() && static_cast<std::size_t>(carrying) * 10 >= power.size())
+    return RideStress::power(power, ftp);
   const auto beats = std::count_if(heart.begin(), heart.end(), [](const auto& s) { return s && *s > 0; });
   if (beats >= 60) return RideStress::heart(heart, maxHR);
   return none();
@@ -138,7 +139,8 @@ std::map<std::int64_t, double> PowerCurve::bests(const std::vector<double>& x,
 }
 
 std::map<std::int64_t, PowerCurve::Point> PowerCurve::best(const std::vector<RideBests>& rides,
-                                                           std::optional<Date> since, std::optional<Date> until) {
+                                                           std::optional<Date> since,
+                                                           std::optional<Date> until) {
   std::map<std::int64_t, Point> out;
   for (const RideBests& ride : rides) {
     if ((since && ride.date < *since) || (until && ride.date >= *until)) continue;
@@ -152,11 +154,14 @@ std::map<std::int64_t, PowerCurve::Point> PowerCurve::best(const std::vector<Rid
 }
 
 std::string PowerCurve::label(std::int64_t s) {
-  if (s <= 59) return tr("%lld s", "Power curve: an effort's length in seconds, short (\"5 s\"). %lld is the seconds.", s);
+  if (s <= 59)
+    return tr("%lld s", "Power curve: an effort's length in seconds, short (\"5 s\"). %lld is the seconds.",
+              s);
   if (s < 3600 || s % 3600 != 0)
-    return tr("%lld min", "Power curve: an effort's length in minutes, short (\"20 min\"). %lld is the minutes.",
-              s / 60);
-  return tr("%lld h", "Power curve: an effort's length in hours, short (\"1 h\"). %lld is the hours.", s / 3600);
+    return tr("%lld min",
+              "Power curve: an effort's length in minutes, short (\"20 min\"). %lld is the minutes.", s / 60);
+  return tr("%lld h", "Power curve: an effort's length in hours, short (\"1 h\"). %lld is the hours.",
+            s / 3600);
 }
 
 bool RideAnalysis::hasPower() const {
@@ -252,10 +257,12 @@ std::string IntervalAccuracy::title(Verdict verdict) {
   switch (verdict) {
     case Verdict::spotOn:
       return tr("Spot on",
-                "Ride results: the efforts were ridden within 3% of their targets on average. Under 14 characters.");
+                "Ride results: the efforts were ridden within 3% of their targets on average. Under 14 "
+                "characters.");
     case Verdict::close:
       return tr("Near target",
-                "Ride results: how well the efforts held their targets; this one means within 7% of them on average "
+                "Ride results: how well the efforts held their targets; this one means within 7% of them on "
+                "average "
                 "(between Spot on and Off target). Not the Close button. Under 14 characters.");
     case Verdict::off:
       break;

@@ -41,7 +41,8 @@ struct RideStress {
   static double normalizedPowerOf(const std::vector<double>& power);
   static RideStress power(const std::vector<double>& power, double ftp);
   static RideStress heart(const HeartTrace::Samples& heart, double maxHR);
-  static RideStress of(const std::vector<double>& power, const HeartTrace::Samples& heart, double ftp, double maxHR);
+  static RideStress of(const std::vector<double>& power, const HeartTrace::Samples& heart, double ftp,
+                       double maxHR);
 
   JSONValue json() const;
   static RideStress read(const JSONValue& json, const std::string& path = "");
@@ -121,7 +122,8 @@ template <>
 struct EnumTraits<IntervalAccuracy::Verdict> {
   using V = IntervalAccuracy::Verdict;
   static constexpr std::string_view what = "interval verdict";
-  static constexpr std::array<EnumCase<V>, 3> cases{{{V::spotOn, "spotOn"}, {V::close, "close"}, {V::off, "off"}}};
+  static constexpr std::array<EnumCase<V>, 3> cases{
+      {{V::spotOn, "spotOn"}, {V::close, "close"}, {V::off, "off"}}};
 };
 
 }  // namespace tavik

@@ -30,7 +30,9 @@ std::optional<PowerZone> PowerZones::fromRaw(std::int64_t raw) {
   return static_cast<PowerZone>(raw);
 }
 
-double PowerZones::floor(PowerZone zone) { return floors[indexOf<PowerZone, 7>(zone)]; }
+double PowerZones::floor(PowerZone zone) {
+  return floors[indexOf<PowerZone, 7>(zone)];
+}
 
 std::optional<double> PowerZones::ceiling(PowerZone zone) {
   const std::size_t i = indexOf<PowerZone, 7>(zone);
@@ -64,7 +66,9 @@ PowerZone PowerZones::of(double fraction) {
   return PowerZone::z1;
 }
 
-PowerZone PowerZones::of(double watts, double ftp) { return of(watts / std::max(1.0, ftp)); }
+PowerZone PowerZones::of(double watts, double ftp) {
+  return of(watts / std::max(1.0, ftp));
+}
 
 std::pair<std::int64_t, std::optional<std::int64_t>> PowerZones::watts(PowerZone zone, double ftp) {
   const std::int64_t lower = zone == PowerZone::z1 ? 0 : bound(floor(zone) * ftp);
@@ -85,7 +89,9 @@ std::optional<HeartZone> HeartZones::fromRaw(std::int64_t raw) {
   return static_cast<HeartZone>(raw);
 }
 
-double HeartZones::floor(HeartZone zone) { return floors[indexOf<HeartZone, 5>(zone)]; }
+double HeartZones::floor(HeartZone zone) {
+  return floors[indexOf<HeartZone, 5>(zone)];
+}
 
 std::optional<double> HeartZones::ceiling(HeartZone zone) {
   const std::size_t i = indexOf<HeartZone, 5>(zone);

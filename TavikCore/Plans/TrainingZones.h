@@ -17,8 +17,9 @@ enum class PowerZone { z1 = 1, z2, z3, z4, z5, z6, z7 };
 enum class HeartZone { z1 = 1, z2, z3, z4, z5 };
 
 struct PowerZones {
-  static constexpr std::array<PowerZone, 7> allCases{PowerZone::z1, PowerZone::z2, PowerZone::z3, PowerZone::z4,
-                                                     PowerZone::z5, PowerZone::z6, PowerZone::z7};
+  static constexpr std::array<PowerZone, 7> allCases{PowerZone::z1, PowerZone::z2, PowerZone::z3,
+                                                     PowerZone::z4, PowerZone::z5, PowerZone::z6,
+                                                     PowerZone::z7};
   static constexpr std::array<double, 7> floors{0, 0.56, 0.76, 0.91, 1.06, 1.21, 1.51};
 
   static std::optional<PowerZone> fromRaw(std::int64_t raw);
@@ -35,8 +36,8 @@ struct PowerZones {
 };
 
 struct HeartZones {
-  static constexpr std::array<HeartZone, 5> allCases{HeartZone::z1, HeartZone::z2, HeartZone::z3, HeartZone::z4,
-                                                     HeartZone::z5};
+  static constexpr std::array<HeartZone, 5> allCases{HeartZone::z1, HeartZone::z2, HeartZone::z3,
+                                                     HeartZone::z4, HeartZone::z5};
   static constexpr std::array<double, 5> floors{0, 0.6, 0.7, 0.8, 0.9};
 
   static std::optional<HeartZone> fromRaw(std::int64_t raw);

@@ -4,7 +4,9 @@
 
 namespace tavik {
 
-Date WeekSummary::weekStart(Date date, const Calendar& calendar) { return calendar.startOfWeek(date); }
+Date WeekSummary::weekStart(Date date, const Calendar& calendar) {
+  return calendar.startOfWeek(date);
+}
 
 WeekSummary WeekSummary::week(Date of, const FitnessModel& model, std::optional<Date> through) {
   const Calendar& calendar = model.calendar();
@@ -39,7 +41,8 @@ std::vector<WeekSummary> WeekSummary::recent(std::int64_t count, const FitnessMo
   std::vector<WeekSummary> out;
   const Date start = weekStart(model.now(), model.calendar());
   for (std::int64_t i = 0; i < count && i < 1000; ++i)
-    if (const auto date = model.calendar().addingDays(-7 * i, start)) out.push_back(week(*date, model, std::nullopt));
+    if (const auto date = model.calendar().addingDays(-7 * i, start))
+      out.push_back(week(*date, model, std::nullopt));
   return out;
 }
 
