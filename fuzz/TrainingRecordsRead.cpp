@@ -1,8 +1,9 @@
 // fuzz-links: TavikCore
-// Stored threshold changes and ride analyses: any bytes either fail to read
+// Stored threshold changes, ride analyses and plan enrolments: any bytes either fail to read
 // or give a value whose stored form reads back the same.
 #include <cstdlib>
 
+#include "TavikCore/Plans/PlanEnrolment.h"
 #include "TavikCore/Plans/RideAnalysis.h"
 #include "TavikFoundation/JSON/MapDecodeError.h"
 
@@ -29,6 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!(RideAnalysis::read(analysis.json()) == analysis)) std::abort();
     analysis.hasPower();
     analysis.hasHeart();
+  } catch (const MapDecodeError&) {
+  }
+  try {
+    const PlanEnrolment enrolment = PlanEnrolment::read(json);
+    const PlanEnrolment back = PlanEnrolment::read(enrolment.json());
+    if (back.days != enrolment.days || back.planID != enrolment.planID || back.longDay != enrolment.longDay ||
+        back.changes.size() != enrolment.changes.size())
+      std::abort();
+    enrolment.longRideDay();
+    enrolment.ridingDays();
   } catch (const MapDecodeError&) {
   }
   return 0;

@@ -10,6 +10,7 @@
 
 #include "TavikCore/Plans/Calendar.h"
 #include "TavikCore/Plans/FTPHistory.h"
+#include "TavikCore/Plans/PlanFitness.h"
 #include "TavikCore/Settings/EnumTraits.h"
 #include "TavikCore/Workouts/WorkoutAdvisor.h"
 
@@ -48,7 +49,7 @@ struct FormStates {
   static std::string advice(FormState state);
 };
 
-class FitnessModel {
+class FitnessModel : public PlanFitness {
  public:
   static constexpr double fitnessDays = 42;
   static constexpr double fatigueDays = 7;
@@ -60,7 +61,7 @@ class FitnessModel {
 
   const std::vector<TrainingRide>& rides() const { return rides_; }
   const FTPHistory& ftpHistory() const { return ftpHistory_; }
-  double ftp() const { return ftp_; }
+  double ftp() const override { return ftp_; }
   const Calendar& calendar() const { return calendar_; }
   Date now() const { return now_; }
   const std::vector<FitnessDay>& days() const { return days_; }
@@ -70,10 +71,10 @@ class FitnessModel {
   FitnessDay today() const { return day(now_); }
   std::vector<FitnessDay> days(Date from, Date through) const;
   bool isSettled(Date on) const;
-  std::optional<double> fitness(Date on) const;
+  std::optional<double> fitness(Date on) const override;
   std::optional<double> fatigue(Date on) const;
-  std::optional<double> form(Date on) const;
-  std::optional<Date> ftpSetOn() const;
+  std::optional<double> form(Date on) const override;
+  std::optional<Date> ftpSetOn() const override;
 
   static std::vector<FitnessDay> project(const FitnessDay& from, const std::vector<double>& plannedTSS,
                                          const Calendar& calendar);
