@@ -59,8 +59,9 @@ PacePartner::Place PacePartner::position(const MapLap& lap, double at) const {
   const double period = std::max(trace.duration(), 1.0);
   const double phase = static_cast<double>(hashValueStable(id) % 10000) / 10000 * period;
   const double t = at + phase;
-  const double laps = std::floor(t / period);
-  const auto reading = trace.at(t - period * laps);
+  // A moment that is not a number places the partner at the start.
+  const double laps = std::isfinite(t) ? std::floor(t / period) : 0;
+  const auto reading = trace.at(std::isfinite(t) ? t - period * laps : 0);
   const double count = std::clamp(laps, -9e15, 9e15);
   return {std::min(reading.distance, lap.length() - 0.01), static_cast<std::int64_t>(count), reading.speed};
 }

@@ -32,6 +32,17 @@ TEST(EventCalendar, SlotsAndSeriesTimes) {
   }
 }
 
+TEST(EventCalendar, MomentsBeyondTheClockAreHeldNotConverted) {
+  const double odd[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity(), 1e300, -1e300};
+  for (double moment : odd) {
+    EventCalendar::slotOf(moment);
+    EXPECT_EQ(EventCalendar::series(moment).rfind('W'), EventCalendar::series(moment).size() - 3);
+    EventCalendar::isSeriesSlot(moment);
+    EXPECT_FALSE(Worlds::isSlot(moment));
+  }
+}
+
 TEST(EventCalendar, SeriesCodes) {
   EXPECT_EQ(EventCalendar::series(newYear2026), "2026-W01");
   EXPECT_EQ(EventCalendar::series(newYear2026 + 365 * day), "2026-W53");  // 2027-01-01
@@ -98,20 +109,21 @@ ResultMsg placed(std::optional<std::int64_t> place, std::optional<bool> bot = st
 
 TEST(SeriesTable, PointsAndWins) {
   using R = SeriesTable::Results;
-  const R results{{"a|1", placed(1)},     {"b|1", placed(2, false)},         {"c|1", placed(30)},
+  const R results{{"a|1", placed(1)},         {"b|1", placed(2, false)},     {"c|1", placed(30)},
                   {"bot|1", placed(1, true)}, {"d|1", placed(std::nullopt)}, {"a|2", placed(3)},
                   {"|e|", placed(25)}};
   EXPECT_EQ(SeriesTable::points(results),
             (std::map<std::string, std::int64_t>{{"a", 25 + 23}, {"b", 24}, {"c", 0}, {"e", 1}}));
-  EXPECT_EQ(SeriesTable::points({{"x", placed(std::numeric_limits<std::int64_t>::min())}}).at("x"), 1'000'026);
+  EXPECT_EQ(SeriesTable::points({{"x", placed(std::numeric_limits<std::int64_t>::min())}}).at("x"),
+            1'000'026);
 
   const double now = newYear2026 + 305 * day;  // 2026-W45
   const std::map<std::string, R> all{
-      {"2026-W45", {{"me|1", placed(1)}}},                      // running: never won yet
+      {"2026-W45", {{"me|1", placed(1)}}},                        // running: never won yet
       {"2026-W44", {{"me|1", placed(1)}, {"you|1", placed(2)}}},  // last week: won
       {"2026-W43", {{"me|1", placed(1)}, {"you|1", placed(1)}}},  // level: no win
-      {"2026-W42", {{"me|1", placed(40)}}},                     // no points: no win
-      {"2025-W52", {{"Me|1", placed(1)}}},                      // another rider's key
+      {"2026-W42", {{"me|1", placed(40)}}},                       // no points: no win
+      {"2025-W52", {{"Me|1", placed(1)}}},                        // another rider's key
       {"2025-W40", {{"me|1", placed(2)}, {"me|2", placed(2)}, {"you|1", placed(1)}}},
   };
   EXPECT_EQ(SeriesTable::won("me", all, now), (std::vector<std::string>{"2025-W40", "2026-W44"}));

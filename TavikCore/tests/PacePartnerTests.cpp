@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "TavikCore/Courses/MapLap.h"
 #include "TavikCore/Library/MapLibrary.h"
@@ -99,6 +100,7 @@ TEST(PacePartner, CrewAndPlaces) {
   EXPECT_NEAR(later.s, here.s, 1e-3);
   EXPECT_LT(here.s, lap->length());
   EXPECT_GT(here.speed, 0);
+  EXPECT_EQ(crew[2].position(*lap, std::numeric_limits<double>::quiet_NaN()).lap, 0);
   // The stronger partner laps faster.
   EXPECT_LT(crew[3].lapTrace(*lap).duration(), crew[0].lapTrace(*lap).duration());
 }
