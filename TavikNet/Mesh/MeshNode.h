@@ -11,6 +11,9 @@
 #include <unordered_map>
 
 #include "TavikNet/Bytes/BytesHash.h"
+#include "TavikNet/Discovery/LocalDiscovery.h"
+#include "TavikNet/Discovery/MainlineDHT.h"
+#include "TavikNet/Gossip/GossipStore.h"
 #include "TavikNet/Identity/Identity.h"
 #include "TavikNet/Link/LinkExchange.h"
 #include "TavikNet/Mesh/HelloLog.h"
@@ -18,9 +21,11 @@
 #include "TavikNet/Mesh/MeshDefences.h"
 #include "TavikNet/Mesh/MeshPeerRecord.h"
 #include "TavikNet/Mesh/MeshSnapshot.h"
-#include "TavikNet/Transport/PacketTransport.h"
+#include "TavikNet/Mesh/RelaySeat.h"
 #include "TavikNet/Transport/NodeQueue.h"
+#include "TavikNet/Transport/PacketTransport.h"
 #include "TavikNet/Wire/Handshake.h"
+#include "TavikNet/Wire/PeerEntry.h"
 #include "TavikNet/Wire/Wire.h"
 
 namespace tavik {
@@ -34,6 +39,8 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
 
   struct Counters {
     std::int64_t bytesIn = 0, bytesOut = 0, packetsIn = 0, packetsOut = 0, relayed = 0;
+    // Own items whose gossip payload could never fit one packet.
+    std::int64_t itemsTooLarge = 0;
   };
   struct Rates {
     std::int64_t bytesIn = 0, bytesOut = 0, packetsIn = 0, packetsOut = 0;
@@ -53,6 +60,14 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   void updateCard(NodeCard card);
   void connect(std::vector<Endpoint> endpoints);
   void setRelayBudget(int budget);
+  // Gossip: signs and spreads an item written by this node, spreads a frame
+  // it signed earlier, or passes any writer's frame on without keeping it.
+  void publish(std::uint8_t topic, Bytes body, GossipItem::Scope scope, std::optional<Bytes> to);
+  void publish(Bytes signedFrame);
+  void forward(Bytes signedFrame, std::optional<Bytes> to, std::uint8_t hops);
+  static Bytes sign(const GossipItem& item, const Identity& identity, std::uint64_t time);
+  // A seed or router host text as a name and a port (6881 unless given).
+  static std::optional<std::pair<std::string, std::uint16_t>> seedHost(const std::string& text);
   // Runs the stop work on the node queue and waits for it; called on the
   // node queue itself it runs at once instead of waiting for itself.
   void stop();
@@ -94,8 +109,8 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
 
  private:
   friend class MeshNodeTestAccess;  // tests reach the node's internal steps
-  MeshNode(Identity identity, NodeCard card, MeshConfig config, std::shared_ptr<NodeQueue> queue,
-           Clock clock, Clock wall);
+  MeshNode(Identity identity, NodeCard card, MeshConfig config, std::shared_ptr<NodeQueue> queue, Clock clock,
+           Clock wall);
 
   // Core (start, stop, tick).
   void startOnQueue();
@@ -173,6 +188,22 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   std::vector<Bytes> usableRelays(const Peer& peer) const;
   std::optional<Bytes> pickRelay(const Peer& peer, const std::vector<Bytes>& among) const;
   bool mayRelay(const Peer& peer, const std::vector<Peer>& relayed) const;
+
+  // Relays: the client side (leases, relayed links) and the relaying side
+  // (seats).
+  void relayLost(const Bytes& key, const Bytes& relay);
+  void askForSeat(const Bytes& relay, double now);
+  void receiveRelayGrant(ByteView payload, const Bytes& from);
+  void receiveRelayDenied(const Bytes& from);
+  void receiveRelayFailed(ByteView payload, const Bytes& from);
+  void receiveRelayed(ByteView payload, const Bytes& from, const Endpoint& endpoint,
+                      const std::optional<Bytes>& relayedBy);
+  void relayUpkeep(double now);
+  std::int64_t seatCapacity() const;
+  void receiveRelayRequest(const Bytes& from);
+  void receiveRelay(ByteView payload, const Bytes& from, const std::optional<Bytes>& relayedBy);
+  void carry(const Bytes& holder, const Bytes& from, const Bytes& target, ByteView inner, double now);
+  void refuse(RelayRefusal reason, const Bytes& target, const Bytes& to);
   void endLink(const Bytes& key);
   void chooseWanted(double now);
   void maintain(double now);
@@ -194,6 +225,45 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   std::vector<Endpoint> publicEndpoints() const;
   std::vector<Endpoint> ownAddresses();
   static void noteVia(const Bytes& relay, Peer& peer);
+
+  // Discovery driver: seeds, host names, the DHT and the local network.
+  void startDiscovery();
+  void resolved(const std::vector<Endpoint>& seeds, const std::vector<Endpoint>& routers);
+  void restartDHT();
+  std::unique_ptr<MainlineDHT> makeDHT(Endpoint::Family family);
+  void lookups(double now);
+  void lookupOn(MainlineDHT& dht, double now, const std::vector<Peer>& linked);
+  bool lookupDue(MainlineDHT& dht, const Bytes& hash, double interval, double now, bool announce);
+  Bytes networkHash() const;
+  Bytes channelHash(std::uint8_t channel) const;
+
+  // Peer exchange, introductions, crawl and the saved cache.
+  std::optional<PeerEntry> entry(const Peer& peer) const;
+  std::vector<PeerEntry> entries(const Peer& target, std::size_t limit) const;
+  void exchangePeersIfDue(double now);
+  void introduceNeighbours(const Bytes& key);
+  void countLearned();
+  bool mayLearn(const Bytes& key, const Bytes& from, double now);
+  void receivePeers(ByteView payload, const Bytes& from);
+  void answerGetPeers(const Bytes& requester);
+  void crawl();
+  void receiveIntroduce(ByteView payload, const Bytes& from);
+  void receiveIntroduced(ByteView payload, const Bytes& from);
+  void reportCache();
+
+  // Gossip.
+  void originate(const GossipItem& item);
+  void originateSigned(const Bytes& frame);
+  void flood(ByteView frame, const GossipItem& item, std::uint8_t hops, const std::optional<Bytes>& from,
+             const Bytes& writer);
+  void forwardOnQueue(const Bytes& frame, const std::optional<Bytes>& to, std::uint8_t hops);
+  void receiveGossip(ByteView payload, const Bytes& from);
+  void reconcile();
+  void answerSummary(ByteView payload, const Bytes& from);
+  void receiveIDs(ByteView payload, const Bytes& from);
+  void receiveWant(ByteView payload, const Bytes& from);
+  void sendItem(const GossipStore::ID& id, const Bytes& to);
+  bool isEffectively(const GossipItem& item, std::uint8_t option) const;
 
   const Identity identity_;
   const MeshConfig config_;
@@ -237,6 +307,27 @@ class MeshNode : public std::enable_shared_from_this<MeshNode> {
   Rates rates_;
   double lastStats_ = 0;
   double lastSnapshot_ = 0;
+  // Relays.
+  std::unordered_map<Bytes, RelaySeat, BytesHash> seats_;
+  std::unordered_map<Bytes, RelayLease, BytesHash> leases_;
+  RelayStats relayStats_;
+  std::unordered_map<Bytes, double, BytesHash> lastRefusalSent_;
+  // The key of the last frame that passed its checks, so a relayed packet's
+  // claimed origin is believed only once its own frame proves it.
+  std::optional<Bytes> acceptedFrom_;
+  // Discovery, peer exchange and gossip.
+  std::vector<Endpoint> routers_;
+  std::unique_ptr<MainlineDHT> dht4_;
+  std::unique_ptr<MainlineDHT> dht6_;
+  std::shared_ptr<LocalDiscovery> lan_;
+  std::map<Bytes, double> lastLookup_;
+  struct Learned {
+    std::int64_t total = 0;
+    std::unordered_map<Bytes, std::int64_t, BytesHash> by;
+  } learned_;
+  double lastPEX_ = 0;
+  std::int64_t crawlIndex_ = 0;
+  GossipStore store_{1200, 30};
   mutable std::mutex snapshotLock_;
   MeshSnapshot snapshot_;
 };
