@@ -26,13 +26,23 @@ void JSONObject::adopt(std::vector<Member> members) {
     bool sortedUnique = true;
     for (std::size_t i = 1; i < n && sortedUnique; ++i) sortedUnique = members[i - 1].key < members[i].key;
     if (!sortedUnique) {
-      std::stable_sort(members.begin(), members.end(), less);
+      // Small objects, nearly all, are sorted in place without the buffer
+      // that stable_sort would take.
+      if (n <= 16) {
+        for (std::size_t i = 1; i < n; ++i)
+          for (std::size_t j = i; j > 0 && less(members[j], members[j - 1]); --j)
+            std::swap(members[j], members[j - 1]);
+      } else {
+        std::stable_sort(members.begin(), members.end(), less);
+      }
       // Of equal keys the last one given wins.
-      std::vector<Member> unique;
-      unique.reserve(n);
-      for (std::size_t i = 0; i < n; ++i)
-        if (i + 1 == n || members[i + 1].key != members[i].key) unique.push_back(std::move(members[i]));
-      members = std::move(unique);
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (i + 1 < n && members[i + 1].key == members[i].key) continue;
+        if (kept != i) members[kept] = std::move(members[i]);
+        ++kept;
+      }
+      members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.end());
     }
     members_ = std::move(members);
     normalKeys_.clear();  // every key is its own normal form

@@ -1,6 +1,7 @@
 // The strict parser. It works on bytes, decodes only delimited strings, and
 // keeps open containers on an explicit stack, so no depth limit a caller
 // chooses can exhaust the machine stack.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -95,7 +96,6 @@ struct Frame {
   bool isObject = false;
   JSONArray elements;
   std::vector<JSONObject::Member> members;
-  std::string key;  // the key whose value is being read
   KeySet keys;
 };
 
@@ -150,12 +150,32 @@ class JSONByteParser {
     throw JSONParseError(line, column, message);
   }
 
+  static bool isSpace(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+  // Pretty files are mostly indentation, so runs of spaces are skipped eight
+  // bytes at a time.
   void skipSpace() {
-    while (pos_ < bytes_.size()) {
-      const std::uint8_t c = bytes_[pos_];
-      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return;
-      ++pos_;
+    const std::uint8_t* data = bytes_.data();
+    const std::size_t size = bytes_.size();
+    std::size_t p = pos_;
+    if (p < size && data[p] > ' ') return;
+    while (p < size && isSpace(data[p])) {
+      ++p;
+      if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t spaces = 0x2020202020202020ULL;
+        while (size - p >= 8) {
+          std::uint64_t w;
+          std::memcpy(&w, data + p, 8);
+          const std::uint64_t other = w ^ spaces;
+          if (other != 0) {
+            p += static_cast<std::size_t>(std::countr_zero(other)) / 8;
+            break;
+          }
+          p += 8;
+        }
+      }
     }
+    pos_ = p;
   }
 
   void open() {
@@ -164,17 +184,24 @@ class JSONByteParser {
     skipSpace();
   }
 
-  // Reads values iteratively: containers push a frame, and each finished
-  // value is handed to the innermost open container.
+  // Reads values iteratively: containers push a frame, and each value is
+  // read straight into its place in the innermost open container.
   JSONValue value() {
+    JSONValue root;
     for (;;) {
-      JSONValue done;
-      if (!scalarOrOpen(done)) continue;
+      if (!scalarOrOpen(slot(root))) continue;
       for (;;) {
-        if (open_ == 0) return done;
-        if (!attach(std::move(done), done)) break;
+        if (open_ == 0) return root;
+        if (next(root)) break;
       }
     }
+  }
+
+  // Where the value being read goes: the innermost container's last place.
+  JSONValue& slot(JSONValue& root) {
+    if (open_ == 0) return root;
+    Frame& frame = frames_[open_ - 1];
+    return frame.isObject ? frame.members.back().value : frame.elements.back();
   }
 
   // Reads one scalar, or an empty container, into `out` (true); or opens a
@@ -196,7 +223,7 @@ class JSONByteParser {
           out = JSONValue::array({});
           return true;
         }
-        push(false);
+        push(false).elements.emplace_back();
         return false;
       case '{':
         open();
@@ -229,38 +256,35 @@ class JSONByteParser {
     }
   }
 
-  // Adds a finished value to the innermost container. Returns true with the
-  // container in `closed` when that ends it; false when another value follows.
-  bool attach(JSONValue&& value, JSONValue& closed) {
+  // After a value in the innermost container: makes room for the next one
+  // and returns true, or closes the container into its own place (false).
+  bool next(JSONValue& root) {
     Frame& frame = frames_[open_ - 1];
+    skipSpace();
     if (frame.isObject) {
-      frame.members.push_back(JSONObject::Member{std::move(frame.key), std::move(value)});
-      skipSpace();
       if (atEnd()) fail("the JSON ends inside an object");
       if (peek() == ',') {
         ++pos_;
         key(frame);
-        return false;
+        return true;
       }
       if (peek() != '}') fail("expected ',' or '}' in an object");
-      ++pos_;
-      --depth_;
-      closed = JSONValue::object(JSONObject(takeAll(frame.members)));
     } else {
-      frame.elements.push_back(std::move(value));
-      skipSpace();
       if (atEnd()) fail("the JSON ends inside a list");
       if (peek() == ',') {
         ++pos_;
-        return false;
+        frame.elements.emplace_back();
+        return true;
       }
       if (peek() != ']') fail("expected ',' or ']' in a list");
-      ++pos_;
-      --depth_;
-      closed = JSONValue::array(takeAll(frame.elements));
     }
+    ++pos_;
+    --depth_;
     --open_;
-    return true;
+    JSONValue closed = frame.isObject ? JSONValue::object(JSONObject(takeAll(frame.members)))
+                                      : JSONValue::array(takeAll(frame.elements));
+    slot(root) = std::move(closed);
+    return false;
   }
 
   void key(Frame& frame) {
@@ -272,7 +296,7 @@ class JSONByteParser {
     skipSpace();
     if (atEnd() || peek() != ':') fail("expected ':' after the key " + quoted(k));
     ++pos_;
-    frame.key = std::move(k);
+    frame.members.push_back(JSONObject::Member{std::move(k), JSONValue()});
   }
 
   void literal(std::string_view word) {
@@ -288,32 +312,62 @@ class JSONByteParser {
     return pos_ - start;
   }
 
+  // Reads digits into `mantissa` while at most 15 have been read in all;
+  // `count` counts every digit. Returns how many were read.
+  std::size_t digits(std::uint64_t& mantissa, int& count) {
+    const std::uint8_t* data = bytes_.data();
+    const std::size_t size = bytes_.size();
+    const std::size_t start = pos_;
+    std::size_t p = pos_;
+    while (p < size && isDigit(data[p])) {
+      if (++count <= 15) mantissa = mantissa * 10 + (data[p] - '0');
+      ++p;
+    }
+    pos_ = p;
+    return p - start;
+  }
+
   JSONValue number() {
     const std::size_t start = pos_;
-    if (peek() == '-') ++pos_;
+    const bool negative = peek() == '-';
+    if (negative) ++pos_;
     if (atEnd() || !isDigit(peek())) fail("a number needs a digit");
+    std::uint64_t mantissa = 0;
+    int count = 0, fraction = 0;
     if (peek() == '0') {
       ++pos_;
+      ++count;
       if (!atEnd() && isDigit(peek())) fail("a number with a leading zero");
     } else {
-      digits();
+      digits(mantissa, count);
     }
-    bool whole = true;
+    bool whole = true, exponent = false;
     if (!atEnd() && peek() == '.') {
       whole = false;
       ++pos_;
-      if (digits() == 0) fail("a number needs digits after the decimal point");
+      const std::size_t read = digits(mantissa, count);
+      if (read == 0) fail("a number needs digits after the decimal point");
+      fraction = static_cast<int>(read);
     }
     if (!atEnd() && (peek() == 'e' || peek() == 'E')) {
       whole = false;
+      exponent = true;
       ++pos_;
       if (!atEnd() && (peek() == '+' || peek() == '-')) ++pos_;
       if (digits() == 0) fail("a number needs digits in its exponent");
     }
     if (pos_ - start > 64) fail("a number written with more than 64 characters");
+    // At most 15 digits and no exponent: one exact integer scaled by an
+    // exact power of ten, so one IEEE division gives the correctly rounded
+    // double that from_chars would.
+    if (!exponent && count <= 15) {
+      static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+      const double value = static_cast<double>(mantissa) / powers[fraction];
+      return JSONValue::number(negative ? -value : value);
+    }
     const char* first = reinterpret_cast<const char*>(bytes_.data() + start);
     const char* last = reinterpret_cast<const char*>(bytes_.data() + pos_);
-    if (auto exact = exactDecimal(first, last)) return JSONValue::number(*exact);
     if (whole) {
       if (auto exact = wholeNumber(first, last)) return std::move(*exact);
     }
@@ -340,30 +394,6 @@ class JSONByteParser {
     if (magnitude > top) return std::nullopt;
     if (magnitude == top) return JSONValue::signedInteger(std::numeric_limits<std::int64_t>::min());
     return JSONValue::signedInteger(-static_cast<std::int64_t>(magnitude));
-  }
-
-  // A number of at most 15 digits and no exponent is one exact integer
-  // scaled by an exact power of ten, so one IEEE multiplication or division
-  // gives the correctly rounded double that from_chars would.
-  static std::optional<double> exactDecimal(const char* first, const char* last) {
-    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = *first == '-';
-    std::uint64_t digits = 0;
-    int count = 0, fraction = 0;
-    bool inFraction = false;
-    for (const char* p = first + negative; p < last; ++p) {
-      const char c = *p;
-      if (c == '.') {
-        inFraction = true;
-        continue;
-      }
-      if (c < '0' || c > '9' || ++count > 15) return std::nullopt;
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      fraction += inFraction;
-    }
-    double value = static_cast<double>(digits) / powers[fraction];
-    return negative ? -value : value;
   }
 
   // Whether a number that does not fit a double is too large rather than

@@ -104,7 +104,11 @@ JSONValue::~JSONValue() {
   thread_local int level = 0;
   if (level < recursiveLevels) {
     ++level;
-    storage_ = std::monostate{};
+    // Released straight through the pointer: no visit of the variant.
+    if (auto* a = std::get_if<std::shared_ptr<JSONArray>>(&storage_))
+      a->reset();
+    else
+      std::get<std::shared_ptr<JSONObject>>(storage_).reset();
     --level;
     return;
   }

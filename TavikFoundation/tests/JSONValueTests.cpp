@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 
 #include "TavikFoundation/JSON/JSONValue.h"
@@ -252,8 +253,10 @@ TEST(JSONExactIntegers, SixtyFourBitLiteralsStayExact) {
     EXPECT_EQ(v.asSigned64(), c.s) << c.text;
   }
   // Written back in plain digits; today's numbers keep their form.
-  for (const char* text : {"18446744073709551615", "9007199254740993", "-9223372036854775808", "[1,2.5,1e+21,-0]"})
-    EXPECT_EQ(JSONValue::parse(text).canonicalText(), std::string(text) == "[1,2.5,1e+21,-0]" ? "[1,2.5,1e+21,0]" : text);
+  for (const char* text :
+       {"18446744073709551615", "9007199254740993", "-9223372036854775808", "[1,2.5,1e+21,-0]"})
+    EXPECT_EQ(JSONValue::parse(text).canonicalText(),
+              std::string(text) == "[1,2.5,1e+21,-0]" ? "[1,2.5,1e+21,0]" : text);
   EXPECT_EQ(JSONValue::unsignedInteger(7).canonicalText(), JSONValue::number(7).canonicalText());
 }
 
@@ -274,3 +277,25 @@ TEST(JSONExactIntegers, EqualityReadersAndSlashes) {
 
 }  // namespace
 }  // namespace tavik
+
+// Members given out of order, with repeated keys, in objects small and large:
+// members come out in key order and of repeated keys the last one given wins.
+TEST(JSONObject, UnorderedMembersWithRepeatsKeepTheLast) {
+  for (std::size_t size : {2u, 5u, 16u, 17u, 40u}) {
+    std::vector<JSONObject::Member> members;
+    for (std::size_t i = size; i-- > 0;) {
+      const std::string key = "k" + std::to_string(i % (size / 2 + 1));
+      members.push_back({key, n(static_cast<double>(i))});
+    }
+    const JSONObject object(members);
+    std::map<std::string, double> expected;
+    for (const auto& m : members) expected[m.key] = *m.value.asNumber();
+    ASSERT_EQ(object.size(), expected.size()) << size;
+    std::size_t at = 0;
+    for (const auto& [key, value] : expected) {
+      EXPECT_EQ(object.members()[at].key, key) << size;
+      EXPECT_EQ(*object.members()[at].value.asNumber(), value) << size << " " << key;
+      ++at;
+    }
+  }
+}
