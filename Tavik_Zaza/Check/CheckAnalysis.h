@@ -29,8 +29,6 @@ struct CheckAnalysis {
   // where maps too big to submit from the app are mailed (a setting).
   static CheckAnalysis make(const FileSet& files, const MapReport& report, bool builtIn,
                             const std::string& submissionEmail = {});
-  // The byte count of the files written as a .tavikwad.
-  static std::optional<std::int64_t> packedSize(const FileSet& files);
 };
 
 }  // namespace tavik
