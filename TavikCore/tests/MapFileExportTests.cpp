@@ -201,8 +201,9 @@ SplitDesign splitOnStretches(const RouteDesign& design) {
 }
 
 TEST(MapFileExport, TakesUndesignedForksFromTheLap) {
-  RouteDesign d = square("forked");
-  d.splits = {splitOnStretches(square("forked-plain"))};
+  // An id of its own: laps are cached by design id across the whole test binary.
+  RouteDesign d = square("export-forked");
+  d.splits = {splitOnStretches(square("export-forked-plain"))};
   const auto lap = MapLap::of(d);
   ASSERT_EQ(lap->forks().size(), 1u);
   const MapExport out = MapFile::exportMap(d, std::nullopt);
@@ -213,7 +214,7 @@ TEST(MapFileExport, TakesUndesignedForksFromTheLap) {
     EXPECT_EQ(legs[i], (MapFile::Leg{alt[i].length, alt[i].grade, alt[i].label, "road"}));
   EXPECT_EQ(
       out.notes,
-      (std::vector<std::string>{"forked: fork 0's other road was generated in code; written out as " +
+      (std::vector<std::string>{"export-forked: fork 0's other road was generated in code; written out as " +
                                 std::to_string(legs.size()) +
                                 " designed legs (its sign will say the road's name, not HILLS/FLATS)"}));
 

@@ -19,5 +19,15 @@ TEST(Base64, EncodesWithPaddingOnOneLine) {
   EXPECT_EQ(base64(Bytes(100, 0)).find('\n'), std::string::npos);
 }
 
+TEST(Base64, DecodesOnlyPaddedStandardText) {
+  for (const std::string in : {"", "f", "fo", "foo", "foobar", "\xff\xfe"}) {
+    const auto back = bytesFromBase64(base64(asBytes(in)));
+    ASSERT_TRUE(back) << in;
+    EXPECT_EQ(std::string(back->begin(), back->end()), in);
+  }
+  for (const char* bad : {"Zg", "Zg=", "Z===", "Zm9v!A==", "Zg==Zg==", "=Zg=", "Zm 9", "Zm9v\n"})
+    EXPECT_EQ(bytesFromBase64(bad), std::nullopt) << bad;
+}
+
 }  // namespace
 }  // namespace tavik
