@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 #include "CheckFixtures.h"
 #include "TavikCore/Container/MapZip.h"
@@ -46,6 +47,23 @@ TEST(PackedSize, AfterAnEditOnlyTheNewBytesCount) {
   EXPECT_EQ(PackedSize::of(map), written(map));
   map["map.json"] = share(std::string_view("{}"));
   EXPECT_EQ(PackedSize::of(map), written(map));
+}
+
+// Analyses of several projects run on background threads at once; they
+// share what is remembered about stored sizes.
+TEST(PackedSize, FromManyThreadsAtOnce) {
+  auto map = MapFiles::shared(bench::benchFolderFiles(1.0 / 512));
+  const auto expected = written(map);
+  std::vector<std::optional<std::int64_t>> sizes(8);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < sizes.size(); ++i)
+    threads.emplace_back([&, i] {
+      FileSet own = map;
+      if (i % 2) own["map.json"] = share(std::string_view("{\"id\":\"x\"}"));
+      sizes[i] = PackedSize::of(own) == written(own) ? PackedSize::of(map) : std::nullopt;
+    });
+  for (auto& thread : threads) thread.join();
+  for (const auto& size : sizes) EXPECT_EQ(size, expected);
 }
 
 TEST(PackedSize, NothingForFilesTheWriterRefuses) {

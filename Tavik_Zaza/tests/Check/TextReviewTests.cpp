@@ -23,6 +23,12 @@ std::vector<std::string> ids(const std::vector<ReviewText>& texts) {
   return out;
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 TEST(ReviewTextVerdict, EachKindByItsOwnRules) {
   struct Case {
     std::string text;
@@ -43,12 +49,18 @@ TEST(ReviewTextVerdict, EachKindByItsOwnRules) {
       {"ann@example.org", Kind::riderName, Verdict::refused(link)},
       {std::string(201, 'a'), Kind::bio, Verdict::rule("200 characters at most (this is 201)")},
       {std::string(200, 'a'), Kind::bio, Verdict::passes()},
+      {repeated("\u00E9", 201), Kind::bio, Verdict::rule("200 characters at most (this is 201)")},
+      {repeated("\u00E9", 200), Kind::bio, Verdict::passes()},
       {"Anything goes {here}", Kind::other, Verdict::passes()},
       {"follow @somebody", Kind::other, Verdict::refused(link)},
       // Data is refused only for a filtered word of three letters or more.
       {"a tit of a place", Kind::data, Verdict::refused(word)},
       {"www.example.com", Kind::data, Verdict::passes()},
       {"oak", Kind::data, Verdict::passes()},
+      // Words are runs of letters as a reader sees them: a combining accent stays in its word.
+      {"Fu\u0308ck off", Kind::data, Verdict::refused(word)},
+      {"Stra\u00DFe am Bach", Kind::data, Verdict::passes()},
+      {"\u6771\u4EAC crap", Kind::data, Verdict::refused(word)},
       {"Nice one, {user}!", Kind::line, Verdict::passes()},
       // The placeholder hides the word from the line as written, not from the test.
       {"cr{gap}ap", Kind::line, Verdict::refused(word)},
