@@ -62,17 +62,27 @@ TEST(SignatureSummary, TheFirstStatusThatApplies) {
   struct Case {
     bool builtIn, checked, signedBy, brokenIssue, namedKey;
     Status status;
-    std::string title, detailStart;
+    std::string title, detail;
   };
   const Case cases[] = {
       {true, true, true, true, true, Status::builtIn, "Tavik's own map",
-       "It comes with Tavik, so riders never"},
+       "It comes with Tavik, so riders never add it and it needs no signature. Its routes keep their ids and "
+       "network numbers on every phone."},
       {false, true, true, true, true, Status::checkedByTavik, "Checked by Tavik",
-       "Tavik's maintainer has signed"},
-      {false, false, true, true, true, Status::signedByAuthor, "Signed by Anna", "Its author's key vouches"},
-      {false, false, false, true, true, Status::unsigned_, "Unsigned", "It was signed, but changed after"},
-      {false, false, false, false, true, Status::unsigned_, "Unsigned", "map.json names the author's key"},
-      {false, false, false, false, false, Status::unsigned_, "Unsigned", "Nobody has signed it."},
+       "Tavik's maintainer has signed this exact map: riders add it without a warning."},
+      {false, false, true, true, true, Status::signedByAuthor, "Signed by Anna",
+       "Its author's key vouches that this is their map, unchanged. Tavik hasn't checked it, so riders see a "
+       "warning before they add it."},
+      {false, false, false, true, true, Status::unsigned_, "Unsigned",
+       "It was signed, but changed after: the signature no longer matches. Sign it again in Ride & Race."},
+      {false, false, false, false, true, Status::unsigned_, "Unsigned",
+       "map.json names the author's key, but there's no signature from it. Riders see a warning before they "
+       "add "
+       "it."},
+      {false, false, false, false, false, Status::unsigned_, "Unsigned",
+       "Nobody has signed it. Fine for trying out; riders see a warning before they add it. Sign it in Ride "
+       "& "
+       "Race."},
   };
   for (const auto& c : cases) {
     MapReport report = reportOf("Coast Loop", "Anna");
@@ -84,7 +94,7 @@ TEST(SignatureSummary, TheFirstStatusThatApplies) {
     auto summary = SignatureSummary::of(report, {}, maintainers, c.builtIn);
     EXPECT_EQ(summary.status, c.status) << c.title;
     EXPECT_EQ(summary.title, c.title);
-    EXPECT_TRUE(summary.detail.starts_with(c.detailStart)) << summary.detail;
+    EXPECT_EQ(summary.detail, c.detail);
     EXPECT_EQ(summary.broken, c.brokenIssue ? 2 : 0);
   }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "CheckFixtures.h"
 
 namespace tavik {
@@ -249,6 +251,43 @@ TEST(TextReview, BooksByKeyWithTheirContext) {
     EXPECT_EQ(text->verdict.isRefused(), e.refused) << e.id;
   }
   EXPECT_EQ(texts.size(), std::size(expected)) << ::testing::PrintToString(ids(texts));
+}
+
+TEST(TextReview, GroupsKindsAndLabelsByFileAndKey) {
+  const std::pair<const char*, const char*> groups[] = {
+      {"chart.json", "Drawn map"}, {"villages.json", "Villages"},     {"landmarks.json", "Landmarks"},
+      {"signs.json", "Signs"},     {"viewpoints.json", "Viewpoints"}, {"city-kit.json", "City"},
+      {"life.json", "What moves"}, {"theme.json", "Theme"},           {"props.json", "Placements"},
+      {"cast.json", "Cast"},       {"crowds.json", "Crowd"},          {"skins/red.json", "Skins"},
+      {"map.json", "map.json"},    {"roadside.json", "roadside.json"}};
+  for (auto [file, group] : groups) EXPECT_EQ(TextReview::groupName(file), group) << file;
+
+  const std::tuple<const char*, const char*, Kind> kinds[] = {
+      {"signs.json", "blurb", Kind::blurb},     {"signs.json", "credits", Kind::credits},
+      {"signs.json", "license", Kind::credits}, {"signs.json", "bio", Kind::bio},
+      {"signs.json", "name", Kind::label},      {"signs.json", "names", Kind::label},
+      {"signs.json", "title", Kind::label},     {"life.json", "name", Kind::other},
+      {"life.json", "title", Kind::other},      {"life.json", "blurb", Kind::blurb},
+      {"signs.json", "subtitle", Kind::other},  {"signs.json", "shops", Kind::other},
+      {"signs.json", "area", Kind::other},      {"signs.json", "here", Kind::other}};
+  for (auto [file, key, kind] : kinds) EXPECT_EQ(TextReview::kindOf(file, key), kind) << file << " " << key;
+
+  using Step = TextReview::Step;
+  auto label = [](std::vector<std::string> keys) {
+    TextReview::Steps steps;
+    for (auto& key : keys) steps.push_back(Step::member(key));
+    steps.insert(steps.end() - 1, Step::element(0));
+    return TextReview::label("x.json", steps, keys.back());
+  };
+  // Names that only hold lists say nothing beside the label and are left out.
+  for (auto quiet :
+       {"landmarks", "signs", "viewpoints", "picnics", "kinds", "board", "movers", "timelines", "flocks",
+        "sites", "bridges", "palettes", "squares", "crowds", "styles", "names", "text"})
+    EXPECT_EQ(label({quiet, "name"}), "Name") << quiet;
+  EXPECT_EQ(label({"villages", "squares", "title"}), "villages \u00B7 Title");
+  EXPECT_EQ(label({"stalls", "shops"}), "stalls \u00B7 Shop");
+  EXPECT_EQ(label({"zones", "motto"}), "zones \u00B7 motto");
+  EXPECT_EQ(label({"license"}), "Licence");
 }
 
 TEST(TextReview, PathsAndValues) {
