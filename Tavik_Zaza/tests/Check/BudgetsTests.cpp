@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CheckFixtures.h"
+#include "TavikFoundation/Text/DigitGrouping.h"
 
 namespace tavik {
 namespace {
@@ -156,6 +157,20 @@ TEST(Budgets, HugeClaimedSidesDoNotOverflow) {
   EXPECT_DOUBLE_EQ(memory->used, 7.2e19);
   EXPECT_EQ(memory->detail, "Largest: giant.png, 3000000000 \u00D7 3000000000 px");
   EXPECT_DOUBLE_EQ(rows.back().used, 1208925819614629174706176.0);  // 2^80
+}
+
+// Formatted counts follow the program's language, never the machine's C locale.
+TEST(Budgets, FormattedCountsInTheProgramsLanguage) {
+  const std::string before = DigitGrouping::locale();
+  DigitGrouping::setLocale("de");
+  auto rows = Budgets::rows(fullMap(), fullReport(), 1'234'567, std::nullopt);
+  DigitGrouping::setLocale(before);
+  EXPECT_EQ(rows[9].amount, "3 of 20.000");
+  EXPECT_EQ(rows[5].amount, "48.000 of 50.000 triangles");
+  EXPECT_EQ(rows[15].amount, "1.024 \u00D7 512 samples");
+  // Byte sizes and decimals keep their point.
+  EXPECT_EQ(rows[0].amount, "1.2 MB of 64.0 MB");
+  EXPECT_EQ(rows[15].detail, "Every 2.5 m, 1.0 MB in memory; up to 12.3 m from the roads");
 }
 
 TEST(Budgets, BiggestFileKeepsTheFirstOfEqualSizes) {

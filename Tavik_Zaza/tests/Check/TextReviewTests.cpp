@@ -110,6 +110,20 @@ TEST(TextReview, OnlyReadableJSONFilesButTheSignaturesAreReviewed) {
   EXPECT_TRUE(TextReview::texts(files({{"villages.json", "{\"name\": "}}), false).empty());
 }
 
+// The parse limits bound the walk's depth: a file nested deeper is passed over.
+TEST(TextReview, NestingUpToTheParseLimit) {
+  auto nested = [](int depth) {
+    return std::string(depth - 1, '[') + R"({"name":"Crap"})" + std::string(depth - 1, ']');
+  };
+  auto deepest = TextReview::texts(files({{"villages.json", nested(48)}}), false);
+  ASSERT_EQ(deepest.size(), 1u);
+  std::string path;
+  for (int i = 0; i < 47; ++i) path += "[0]";
+  EXPECT_EQ(deepest[0].path, path + ".name");
+  EXPECT_TRUE(deepest[0].verdict.isRefused());
+  EXPECT_TRUE(TextReview::texts(files({{"villages.json", nested(49)}}), false).empty());
+}
+
 TEST(TextReview, FilesInPathOrderMembersInNameOrder) {
   auto texts = TextReview::texts(
       files({{"map.json", R"({"name":"Coast Loop","blurb":"By the sea.","author":{"name":"Anna"}})"},
