@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "CheckFixtures.h"
 #include "Tavik_Zaza/Check/IssueLocation.h"
 
@@ -211,6 +214,44 @@ TEST(IssueTarget, HeightGridIssuesLeadToTheRoadGap) {
   EXPECT_EQ(target("The ground is far from the road (coast-loop at 42.5%)"), IssueTarget::street(gap));
   EXPECT_EQ(target("The ground is far from the road"), IssueTarget::files("heights.png"));
   EXPECT_EQ(target("(Coast Loop at 42.5%)"), IssueTarget::files("heights.png"));
+}
+
+// The validator's own issue paths lead where they are fixed.
+TEST(IssueTarget, IssuesOfTheValidator) {
+  auto map = checktest::files(
+      {{"map.json",
+        R"({"format":2,"id":"hill-loop","name":"Hill Loop","blurb":"Round the hill.","version":2,)"
+        R"("author":{"name":"Ann"},"world":{"box":{"origin":[0,0],"size":10000},)"
+        R"("regions":[{"name":"Downs","biome":"nope","centre":[1,1],"radius":5}]},"routes":[)"
+        R"({"id":"main","name":"Main","points":[[1000,1000],[2000,1000],[2000,2000],[1000,2000]],)"
+        R"("legs":[{"length":4200,"grade":45}]}]})"},
+       {"props.json",
+        R"({"props":[{"model":"tree","at":[10,20]},{"model":"tree","along":{"route":"main"}}]})"},
+       {"theme.json", R"({"zones":[{"sky":12}]})"},
+       {"materials.json", R"({"materials":{"stone":{"texture":"missing.png"}}})"},
+       {"cast.json", R"({"riders":[{"name":"Anna"}]})"},
+       {"models/tree.obj", "v 0 0 0\n"},
+       {"textures/bad.png", "x"}});
+  auto report = checktest::validated(map);
+  std::map<std::string, IssueTarget> expected = {
+      {"author.key", IssueTarget::ride()},
+      {"world.regions[0].biome", IssueTarget::plan(focus("world.regions[0].biome", {}, {}, Point2{1, 1}))},
+      {"routes[0].legs", IssueTarget::plan(focus("routes[0].legs", "main"))},
+      {"theme.json zones[0].route", IssueTarget::look(focus("theme.json#zones[0]"))},
+      {"cast.json riders[0].id", IssueTarget::look(focus("cast.json#riders[0]"))},
+      {"models/tree.obj", IssueTarget::look(focus("models/tree.obj"))},
+      {"textures/bad.png", IssueTarget::look(focus("textures/bad.png"))},
+      {"props.json props[1].along.every", IssueTarget::plan(focus("props.json"), 1)},
+      {"materials.json stone.texture", IssueTarget::look(focus("materials.json#stone"))},
+  };
+  std::set<std::string> seen;
+  for (const auto& issue : report.issues) {
+    auto target = expected.find(issue.path);
+    if (target == expected.end()) continue;
+    seen.insert(issue.path);
+    EXPECT_EQ(IssueTarget::of(issue, &*report.file, nullptr), target->second) << issue.path;
+  }
+  EXPECT_EQ(seen.size(), expected.size()) << ::testing::PrintToString(seen);
 }
 
 TEST(IssueTarget, RoadGapFromTheLastBrackets) {
