@@ -261,6 +261,10 @@ TEST(IssueTarget, RoadGapFromTheLastBrackets) {
   };
   const Case cases[] = {
       {"far (coast-loop at 42.5%)", std::pair{std::string("coast-loop"), 0.425}},
+      // The height check's own wording, with text after the brackets.
+      {"is up to 37 m from the road's own height (main at 42%): the ground beside the road rises or falls to "
+       "meet it there",
+       std::pair{std::string("main"), 0.42}},
       {"far (a (loop at 10 % ) ", std::pair{std::string("loop"), 0.1}},
       {"(loop at 100%)", std::pair{std::string("loop"), 1.0}},
       {"(loop at 42.5%) and (a note)", std::nullopt},
