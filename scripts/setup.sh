@@ -21,6 +21,7 @@ PACKAGES=(
   libavahi-client-dev               # DNS-SD browse for trainers on the local network
   dbus-daemon python3-dbusmock      # tests: a fake org.bluez on a private bus
   libpng-dev libjpeg-dev            # benchmark peers and Qt-free pictures
+  libcairo2-dev libfontconfig-dev   # Qt-free drawings (the chart picture), with FreeType/fontconfig text
   libsecret-1-dev                   # the author's key in the Secret Service
   gnome-keyring dbus-daemon         # tests: a Secret Service on a private D-Bus session
   # the 3-D scene layer: OpenGL 3.3 core through libepoxy, glm maths, and
@@ -32,7 +33,8 @@ PACKAGES=(
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window
-  fontconfig fonts-dejavu-core       # fonts for Qt's text
+  qml6-module-qtquick-dialogs       # the studio's open and export panels
+  fontconfig fonts-dejavu-core       # fonts for Qt's text and the Qt-free chart labels
   libcurl4-openssl-dev              # web requests (HttpClient)
   libcpp-httplib-dev                # tests only: the loopback web server that web clients are tested against
   # benchmark peers only

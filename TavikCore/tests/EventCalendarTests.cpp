@@ -88,23 +88,30 @@ TEST(EventCalendar, MapLists) {
     EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << id;
 }
 
+ResultMsg placed(std::optional<std::int64_t> place, std::optional<bool> bot = std::nullopt) {
+  ResultMsg r;
+  r.place = place;
+  r.bot = bot;
+  return r;
+}
+
 TEST(SeriesTable, PointsAndWins) {
   using R = SeriesTable::Results;
-  const R results{{"a|1", {1, {}}},     {"b|1", {2, false}},         {"c|1", {30, {}}},
-                  {"bot|1", {1, true}}, {"d|1", {std::nullopt, {}}}, {"a|2", {3, {}}},
-                  {"|e|", {25, {}}}};
+  const R results{{"a|1", placed(1)},     {"b|1", placed(2, false)},         {"c|1", placed(30)},
+                  {"bot|1", placed(1, true)}, {"d|1", placed(std::nullopt)}, {"a|2", placed(3)},
+                  {"|e|", placed(25)}};
   EXPECT_EQ(SeriesTable::points(results),
             (std::map<std::string, std::int64_t>{{"a", 25 + 23}, {"b", 24}, {"c", 0}, {"e", 1}}));
-  EXPECT_EQ(SeriesTable::points({{"x", {std::numeric_limits<std::int64_t>::min(), {}}}}).at("x"), 1'000'026);
+  EXPECT_EQ(SeriesTable::points({{"x", placed(std::numeric_limits<std::int64_t>::min())}}).at("x"), 1'000'026);
 
   const double now = newYear2026 + 305 * day;  // 2026-W45
   const std::map<std::string, R> all{
-      {"2026-W45", {{"me|1", {1, {}}}}},                      // running: never won yet
-      {"2026-W44", {{"me|1", {1, {}}}, {"you|1", {2, {}}}}},  // last week: won
-      {"2026-W43", {{"me|1", {1, {}}}, {"you|1", {1, {}}}}},  // level: no win
-      {"2026-W42", {{"me|1", {40, {}}}}},                     // no points: no win
-      {"2025-W52", {{"Me|1", {1, {}}}}},                      // another rider's key
-      {"2025-W40", {{"me|1", {2, {}}}, {"me|2", {2, {}}}, {"you|1", {1, {}}}}},
+      {"2026-W45", {{"me|1", placed(1)}}},                      // running: never won yet
+      {"2026-W44", {{"me|1", placed(1)}, {"you|1", placed(2)}}},  // last week: won
+      {"2026-W43", {{"me|1", placed(1)}, {"you|1", placed(1)}}},  // level: no win
+      {"2026-W42", {{"me|1", placed(40)}}},                     // no points: no win
+      {"2025-W52", {{"Me|1", placed(1)}}},                      // another rider's key
+      {"2025-W40", {{"me|1", placed(2)}, {"me|2", placed(2)}, {"you|1", placed(1)}}},
   };
   EXPECT_EQ(SeriesTable::won("me", all, now), (std::vector<std::string>{"2025-W40", "2026-W44"}));
   EXPECT_TRUE(SeriesTable::isOver("2026-W44", now));

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <unordered_set>
 
@@ -221,7 +222,7 @@ class JSONByteParser {
         return true;
       default:
         if (c == '-' || isDigit(c)) {
-          out = JSONValue::number(number());
+          out = number();
           return true;
         }
         fail("unexpected character '" + latin1(c) + "'");
@@ -287,7 +288,7 @@ class JSONByteParser {
     return pos_ - start;
   }
 
-  double number() {
+  JSONValue number() {
     const std::size_t start = pos_;
     if (peek() == '-') ++pos_;
     if (atEnd() || !isDigit(peek())) fail("a number needs a digit");
@@ -297,11 +298,14 @@ class JSONByteParser {
     } else {
       digits();
     }
+    bool whole = true;
     if (!atEnd() && peek() == '.') {
+      whole = false;
       ++pos_;
       if (digits() == 0) fail("a number needs digits after the decimal point");
     }
     if (!atEnd() && (peek() == 'e' || peek() == 'E')) {
+      whole = false;
       ++pos_;
       if (!atEnd() && (peek() == '+' || peek() == '-')) ++pos_;
       if (digits() == 0) fail("a number needs digits in its exponent");
@@ -309,7 +313,10 @@ class JSONByteParser {
     if (pos_ - start > 64) fail("a number written with more than 64 characters");
     const char* first = reinterpret_cast<const char*>(bytes_.data() + start);
     const char* last = reinterpret_cast<const char*>(bytes_.data() + pos_);
-    if (auto exact = exactDecimal(first, last)) return *exact;
+    if (auto exact = exactDecimal(first, last)) return JSONValue::number(*exact);
+    if (whole) {
+      if (auto exact = wholeNumber(first, last)) return std::move(*exact);
+    }
     double value = 0;
     auto result = std::from_chars(first, last, value);
     if (result.ec == std::errc::result_out_of_range) {
@@ -318,7 +325,21 @@ class JSONByteParser {
     } else if (!std::isfinite(value)) {
       fail("a number too big to hold");
     }
-    return value;
+    return JSONValue::number(value);
+  }
+
+  // A whole-number literal that fits 64 bits, kept exact: beyond 15 digits a
+  // double would round it.
+  static std::optional<JSONValue> wholeNumber(const char* first, const char* last) {
+    const bool negative = *first == '-';
+    std::uint64_t magnitude = 0;
+    auto result = std::from_chars(first + negative, last, magnitude);
+    if (result.ec != std::errc() || result.ptr != last) return std::nullopt;
+    constexpr std::uint64_t top = std::uint64_t{1} << 63;
+    if (!negative) return JSONValue::unsignedInteger(magnitude);
+    if (magnitude > top) return std::nullopt;
+    if (magnitude == top) return JSONValue::signedInteger(std::numeric_limits<std::int64_t>::min());
+    return JSONValue::signedInteger(-static_cast<std::int64_t>(magnitude));
   }
 
   // A number of at most 15 digits and no exponent is one exact integer

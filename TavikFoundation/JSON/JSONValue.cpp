@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikFoundation/Text/Unicode.h"
@@ -20,6 +21,49 @@ JSONValue JSONValue::boolean(bool b) {
   JSONValue v;
   v.storage_ = b;
   return v;
+}
+
+JSONValue JSONValue::signedInteger(std::int64_t n) {
+  JSONValue v;
+  const bool negative = n < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  v.storage_ = Exact{static_cast<double>(n), magnitude, negative};
+  return v;
+}
+
+JSONValue JSONValue::unsignedInteger(std::uint64_t n) {
+  JSONValue v;
+  v.storage_ = Exact{static_cast<double>(n), n, false};
+  return v;
+}
+
+std::optional<std::uint64_t> JSONValue::asUnsigned64() const {
+  if (auto exact = std::get_if<Exact>(&storage_)) {
+    if (exact->negative && exact->magnitude != 0) return std::nullopt;
+    return exact->magnitude;
+  }
+  const double* n = std::get_if<double>(&storage_);
+  // 2^64 is the first double past the range.
+  if (!n || std::round(*n) != *n || *n < 0 || *n >= 18446744073709551616.0) return std::nullopt;
+  return static_cast<std::uint64_t>(*n);
+}
+
+std::optional<std::int64_t> JSONValue::asSigned64() const {
+  if (auto exact = std::get_if<Exact>(&storage_)) {
+    constexpr std::uint64_t top = std::uint64_t{1} << 63;
+    if (exact->negative) {
+      if (exact->magnitude > top) return std::nullopt;
+      return exact->magnitude == top ? std::numeric_limits<std::int64_t>::min()
+                                     : -static_cast<std::int64_t>(exact->magnitude);
+    }
+    if (exact->magnitude >= top) return std::nullopt;
+    return static_cast<std::int64_t>(exact->magnitude);
+  }
+  const double* n = std::get_if<double>(&storage_);
+  if (!n || std::round(*n) != *n || *n < -9223372036854775808.0 || *n >= 9223372036854775808.0)
+    return std::nullopt;
+  return static_cast<std::int64_t>(*n);
 }
 
 JSONValue JSONValue::number(double n) {
@@ -135,6 +179,10 @@ bool JSONValue::sameLevel(const JSONValue& a, const JSONValue& b,
     case Kind::boolean:
       return *a.asBool() == *b.asBool();
     case Kind::number:
+      if (auto x = std::get_if<Exact>(&a.storage_)) {
+        if (auto y = std::get_if<Exact>(&b.storage_))
+          return x->magnitude == y->magnitude && (x->negative == y->negative || x->magnitude == 0);
+      }
       return *a.asNumber() == *b.asNumber();
     case Kind::string:
       return unicode::canonicallyEqual(*a.asString(), *b.asString());
@@ -241,9 +289,23 @@ double JSONValue::number(const JSONValue& v, const std::string& path) {
 
 std::int64_t JSONValue::integer(const JSONValue& v, const std::string& path) {
   double n = number(v, path);
-  if (std::round(n) != n || std::fabs(n) > 9007199254740992.0)
+  const auto exact = std::get_if<Exact>(&v.storage_);
+  if (std::round(n) != n || std::fabs(n) > 9007199254740992.0 || (exact && exact->magnitude > (1ULL << 53)))
     throw MapDecodeError(path, "expected a whole number, found " + canonicalNumber(n));
   return n == 0 ? 0 : static_cast<std::int64_t>(n);
+}
+
+std::uint64_t JSONValue::unsigned64(const JSONValue& v, const std::string& path) {
+  double n = number(v, path);
+  if (auto exact = v.asUnsigned64()) return *exact;
+  throw MapDecodeError(path,
+                       "expected a whole number from 0 to 18446744073709551615, found " + canonicalNumber(n));
+}
+
+std::int64_t JSONValue::signed64(const JSONValue& v, const std::string& path) {
+  double n = number(v, path);
+  if (auto exact = v.asSigned64()) return *exact;
+  throw MapDecodeError(path, "expected a whole number of 64 bits, found " + canonicalNumber(n));
 }
 
 std::string JSONValue::string(const JSONValue& v, const std::string& path) {

@@ -70,19 +70,35 @@ class JSONValue {
   static JSONValue null() { return JSONValue(); }
   static JSONValue boolean(bool b);
   static JSONValue number(double n);  // throws NonFiniteNumber
+  // Whole numbers kept exact beyond 2^53 (race keys, nonces); they read and
+  // compare as numbers, and are written in plain digits.
+  static JSONValue signedInteger(std::int64_t n);
+  static JSONValue unsignedInteger(std::uint64_t n);
   static JSONValue string(std::string s);
   static JSONValue array(JSONArray elements);
   static JSONValue object(JSONObject members);
   static JSONValue object(std::initializer_list<std::pair<std::string, JSONValue>> members);
 
-  Kind kind() const { return static_cast<Kind>(storage_.index()); }
+  Kind kind() const {
+    return storage_.index() == exactIndex ? Kind::number : static_cast<Kind>(storage_.index());
+  }
   bool isNull() const { return kind() == Kind::null; }
   // "true or false", "a number", "a string", "a list [ … ]", "an object { … }", "null"
   std::string_view kindName() const;
 
   // Direct access; each returns nothing (nullptr) for another kind.
   const bool* asBool() const { return std::get_if<bool>(&storage_); }
-  const double* asNumber() const { return std::get_if<double>(&storage_); }
+  const double* asNumber() const {
+    if (auto exact = std::get_if<Exact>(&storage_)) return &exact->value;
+    return std::get_if<double>(&storage_);
+  }
+  // The number as a whole number of that type, exactly; none for a number
+  // with a fraction, out of range, or another kind. Whole-number literals
+  // that fit 64 bits are parsed exactly.
+  std::optional<std::uint64_t> asUnsigned64() const;
+  std::optional<std::int64_t> asSigned64() const;
+  // Whether the number is a whole number held exactly (parsed or made so).
+  bool isExactInteger() const { return storage_.index() == exactIndex; }
   const std::string* asString() const { return std::get_if<std::string>(&storage_); }
   const JSONArray* asArray() const;
   const JSONObject* asObject() const;
@@ -91,6 +107,8 @@ class JSONValue {
   std::size_t hash() const;
 
   Bytes canonicalData() const;
+  // The canonical form with every "/" written as "\\/", as some peers expect.
+  Bytes canonicalDataEscapingSlashes() const;
   Bytes prettyData() const;
   std::string canonicalText() const;
   static std::string canonicalNumber(double x);
@@ -105,7 +123,9 @@ class JSONValue {
 
   // Typed value readers: each fails with a MapDecodeError at `path`.
   static double number(const JSONValue& v, const std::string& path);
-  static std::int64_t integer(const JSONValue& v, const std::string& path);
+  static std::int64_t integer(const JSONValue& v, const std::string& path);  // within ±2^53
+  static std::uint64_t unsigned64(const JSONValue& v, const std::string& path);
+  static std::int64_t signed64(const JSONValue& v, const std::string& path);
   static std::string string(const JSONValue& v, const std::string& path);
   static bool boolean(const JSONValue& v, const std::string& path);
   static const JSONArray& array(const JSONValue& v, const std::string& path);
@@ -128,8 +148,15 @@ class JSONValue {
   static JSONValue strs(const std::vector<std::string>& texts);
 
  private:
+  // A whole number kept exactly, beside its double.
+  struct Exact {
+    double value;
+    std::uint64_t magnitude;
+    bool negative;
+  };
   using Storage = std::variant<bool, double, std::string, std::shared_ptr<JSONArray>,
-                               std::shared_ptr<JSONObject>, std::monostate>;
+                               std::shared_ptr<JSONObject>, std::monostate, Exact>;
+  static constexpr std::size_t exactIndex = 6;
   Storage storage_{std::monostate{}};
   void takeNestedContainers(std::vector<JSONValue>& pending);
   static bool sameLevel(const JSONValue& a, const JSONValue& b,

@@ -100,6 +100,7 @@ void append(Bytes& out, std::string_view text) {
   out.insert(out.end(), text.begin(), text.end());
 }
 
+template <bool EscapeSlashes = false>
 void writeString(Bytes& out, std::string_view text) {
   static constexpr char digits[] = "0123456789abcdef";
   out.push_back('"');
@@ -107,7 +108,7 @@ void writeString(Bytes& out, std::string_view text) {
   const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::uint8_t c = s[i];
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    if (c >= 0x20 && c != '"' && c != '\\' && (!EscapeSlashes || c != '/')) continue;
     out.insert(out.end(), s + run, s + i);
     run = i + 1;
     out.push_back('\\');
@@ -117,6 +118,9 @@ void writeString(Bytes& out, std::string_view text) {
         break;
       case '\\':
         out.push_back('\\');
+        break;
+      case '/':
+        out.push_back('/');
         break;
       case 0x08:
         out.push_back('b');
@@ -148,16 +152,31 @@ void writeCanonicalNumber(Bytes& out, double x) {
   out.insert(out.end(), buf, buf + formatNumber(x, buf));
 }
 
+// A whole number held exactly, in plain digits (negative zero as "0").
+void writeExactInteger(Bytes& out, const JSONValue& v) {
+  char buf[24];
+  std::to_chars_result end{};
+  if (auto n = v.asSigned64())
+    end = std::to_chars(buf, buf + sizeof buf, *n);
+  else
+    end = std::to_chars(buf, buf + sizeof buf, *v.asUnsigned64());
+  out.insert(out.end(), buf, end.ptr);
+}
+
+template <bool EscapeSlashes = false>
 void writeScalar(Bytes& out, const JSONValue& v) {
   switch (v.kind()) {
     case JSONValue::Kind::boolean:
       append(out, *v.asBool() ? "true" : "false");
       return;
     case JSONValue::Kind::number:
-      writeCanonicalNumber(out, *v.asNumber());
+      if (v.isExactInteger())
+        writeExactInteger(out, v);
+      else
+        writeCanonicalNumber(out, *v.asNumber());
       return;
     case JSONValue::Kind::string:
-      writeString(out, *v.asString());
+      writeString<EscapeSlashes>(out, *v.asString());
       return;
     default:
       append(out, "null");
@@ -197,6 +216,7 @@ bool isEmptyContainer(const JSONValue& v) {
   return false;
 }
 
+template <bool EscapeSlashes = false>
 void writeCanonical(Bytes& out, const JSONValue& root) {
   std::vector<Open> stack;
   const JSONValue* v = &root;
@@ -205,7 +225,7 @@ void writeCanonical(Bytes& out, const JSONValue& root) {
       out.push_back(v->asArray() ? '[' : '{');
       stack.emplace_back(*v);
     } else {
-      writeScalar(out, *v);
+      writeScalar<EscapeSlashes>(out, *v);
     }
     for (v = nullptr; !v && !stack.empty();) {
       const std::string* key = nullptr;
@@ -217,7 +237,7 @@ void writeCanonical(Bytes& out, const JSONValue& root) {
       }
       if (!stack.back().first()) out.push_back(',');
       if (key) {
-        writeString(out, *key);
+        writeString<EscapeSlashes>(out, *key);
         out.push_back(':');
       }
     }
@@ -289,6 +309,13 @@ Bytes JSONValue::canonicalData() const {
   Bytes out;
   out.reserve(4096);
   writeCanonical(out, *this);
+  return out;
+}
+
+Bytes JSONValue::canonicalDataEscapingSlashes() const {
+  Bytes out;
+  out.reserve(1024);
+  writeCanonical<true>(out, *this);
   return out;
 }
 

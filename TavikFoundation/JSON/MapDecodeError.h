@@ -7,7 +7,8 @@ namespace tavik {
 // The error of every map file reader: where the bad value sits and what is wrong.
 class MapDecodeError : public std::exception {
  public:
-  MapDecodeError(std::string path, std::string message) : path(std::move(path)), message(std::move(message)) {}
+  MapDecodeError(std::string path, std::string message)
+      : path(std::move(path)), message(std::move(message)) {}
   std::string path;
   std::string message;
   // The path, ": " and the message; the message alone when the path is empty.

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "TavikFoundation/JSON/JSONValue.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 
 using namespace tavik;
 
@@ -224,3 +225,52 @@ TEST(JSONValue, CanonicalNumbersWithFewDecimalsAreTheShortestDigits) {
                                                                     {123.000001, "123.000001"}})
     EXPECT_EQ(JSONValue::canonicalNumber(x), text);
 }
+
+namespace tavik {
+namespace {
+
+TEST(JSONExactIntegers, SixtyFourBitLiteralsStayExact) {
+  struct Case {
+    const char* text;
+    std::optional<std::uint64_t> u;
+    std::optional<std::int64_t> s;
+  };
+  const Case cases[] = {
+      {"18446744073709551615", 18446744073709551615ULL, std::nullopt},
+      {"9007199254740993", 9007199254740993ULL, 9007199254740993LL},
+      {"-9223372036854775808", std::nullopt, std::numeric_limits<std::int64_t>::min()},
+      {"42", 42, 42},
+      {"-3", std::nullopt, -3},
+      {"2.5", std::nullopt, std::nullopt},
+      {"1e3", 1000, 1000},
+      {"18446744073709551616", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const JSONValue v = JSONValue::parse(c.text);
+    EXPECT_EQ(v.kind(), JSONValue::Kind::number) << c.text;
+    EXPECT_EQ(v.asUnsigned64(), c.u) << c.text;
+    EXPECT_EQ(v.asSigned64(), c.s) << c.text;
+  }
+  // Written back in plain digits; today's numbers keep their form.
+  for (const char* text : {"18446744073709551615", "9007199254740993", "-9223372036854775808", "[1,2.5,1e+21,-0]"})
+    EXPECT_EQ(JSONValue::parse(text).canonicalText(), std::string(text) == "[1,2.5,1e+21,-0]" ? "[1,2.5,1e+21,0]" : text);
+  EXPECT_EQ(JSONValue::unsignedInteger(7).canonicalText(), JSONValue::number(7).canonicalText());
+}
+
+TEST(JSONExactIntegers, EqualityReadersAndSlashes) {
+  EXPECT_NE(JSONValue::parse("9007199254740993"), JSONValue::parse("9007199254740992"));
+  EXPECT_EQ(JSONValue::parse("9007199254740992"), JSONValue::number(9007199254740992.0));
+  EXPECT_EQ(JSONValue::parse("[5]"), JSONValue::array({JSONValue::unsignedInteger(5)}));
+  EXPECT_EQ(JSONValue::parse("[5]").hash(), JSONValue::array({JSONValue::unsignedInteger(5)}).hash());
+  EXPECT_EQ(JSONValue::unsigned64(JSONValue::parse("18446744073709551615"), "n"), 18446744073709551615ULL);
+  EXPECT_THROW(JSONValue::unsigned64(JSONValue::parse("-1"), "n"), MapDecodeError);
+  EXPECT_THROW(JSONValue::signed64(JSONValue::parse("9223372036854775808"), "n"), MapDecodeError);
+  EXPECT_THROW(JSONValue::integer(JSONValue::parse("9007199254740993"), "n"), MapDecodeError);
+  const JSONValue text = JSONValue::object({{"app", JSONValue::string("tavik/1.1")}});
+  const Bytes escaped = text.canonicalDataEscapingSlashes();
+  EXPECT_EQ(std::string(escaped.begin(), escaped.end()), R"({"app":"tavik\/1.1"})");
+  EXPECT_EQ(text.canonicalText(), R"({"app":"tavik/1.1"})");
+}
+
+}  // namespace
+}  // namespace tavik

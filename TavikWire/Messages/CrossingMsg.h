@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "TavikFoundation/JSON/JSONValue.h"
+
 namespace tavik {
 
 struct CrossingMsg {
@@ -11,13 +13,17 @@ struct CrossingMsg {
 
   std::uint64_t race = 0;  // the race's 64-bit number
   Kind kind = Kind::lap;
-  std::int64_t index = 0;  // which sprint or climb line of the lap
+  std::int64_t index = 0;  // which sprint or climb line of the lap; laps done for a lap line
   std::int64_t lap = 1;    // lap number, from 1
   double time = 0;         // race clock in seconds at the crossing
 
   // "lap", "sprint", "kom", "finish".
   static std::string_view name(Kind kind);
   static std::optional<Kind> kindNamed(std::string_view name);
+
+  bool isPlausible() const;
+  JSONValue json() const;
+  static CrossingMsg read(const JSONValue& json);
 
   friend bool operator==(const CrossingMsg&, const CrossingMsg&) = default;
 };

@@ -226,13 +226,14 @@ std::shared_ptr<MapProject> Library::cachedProject(const Entry& entry) const {
   return found == projects_.end() ? nullptr : found->second;
 }
 
-void Library::saveAll() {
+void Library::saveAll(const SaveFailed& failed) {
   for (const auto& [id, project] : projects_) {
     if (!*project->dirty) continue;
     try {
       project->save();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
       // The project keeps its unsaved changes and shows the failure.
+      if (failed) failed(*project, error.what());
     }
   }
 }

@@ -89,7 +89,10 @@ class Library {
   using Loaded = std::function<void(std::shared_ptr<MapProject>, std::exception_ptr)>;
   void load(const Entry& entry, Loaded done);
   std::shared_ptr<MapProject> cachedProject(const Entry& entry) const;
-  void saveAll();
+  // Saves every cached project with unsaved changes; a failure is handed to
+  // `failed` (the map and the failure's text) and the others are still saved.
+  using SaveFailed = std::function<void(const MapProject&, const std::string&)>;
+  void saveAll(const SaveFailed& failed = {});
 
   // Opened folders and recent maps.
   Entry open(const std::filesystem::path& file);

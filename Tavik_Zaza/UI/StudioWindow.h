@@ -1,0 +1,41 @@
+#pragma once
+// The studio's main window: the adapters over the shared studio placed in a
+// QML engine, and the root view loaded over them. The app and the view
+// tests make it the same way.
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <functional>
+#include <memory>
+
+#include "Tavik_Zaza/UI/LibrarySidebarModel.h"
+#include "Tavik_Zaza/UI/StudioRootModel.h"
+#include "Tavik_Zaza/UI/WorkspaceModel.h"
+
+namespace tavik {
+
+class StudioWindow {
+ public:
+  struct Platform {
+    EntryMenu::Reveal reveal;
+    std::function<void(const QString&)> copy;
+  };
+
+  StudioWindow(Studio& studio, MainQueue& queue, Platform platform);
+  ~StudioWindow();
+
+  // Null when the QML failed to load (its errors are printed).
+  QQuickWindow* window() const { return window_; }
+  QQmlApplicationEngine& engine() { return *engine_; }
+  StudioRootModel& root() { return *root_; }
+  WorkspaceModel& workspace() { return *workspace_; }
+  LibrarySidebarModel& sidebar() { return *sidebar_; }
+
+ private:
+  std::unique_ptr<StudioRootModel> root_;
+  std::unique_ptr<WorkspaceModel> workspace_;
+  std::unique_ptr<LibrarySidebarModel> sidebar_;
+  std::unique_ptr<QQmlApplicationEngine> engine_;
+  QQuickWindow* window_ = nullptr;
+};
+
+}  // namespace tavik
