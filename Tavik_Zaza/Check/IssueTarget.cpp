@@ -14,6 +14,10 @@ namespace {
 
 using Focus = IssueTarget::Focus;
 
+std::pair<double, double> pair(Point2 point) {
+  return {point.x, point.y};
+}
+
 Focus pathFocus(std::string path) {
   Focus focus;
   focus.path = std::move(path);
@@ -57,9 +61,9 @@ IssueTarget placementTarget(std::string_view keyPath, const MapProps* props) {
         focus.route = along->route;
         focus.lap = along->from;
       } else if (const auto* at = std::get_if<Point2>(&placement->place)) {
-        focus.point = *at;
+        focus.point = pair(*at);
       } else if (const auto* scatter = std::get_if<MapProps::Scatter>(&placement->place)) {
-        focus.point = scatter->centre;
+        focus.point = pair(scatter->centre);
       }
     }
   }
@@ -81,7 +85,7 @@ void routePosition(const MapFile::Route& route, std::string_view keyPath, Focus&
     return;
   }
   if (const auto* point = indexed(route.points, "points", keyPath)) {
-    focus.point = *point;
+    focus.point = pair(*point);
   } else if (const auto* street = indexed(route.streets, "streets", keyPath)) {
     focus.lap = street->start;
   } else if (const auto* wind = indexed(route.wind, "wind", keyPath)) {
@@ -155,7 +159,7 @@ IssueTarget IssueTarget::mapTarget(std::string_view keyPath, const MapFile* file
   if (keyPath.starts_with("routes")) return routeTarget(keyPath, file);
   if (keyPath.starts_with("world")) {
     Focus focus = pathFocus(std::string(keyPath));
-    if (file) focus.point = worldSpot(keyPath, file->world);
+    if (auto spot = file ? worldSpot(keyPath, file->world) : std::nullopt) focus.point = pair(*spot);
     return plan(focus);
   }
   return files(MapWad::mapEntry);

@@ -12,22 +12,15 @@
 #include "TavikCore/Model/MapIssue.h"
 #include "TavikCore/Models/MapProps.h"
 #include "TavikFoundation/Geometry/Point.h"
+#include "Tavik_Zaza/Studio/StudioFocus.h"
 
 namespace tavik {
 
 struct IssueTarget {
   enum class Case { plan, street, look, files, ride, details, none };
 
-  // The place to show in the workspace the target opens, field for field
-  // what the studio's focus request carries; unset fields name nothing.
-  struct Focus {
-    std::optional<Point2> point;
-    std::optional<std::string> route;
-    std::optional<double> lap;  // a fraction of one lap
-    std::optional<double> heading;
-    std::optional<std::string> path;  // a file, optionally "#" and a key path inside it
-    friend bool operator==(const Focus&, const Focus&) = default;
-  };
+  // The place to show in the workspace the target opens.
+  using Focus = StudioFocus;
 
   Case target = Case::none;
   Focus focus;                            // plan, street, look

@@ -19,7 +19,7 @@ Focus focus(std::optional<std::string> path, std::optional<std::string> route = 
   f.path = std::move(path);
   f.route = std::move(route);
   f.lap = lap;
-  f.point = point;
+  if (point) f.point = std::pair{point->x, point->y};
   return f;
 }
 
