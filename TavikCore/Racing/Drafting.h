@@ -23,19 +23,4 @@ struct Drafting {
                      double reach, double boost);
 };
 
-// Eases an ERG target off while the rider has stopped pedalling and ramps it
-// back over a few seconds once they pedal again.
-struct ErgStartGuard {
-  static constexpr double stoppedRPM = 25.0;
-  static constexpr double stopDelay = 1.0;
-  static constexpr int rest = 40;
-  static constexpr double restartSeconds = 6.0;
-
-  bool stopped = false;
-  std::optional<double> under;      // since when the rider has looked stopped
-  std::optional<double> resumedAt;  // when pedalling resumed, while the ramp runs
-
-  int watts(int target, double cadence, std::optional<double> power, double now);
-};
-
 }  // namespace tavik

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TavikCore/Racing/Drafting.h"
+#include "TavikCore/Racing/ErgStartGuard.h"
 #include "TavikCore/Racing/LaneDraft.h"
 #include "TavikCore/Racing/WPrimeBalance.h"
 

@@ -63,6 +63,28 @@ std::optional<Bytes> LedgerWire::subject(std::uint8_t raw, ByteView body) {
   return out;
 }
 
+ArchivePolicy LedgerWire::networkPolicy(const std::set<Bytes>& tallyKeys) {
+  auto rule = [](std::uint8_t topic, ByteView body, ByteView writer) -> std::optional<Bytes> {
+    if (writer.size() != 32) return std::nullopt;
+    try {
+      if (topic == static_cast<std::uint8_t>(GameTopic::lap) && !isLedgerRecord(LapMsg::read(JSONValue::parse(body))))
+        return std::nullopt;
+      if (topic == static_cast<std::uint8_t>(GameTopic::result) &&
+          !isLedgerRecord(ResultMsg::read(JSONValue::parse(body))))
+        return std::nullopt;
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+    return subject(topic, body);
+  };
+  ArchivePolicy policy(topics(), rule);
+  if (!tallyKeys.empty())
+    policy.exempt = [tallyKeys](ByteView writer) { return tallyKeys.contains(Bytes(writer.begin(), writer.end())); };
+  policy.limits.perWriter = perWriter;
+  policy.limits.perExempt = perTallyKey;
+  return policy;
+}
+
 bool LedgerWire::isLedgerRecord(const ResultMsg& result) {
   return result.isPlausible() && result.race != 0 && result.bot != true && !result.map.empty();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TavikFoundation/Bytes/Bytes.h"
+#include "TavikNet/Archive/ArchivePolicy.h"
 #include "TavikWire/Messages/LapMsg.h"
 #include "TavikWire/Messages/ResultMsg.h"
 
@@ -22,6 +23,10 @@ struct LedgerWire {
   static Bytes subject(std::uint64_t race);
   static std::string riddenKey(const std::string& map, const std::string& course, const std::string& version);
   static std::optional<Bytes> subject(std::uint8_t topic, ByteView body);
+
+  // The light archive policy with only the wire-level checks, for a network
+  // whose tally servers have these keys.
+  static ArchivePolicy networkPolicy(const std::set<Bytes>& tallyKeys);
 
   static bool isLedgerRecord(const ResultMsg& result);
   static bool isLedgerRecord(const LapMsg& lap);
