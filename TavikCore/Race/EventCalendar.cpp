@@ -1,49 +1,56 @@
 #include "TavikCore/Race/EventCalendar.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
 #include "TavikCore/BuiltInPacks/BuiltInPacks.h"
+#include "TavikCore/Courses/LockedBox.h"
 #include "TavikCore/Courses/MapLap.h"
 #include "TavikCore/Library/MapLibrary.h"
+#include "TavikCore/Race/UtcClock.h"
+#include "TavikCore/Race/Worlds.h"
 
 namespace tavik {
 
 namespace {
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+double lapLength(const std::string& map) {
+  if (auto design = MapLibrary::find(map)) return MapLap::of(*design)->length();
+  return 10000;
 }
 
-struct Civil {
-  std::int64_t year, month, day;
+// Entry i of a list taken round and round; the empty text for an empty list.
+std::string pick(const std::vector<std::string>& list, std::int64_t i) {
+  if (list.empty()) return {};
+  return list[static_cast<std::size_t>(UtcClock::floorMod(i, static_cast<std::int64_t>(list.size())))];
+}
+
+LockedBox<std::vector<SpecialEvent>>& specialsBox() {
+  static LockedBox<std::vector<SpecialEvent>> box{{}};
+  return box;
+}
+
+struct PlannedRace {
+  RideMode mode;
+  double km;
 };
 
-// The proleptic Gregorian date of a count of days since 1970-01-01.
-Civil civil(std::int64_t days) {
-  days += 719468;
-  const std::int64_t era = floorDiv(days, 146097);
-  const std::int64_t doe = days - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
-  const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
-  return {yoe + era * 400 + (m <= 2), m, d};
+EventSpec workoutRide(const std::string& map, std::int64_t block, double start) {
+  static constexpr std::array<IntervalStyle, 6> rotation{IntervalStyle::sweetSpot,  IntervalStyle::threshold,
+                                                         IntervalStyle::overUnders, IntervalStyle::vo2,
+                                                         IntervalStyle::tempo,      IntervalStyle::pyramid};
+  EventSpec event = EventCalendar::social(RideMode::groupWorkout, map, 45, start);
+  event.workout = rotation[static_cast<std::size_t>(UtcClock::floorMod(block, 6))];
+  return event;
 }
 
-std::int64_t daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
-  y -= m <= 2;
-  const std::int64_t era = floorDiv(y, 400);
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-std::int64_t dayOf(double moment) {
-  return static_cast<std::int64_t>(std::floor(moment / 86400));
+EventSpec midBlockRace(const std::string& map, std::int64_t block, double start) {
+  static constexpr std::array<PlannedRace, 3> races{
+      {{RideMode::points, 24}, {RideMode::elimination, 18}, {RideMode::timeTrial, 16}}};
+  const PlannedRace& leg = races[static_cast<std::size_t>(UtcClock::floorMod(block, 3))];
+  return EventCalendar::race(leg.mode, map, leg.km, start);
 }
 
 std::vector<std::string> multiplayerOnly(const std::vector<std::string>& ids) {
@@ -61,8 +68,8 @@ void addMissing(std::vector<std::string>& list, const std::vector<std::string>& 
 }  // namespace
 
 EventCalendar::Slot EventCalendar::slotOf(double moment) {
-  const auto n = static_cast<std::int64_t>(std::floor(moment / slot));
-  return {n, floorDiv(n, 8), n - floorDiv(n, 8) * 8};
+  const std::int64_t n = UtcClock::floorDiv(UtcClock::secondsOf(moment), 1800);
+  return {n, UtcClock::floorDiv(n, 8), UtcClock::floorMod(n, 8)};
 }
 
 std::vector<std::string> EventCalendar::tourZaza() {
@@ -89,8 +96,7 @@ std::vector<std::string> EventCalendar::zaza() {
 }
 
 EventSpec EventCalendar::race(RideMode mode, const std::string& map, double km, double start) {
-  double lap = 10000;
-  if (auto design = MapLibrary::find(map)) lap = MapLap::of(*design)->length();
+  const double lap = lapLength(map);
   const double rounded = std::round(km * 1000 / lap);
   const std::int64_t r =
       std::isfinite(rounded) ? static_cast<std::int64_t>(std::clamp(rounded, -1e9, 1e9)) : 1;
@@ -114,21 +120,15 @@ EventSpec EventCalendar::social(RideMode mode, const std::string& map, std::int6
 }
 
 std::string EventCalendar::series(double moment) {
-  const std::int64_t day = dayOf(moment);
-  const std::int64_t weekday =
-      day + 3 - floorDiv(day + 3, 7) * 7 + 1;  // ISO: Monday 1 ... Sunday 7 (1970-01-01 a Thursday)
-  const std::int64_t thursday = day + 4 - weekday;
-  const std::int64_t year = civil(thursday).year;
-  const std::int64_t week = (thursday - daysFromCivil(year, 1, 1)) / 7 + 1;
-  char text[32];
-  std::snprintf(text, sizeof text, "%04lld-W%02lld", static_cast<long long>(year),
-                static_cast<long long>(week));
+  const auto week = UtcClock::isoWeek(UtcClock::dayOf(moment));
+  char text[48];
+  std::snprintf(text, sizeof text, "%04lld-W%02lld", static_cast<long long>(week.year),
+                static_cast<long long>(week.week));
   return text;
 }
 
 bool EventCalendar::isSeriesSlot(double moment) {
-  const auto seconds = static_cast<std::int64_t>(std::floor(moment));
-  const std::int64_t ofDay = seconds - floorDiv(seconds, 86400) * 86400;
+  const std::int64_t ofDay = UtcClock::floorMod(UtcClock::secondsOf(moment), 86400);
   return ofDay / 60 == 19 * 60;
 }
 
@@ -136,6 +136,168 @@ bool EventCalendar::isRecentSeries(const std::string& code, double now, std::int
   for (std::int64_t i = -1; i <= weeks; ++i)
     if (series(now - static_cast<double>(i) * 7 * 86400) == code) return true;
   return false;
+}
+
+std::vector<EventSpec> EventCalendar::events(double around, std::int64_t before, std::int64_t after) {
+  const std::int64_t s = slotOf(around).number;
+  std::vector<EventSpec> out;
+  for (std::int64_t n = s - before; n <= s + after; ++n) out.push_back(event(n));
+  return out;
+}
+
+EventSpec EventCalendar::event(std::int64_t slotNumber) {
+  if (auto found = special(static_cast<double>(slotNumber) * slot)) return *found;
+  return regular(slotNumber);
+}
+
+EventSpec EventCalendar::regular(std::int64_t slotNumber) {
+  const double start = static_cast<double>(slotNumber) * slot;
+  if (Worlds::isSlot(start)) return Worlds::event(start);
+  if (isSeriesSlot(start)) return seriesStage(start);
+  const Slot at = slotOf(start);
+  const std::int64_t block = at.block;
+  const auto home = homeZaza();
+  switch (at.position) {
+    case 0:
+      return race(RideMode::scratch, pick(home, block), 20, start);
+    case 1:
+      return social(RideMode::groupRide, tourStop(block, 0).map, 45, start);
+    case 2:
+      return tourRace(tourStop(block, 0), start);
+    case 3:
+      return workoutRide(pick(home, block + 1), block, start);
+    case 4:
+      return midBlockRace(pick(home, block + 1), block, start);
+    case 5:
+      return social(RideMode::groupRide, tourStop(block, 1).map, 60, start);
+    case 6:
+      return tourRace(tourStop(block, 1), start);
+    default:
+      return race(RideMode::chase, pick(home, block), 16, start);
+  }
+}
+
+double EventCalendar::nextRaceStart(double after) {
+  const std::int64_t s = slotOf(after).number;
+  for (std::int64_t n = s + 1; n <= s + 48; ++n) {
+    const EventSpec next = event(n);
+    if (RideModes::isRace(next.mode) && next.start > after) return next.start;
+  }
+  return static_cast<double>(s + 1) * slot;
+}
+
+bool EventSpec::allowsHeat(double now) const {
+  return RideModes::isRace(mode) && !isPrivate && !isHeat() && !waitFor && now >= raceStart() + joinsUntil &&
+         now < EventCalendar::nextRaceStart(start);
+}
+
+std::vector<EventSpec> EventCalendar::heats(const EventSpec& event, double now, std::int64_t minutes) {
+  std::vector<EventSpec> out;
+  if (minutes <= 0 || !event.allowsHeat(now)) return out;
+  const double first = std::ceil(now / 60) * 60;
+  for (std::int64_t i = 0; i < minutes; ++i) out.push_back(event.heat(first + 60 * static_cast<double>(i)));
+  return out;
+}
+
+EventSpec EventCalendar::seriesStage(double moment) {
+  static constexpr std::array<PlannedRace, 7> stages{{{RideMode::scratch, 25},
+                                                      {RideMode::crit, 22},
+                                                      {RideMode::points, 38},
+                                                      {RideMode::elimination, 33},
+                                                      {RideMode::chase, 25},
+                                                      {RideMode::timeTrial, 22},
+                                                      {RideMode::scratch, 44}}};
+  static constexpr std::array<bool, 7> onMapB{true, false, true, false, true, false, false};
+  const std::int64_t stage = UtcClock::isoWeekday(UtcClock::dayOf(moment));
+  const auto home = homeZaza();
+  const std::string mapA = pick(home, 0);
+  const std::string mapB = home.size() >= 2 ? home[1] : mapA;
+  const auto i = static_cast<std::size_t>(stage - 1);
+  EventSpec event = race(stages[i].mode, onMapB[i] ? mapB : mapA, stages[i].km, moment);
+  event.series = series(moment);
+  event.stage = stage;
+  return event;
+}
+
+EventCalendar::TourStop EventCalendar::tourStop(std::int64_t block, std::int64_t part) {
+  const auto maps = touring();
+  if (maps.empty()) return {};
+  const auto m = static_cast<std::int64_t>(maps.size());
+  const std::int64_t c = 2 * block + part;
+  return {pick(maps, c), UtcClock::floorDiv(c, m)};
+}
+
+EventSpec EventCalendar::tourRace(const TourStop& stop, double start) {
+  const auto design = MapLibrary::find(stop.map);
+  if (!design) return race(RideMode::scratch, stop.map, 20, start);
+  const auto lap = MapLap::of(*design);
+  if (summitRise(*lap) >= hillClimbRise) {
+    EventSpec climb;
+    climb.mode = RideMode::hillClimb;
+    climb.mapID = stop.map;
+    climb.laps = 1;
+    climb.start = start;
+    return climb;
+  }
+  using M = RideMode;
+  static const std::vector<PlannedRace> shortLap{{M::crit, 25}, {M::points, 24}, {M::elimination, 18}};
+  static const std::vector<PlannedRace> midLap{
+      {M::points, 24}, {M::timeTrial, 16}, {M::elimination, 18}, {M::scratch, 20}};
+  static const std::vector<PlannedRace> longLap{{M::points, 24}, {M::timeTrial, 16}, {M::scratch, 20}};
+  const double length = lap->length();
+  const auto& row = length < 6500 ? shortLap : length <= 10000 ? midLap : longLap;
+  const PlannedRace& leg =
+      row[static_cast<std::size_t>(UtcClock::floorMod(stop.round, static_cast<std::int64_t>(row.size())))];
+  return race(leg.mode, stop.map, leg.km, start);
+}
+
+double EventCalendar::summitRise(const MapLap& lap) {
+  const auto& segments = lap.segments();
+  const auto summit = std::find_if(segments.begin(), segments.end(),
+                                   [](const RaceSegment& s) { return s.kind == RaceSegment::Kind::kom; });
+  if (summit == segments.end()) return 0;
+  const double end = summit->end;
+  double covered = 0, rise = 0;
+  for (const Segment& piece : lap.course().segments) {
+    if (covered < end) rise += piece.grade / 100 * std::min(end - covered, piece.length);
+    covered += piece.length;
+  }
+  return rise;
+}
+
+std::vector<SpecialEvent> EventCalendar::specials() {
+  return specialsBox().withLock([](const std::vector<SpecialEvent>& list) { return list; });
+}
+
+void EventCalendar::setSpecials(std::vector<SpecialEvent> specials) {
+  specialsBox().withLock([&](std::vector<SpecialEvent>& list) { list = std::move(specials); });
+}
+
+std::optional<EventSpec> EventCalendar::special(double at) {
+  if (Worlds::isSlot(at)) return std::nullopt;
+  const auto list = specials();
+  const auto found =
+      std::find_if(list.begin(), list.end(), [&](const SpecialEvent& s) { return s.start == at; });
+  if (found == list.end()) return std::nullopt;
+  const auto resolved = found->resolved();
+  if (!resolved) return std::nullopt;
+  return resolved->event();
+}
+
+std::vector<EventSpec> EventCalendar::upcomingSpecials(double after, double within) {
+  std::vector<EventSpec> out;
+  for (const SpecialEvent& special : specials()) {
+    const auto date = UtcClock::date(UtcClock::dayOf(special.start));
+    if (!(special.start - after < within) || special.start == Worlds::start(date.year, date.month)) continue;
+    const auto resolved = special.resolved();
+    if (!resolved) continue;
+    EventSpec event = resolved->event();
+    if (event.start + static_cast<double>(std::max<std::int64_t>(event.minutes, 40)) * 60 > after)
+      out.push_back(std::move(event));
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const EventSpec& x, const EventSpec& y) { return x.start < y.start; });
+  return out;
 }
 
 }  // namespace tavik

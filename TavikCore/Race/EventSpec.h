@@ -80,6 +80,9 @@ struct EventSpec {
 
   // Joining and heats.
   bool isJoinable(double now) const;
+  // Whether a rider too late for this race may ride a heat of it now (the
+  // calendar decides when the next race takes over).
+  bool allowsHeat(double now) const;
   EventSpec heat(double at) const;
   static double heatStart(double joining);
 
