@@ -83,7 +83,9 @@ std::optional<WebAddress> signInHelperAddress(const std::optional<std::string>& 
   if (!parts || parts->scheme != "https" || parts->host != hosts.maker) return std::nullopt;
   if (parts->port || parts->user || parts->password) return std::nullopt;
   if (trimmed.rfind(hosts.helperPrefix(), 0) != 0) return std::nullopt;
-  if (parts->path.find("..") != std::string::npos) return std::nullopt;
+  // The parser folds dot segments away, so ".." is looked for in the text as written.
+  const std::string written = trimmed.substr(0, trimmed.find_first_of("?#"));
+  if (written.find("..") != std::string::npos) return std::nullopt;
   return WebAddress{trimmed, parts->scheme, parts->host};
 }
 
