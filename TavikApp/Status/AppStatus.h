@@ -3,7 +3,8 @@
 // app versions per device kind, sign-in helper addresses, special events, the
 // state of riding with others, the hide list, map offers and the featured
 // workout. The reader is tolerant: only four faults refuse a file; anything
-// else leaves out the piece that holds it and adds a problem line.
+// else leaves out the section, entry or field that holds it and adds a
+// problem line.
 #include <cstdint>
 #include <map>
 #include <optional>
