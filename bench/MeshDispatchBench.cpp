@@ -50,6 +50,8 @@ void GreetingDispatch(benchmark::State& state) {
   double clock = 0;
   auto transport = std::make_shared<CaptureTransport>();
   MeshConfig config("bench");
+  config.useDHT = false;  // no public bootstrap hosts and no DNS-SD here
+  config.useLAN = false;
   config.autoTick = false;
   config.powBits = benchBits;
   Identity id = Identity::generate(benchBits);
@@ -85,6 +87,8 @@ void LinkFrameDispatch(benchmark::State& state) {
   auto net = MemorySwitch::make(0.001, 0, 0, 1);
   auto queue = NodeQueue::inlineQueue();
   MeshConfig config("bench");
+  config.useDHT = false;  // no public bootstrap hosts and no DNS-SD here
+  config.useLAN = false;
   config.autoTick = false;
   config.powBits = benchBits;
   auto make = [&] {

@@ -25,6 +25,8 @@ struct ScaleRun {
 
   explicit ScaleRun(std::size_t count) {
     MeshConfig config("scale");
+    config.useDHT = false;  // no public bootstrap hosts and no DNS-SD here
+    config.useLAN = false;
     config.autoTick = false;
     config.powBits = 4;
     SplitMix64 rng{5};

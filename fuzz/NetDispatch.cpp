@@ -29,12 +29,15 @@ struct Target {
   std::shared_ptr<MeshNode> node;
   Target() {
     MeshConfig config("fuzz");
+    config.useDHT = false;  // no public bootstrap hosts and no DNS-SD here
+    config.useLAN = false;
     config.autoTick = false;
     config.powBits = 0;  // let greetings reach the deeper steps
     Identity::Seed seed{};
     seed.fill(1);
-    node = MeshNode::make(Identity(seed, 0), NodeCard{NodeRole::peer, "fuzz", "fuzz", 0, {}}, config, transport,
-                          NodeQueue::inlineQueue(), [this] { return clock; }, [] { return 1.7e9; });
+    node = MeshNode::make(
+        Identity(seed, 0), NodeCard{NodeRole::peer, "fuzz", "fuzz", 0, {}}, config, transport,
+        NodeQueue::inlineQueue(), [this] { return clock; }, [] { return 1.7e9; });
     node->start();
   }
 };

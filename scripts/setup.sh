@@ -40,6 +40,7 @@ PACKAGES=(
   # benchmark peers only
   rapidjson-dev libzip-dev
   libsimdjson-dev                   # second JSON parser peer in bench/JSONBench
+  libtorrent-rasterbar-dev          # tests and benchmarks only: a real DHT peer on loopback, and the bencode decoder peer
   libtinyobjloader-dev              # OBJ reader peer in bench/OBJBench
 )
 

@@ -92,6 +92,10 @@ std::shared_ptr<const MapLap> MapLap::of(const RouteDesign& design) {
   return built;
 }
 
+std::shared_ptr<const MapLap> MapLap::uncached(const RouteDesign& design) {
+  return std::shared_ptr<const MapLap>(new MapLap(design));
+}
+
 void MapLap::clearCache() {
   cache().withLock([](LapCache& c) { c = LapCache{}; });
 }

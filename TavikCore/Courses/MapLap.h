@@ -38,6 +38,9 @@ class MapLap {
 
   // The lap of a design, from the cache or newly built.
   static std::shared_ptr<const MapLap> of(const RouteDesign& design);
+  // The lap of a design built for one use and never cached: for designs
+  // under one-off ids, which would only push useful laps out of the cache.
+  static std::shared_ptr<const MapLap> uncached(const RouteDesign& design);
   // Forgets every cached lap.
   static void clearCache();
   static std::size_t cachedCount();

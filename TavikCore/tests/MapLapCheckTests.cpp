@@ -183,3 +183,19 @@ TEST(MapLapChecks, ADroppedForkKeepsTheSummary) {
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+TEST(MapLapCache, OneOffLapsAreBuiltWithoutEnteringTheCache) {
+  auto map = checkedMap();
+  auto design = RouteDesign::fromMap(map, map.routes[0], std::string("maker-0123456789ab"));
+  MapLap::clearCache();
+  auto lap = MapLap::uncached(design);
+  EXPECT_EQ(MapLap::cachedCount(), 0u);
+  EXPECT_EQ(lap->physicsHash(), MapLap::of(design)->physicsHash());
+  EXPECT_EQ(MapLap::cachedCount(), 1u);
+}
+
+}  // namespace
+}  // namespace tavik

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "TavikNet/Discovery/ServiceDiscovery.h"
 #include "TavikNet/Identity/Identity.h"
-#include "TavikNet/Mesh/ArchiveRun.h"
+#include "TavikNet/Archive/ArchivePolicy.h"
 #include "TavikNet/Mesh/NetCache.h"
 #include "TavikNet/Wire/GossipItem.h"
 
@@ -33,6 +35,14 @@ struct MeshConfig {
   std::vector<Endpoint> seeds;
   std::vector<std::string> seedHosts;
   std::vector<std::string> routerHosts;
+  // The public DHT bootstrap nodes ("host:port"), resolved before routerHosts.
+  std::vector<std::string> dhtRouters = {"router.bittorrent.com:6881", "router.utorrent.com:6881",
+                                         "dht.transmissionbt.com:6881", "dht.libtorrent.org:25401"};
+  // The DNS-SD service local discovery runs on; nothing leaves the local
+  // network out of it.
+  std::function<std::unique_ptr<ServiceDiscovery>()> serviceDiscovery = [] {
+    return makeAvahiServiceDiscovery();
+  };
   NetCache cache;
   std::optional<bool> relays;
   int relayBudget = 32000;

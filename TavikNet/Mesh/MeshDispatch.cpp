@@ -4,10 +4,20 @@
 
 namespace tavik {
 
+namespace {
+// A target or origin key and a whole packet.
+constexpr std::size_t maxRelayPayload = 1400;
+}  // namespace
+
 void MeshNode::receive(ByteView data, const Endpoint& from) {
   counters_.bytesIn += static_cast<std::int64_t>(data.size());
   counters_.packetsIn += 1;
   if (!from.isPrivate()) everHeard_ = true;
+  if (MainlineDHT::isDHT(data)) {
+    // DHT traffic shares the socket; it never reaches mesh handling.
+    if (!(dht4_ && dht4_->handle(data, from)) && dht6_) dht6_->handle(data, from);
+    return;
+  }
   if (Wire::isCookie(data)) {
     receiveCookie(data, from);
     return;
@@ -29,6 +39,7 @@ void MeshNode::dispatch(ByteView data, const Endpoint& from, const std::optional
   // The cheap admission tests come before the signature is paid for.
   if (!admitGreeting(*frame, *handshake, from, relayedBy, data.size())) return;
   if (!Wire::verify(*frame)) return;
+  acceptedFrom_ = frame->sender;
   if (frame->kind == Wire::SignedKind::welcome)
     receiveWelcome(*frame, *handshake, from, relayedBy);
   else
@@ -55,17 +66,15 @@ void MeshNode::raw(ByteView data, const Endpoint& to) {
   transport_->send(data, to);
 }
 
-bool MeshNode::sendViaRelay(ByteView, const Bytes&, const Bytes&) {
-  // Relayed links come with the relay services; until then nothing goes
-  // through a relay.
-  return false;
-}
-
 bool MeshNode::sendLink(Wire::LinkKind kind, ByteView payload, const Bytes& to) {
   auto it = peers_.find(to);
   if (it == peers_.end() || !it->second.secret) return false;
-  // A frame larger than a packet would be cut or dropped on the way.
-  if (payload.size() + Wire::linkOverhead > static_cast<std::size_t>(Wire::maxPacket)) return false;
+  // A frame larger than a packet would be cut or dropped on the way; only
+  // relay frames may be larger, since they wrap a whole packet.
+  bool wraps = kind == Wire::LinkKind::relay || kind == Wire::LinkKind::relayed;
+  std::size_t limit =
+      wraps ? maxRelayPayload : static_cast<std::size_t>(Wire::maxPacket) - Wire::linkOverhead;
+  if (payload.size() > limit) return false;
   Peer& peer = it->second;
   peer.counter += 1;
   Bytes frame = Wire::seal(kind, payload, peer.theirLink, peer.counter, *peer.secret);

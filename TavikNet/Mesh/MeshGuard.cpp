@@ -159,6 +159,7 @@ void MeshNode::penalise(const Bytes& key, double points, double now) {
   unlink(copy, false);
   linkIndex_.erase(myLinkFor(copy));
   peers_.erase(copy);
+  seats_.erase(copy);
 }
 
 bool MeshNode::admitLinkPacket(const Bytes& key, Wire::LinkKind kind, ByteView payload, double now) {

@@ -258,7 +258,10 @@ void MeshNode::receiveWelcome(const Wire::Signed& frame, const Handshake& h, con
   noteTiming(key, h.echo, frame.time);
   sendPing(key);
   if (!cardSent) sendCard(key, false);
-  if (!wasLinked) raise(MeshEvent::joined(key));
+  if (!wasLinked) {
+    raise(MeshEvent::joined(key));
+    introduceNeighbours(key);
+  }
 }
 
 }  // namespace tavik

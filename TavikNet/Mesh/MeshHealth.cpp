@@ -47,8 +47,16 @@ NetHealth MeshNode::health() const {
   }
   h.relayedLinks = linked - h.directLinks;
   h.relaying = clock_() - lastRelayAt_ < relayingFor;
-  // Relay leases come with the relay services: none is held or refused yet.
-  h.noRelayFree = false;
+  double now = clock_();
+  bool needs = h.nat == NATKind::strict || std::any_of(peers_.begin(), peers_.end(), [](const auto& entry) {
+                 return entry.second.wanted && !entry.second.linked && entry.second.attempts > 2;
+               });
+  bool refused = std::any_of(leases_.begin(), leases_.end(),
+                             [now](const auto& l) { return l.second.refusedUntil > now; });
+  bool seated = std::any_of(leases_.begin(), leases_.end(),
+                            [now](const auto& l) { return l.second.granted && l.second.until > now; });
+  h.noRelayFree = needs && refused && !seated;
+  h.dht = (dht4_ ? dht4_->stats().responses : 0) + (dht6_ ? dht6_->stats().responses : 0) > 0;
   h.ipv4 = reach.ipv4;
   h.ipv6 = reach.ipv6;
   h.gateway = !reach.ipv4 && reach.nat64.has_value();
@@ -76,13 +84,27 @@ void MeshNode::publishSnapshot(double now) {
   s.localPort = transport_->port();
   s.publicEndpoints = publicEndpoints();
   s.probes = static_cast<std::int64_t>(probes_.size());
+  s.dhtEnabled = config_.useDHT;
+  auto dhtStats = [](const MainlineDHT* dht) {
+    if (!dht) return DHTStats();
+    const auto& d = dht->stats();
+    return DHTStats{d.nodes,      d.queriesSent, d.responses,   d.lookupsDone,
+                    d.peersFound, d.announces,   d.bootstrapped};
+  };
+  s.dht = dhtStats(dht4_.get());
+  s.dht6 = dhtStats(dht6_.get());
+  s.itemsHeld = store_.count();
   s.bytesInPerSec = rates_.bytesIn;
   s.bytesOutPerSec = rates_.bytesOut;
   s.packetsInPerSec = rates_.packetsIn;
   s.packetsOutPerSec = rates_.packetsOut;
   s.relayedBytes = counters_.relayed;
-  if (willRelay() && config_.relayAllowance >= 1) s.relay.seats = relayBudget_ / config_.relayAllowance;
+  s.relay = relayStats_;
+  s.relay.seats = seatCapacity();
+  s.relay.taken = static_cast<std::int64_t>(seats_.size());
+  for (const auto& [key, seat] : seats_) s.relay.carriedBy[key] = seat.carried;
   s.defence = defences_.stats;
+  s.archive = archiveStatus(now);
   s.health = health();
   std::vector<double> offsets;
   // Key order, so that equal states publish equal snapshots.

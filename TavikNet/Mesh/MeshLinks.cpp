@@ -32,6 +32,7 @@ void MeshNode::receiveLink(const Wire::LinkFrame& frame, const Endpoint& from,
   double now = clock_();
   Bytes key = p.key;
   if (!admitLinkPacket(key, frame.kind, frame.payload, now)) return;
+  acceptedFrom_ = key;
   if (relayedBy) {
     if (!p.endpoint || now - p.lastDirect > relaySwitchAfter) p.relay = relayedBy;
   } else {
@@ -47,12 +48,14 @@ void MeshNode::receiveLink(const Wire::LinkFrame& frame, const Endpoint& from,
   bool cardSent = store(std::move(p)).cardSent;
   if (joined) raise(MeshEvent::joined(key));
   if (!cardSent) sendCard(key, false);
+  if (joined) introduceNeighbours(key);
   handleLink(frame, key, from, relayedBy);
 }
 
-void MeshNode::handleLink(const Wire::LinkFrame& frame, const Bytes& key, const Endpoint&,
-                          const std::optional<Bytes>&) {
+void MeshNode::handleLink(const Wire::LinkFrame& frame, const Bytes& key, const Endpoint& from,
+                          const std::optional<Bytes>& relayedBy) {
   using Kind = Wire::LinkKind;
+  if (Wire::isLedger(frame.kind)) return receiveLedger(frame.kind, frame.payload, key);
   switch (frame.kind) {
     case Kind::ping: {
       Bytes payload(frame.payload.begin(),
@@ -71,9 +74,50 @@ void MeshNode::handleLink(const Wire::LinkFrame& frame, const Bytes& key, const 
     case Kind::bye:
       unlink(key, false);
       break;
+    case Kind::peers:
+      receivePeers(frame.payload, key);
+      break;
+    case Kind::getPeers:
+      answerGetPeers(key);
+      break;
+    case Kind::introduce:
+      receiveIntroduce(frame.payload, key);
+      break;
+    case Kind::introduced:
+      receiveIntroduced(frame.payload, key);
+      break;
+    case Kind::gossip:
+      receiveGossip(frame.payload, key);
+      break;
+    case Kind::summary:
+      answerSummary(frame.payload, key);
+      break;
+    case Kind::ids:
+      receiveIDs(frame.payload, key);
+      break;
+    case Kind::want:
+      receiveWant(frame.payload, key);
+      break;
+    case Kind::relay:
+      receiveRelay(frame.payload, key, relayedBy);
+      break;
+    case Kind::relayed:
+      receiveRelayed(frame.payload, key, from, relayedBy);
+      break;
+    case Kind::relayFailed:
+      receiveRelayFailed(frame.payload, key);
+      break;
+    case Kind::relayRequest:
+      receiveRelayRequest(key);
+      break;
+    case Kind::relayGrant:
+      receiveRelayGrant(frame.payload, key);
+      break;
+    case Kind::relayDenied:
+      receiveRelayDenied(key);
+      break;
     default:
-      // Peer exchange, relays, gossip and the ledger are handled by
-      // their own services, which this node does not run yet.
+      // The ledger is handled by the archive service.
       break;
   }
 }
@@ -122,10 +166,13 @@ void MeshNode::unlink(const Bytes& key, bool wanted) {
     p.cardSent = false;
     raise(MeshEvent::left(key));
   }
-  // Peers that reached us through this one lose their relay; relayed links
-  // come with the relay services.
-  for (auto& [other, record] : peers_)
-    if (record.relay == key) record.relay.reset();
+  // Peers that reached us through this one look for another relay.
+  std::vector<Bytes> carried;
+  for (const auto& [other, record] : peers_)
+    if (record.relay == key) carried.push_back(other);
+  std::sort(carried.begin(), carried.end());
+  Bytes relay = key;
+  for (const Bytes& other : carried) relayLost(other, relay);
 }
 
 }  // namespace tavik

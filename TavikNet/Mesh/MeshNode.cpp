@@ -134,7 +134,7 @@ void MeshNode::startOnQueue() {
   running_ = true;
   startedAt_ = clock_();
   defences_.rearm(roleScale(), startedAt_);
-  archive_ = ArchiveRun{config_.archive, config_.archive && config_.archives, startedAt_, true};
+  archiveStart();
   std::weak_ptr<MeshNode> weak = weak_from_this();
   transport_->setHandler([weak](ByteView data, const Endpoint& from) {
     if (auto self = weak.lock()) self->receive(data, from);
@@ -142,10 +142,11 @@ void MeshNode::startOnQueue() {
   transport_->setReachHandler([weak](const NetworkReach&) {
     if (auto self = weak.lock()) self->reachChanged();
   });
+  store_ = GossipStore(1200, 30);
+  store_.maxEntries = card_.role == NodeRole::peer ? 5000 : 50000;
+  store_.maxBytes = card_.role == NodeRole::peer ? 4000000 : 40000000;
   transport_->start();
-  std::vector<Endpoint> seeds = config_.seeds;
-  seeds.insert(seeds.end(), config_.cache.anchors.begin(), config_.cache.anchors.end());
-  found(seeds, "seed");
+  startDiscovery();
   if (config_.autoTick && queue_->context()) {
     timer_ = std::make_shared<Timer>(Timer{asio::steady_timer(*queue_->context())});
     scheduleTick();
@@ -168,8 +169,13 @@ void MeshNode::scheduleTick() {
 void MeshNode::stopOnQueue() {
   if (!running_) return;
   for (const Peer& peer : linkedPeers()) sendLink(Wire::LinkKind::bye, {}, peer.key);
+  archiveStop();
   running_ = false;
   archive_.started = false;
+  if (lan_) {
+    lan_->stop();
+    lan_.reset();
+  }
   if (timer_) {
     timer_->timer.cancel();
     timer_.reset();
@@ -183,20 +189,33 @@ void MeshNode::stopOnQueue() {
 void MeshNode::tickOnQueue() {
   if (!running_) return;
   double now = clock_();
+  if (dht4_) dht4_->tick();
+  if (dht6_) dht6_->tick();
+  lookups(now);
+  if (lan_) lan_->poll(now);
   tryProbes(now);
   if (now - lastWanted_ > 1) {
     lastWanted_ = now;
+    countLearned();
     chooseWanted(now);
   }
   maintain(now);
   fanOut(now);
-  if (card_.role == NodeRole::observer && now - lastCrawl_ > 1) lastCrawl_ = now;
+  exchangePeersIfDue(now);
+  if (card_.role == NodeRole::observer && now - lastCrawl_ > 1) {
+    lastCrawl_ = now;
+    crawl();
+  }
   if (now - lastRelayUpkeep_ > 2) {
     lastRelayUpkeep_ = now;
-    chooseNearRelayed();
+    relayUpkeep(now);
   }
   defenceUpkeep(now);
-  if (now - lastReconcile_ > 3) lastReconcile_ = now;
+  if (now - lastReconcile_ > 3) {
+    lastReconcile_ = now;
+    reconcile();
+  }
+  archiveTick(now);
   if (now - lastPrune_ > 30) {
     lastPrune_ = now;
     prune(now);
@@ -206,10 +225,14 @@ void MeshNode::tickOnQueue() {
     lastSnapshot_ = now;
     publishSnapshot(now);
   }
-  if (now - lastCache_ > 120 && now - startedAt_ > 30) lastCache_ = now;
+  if (now - lastCache_ > 120 && now - startedAt_ > 30) {
+    lastCache_ = now;
+    reportCache();
+  }
 }
 
 void MeshNode::prune(double now) {
+  store_.prune(wall_());
   hellos_.prune(now);
   std::erase_if(sentTo_, [now](const auto& entry) { return now - entry.second >= 120; });
 }

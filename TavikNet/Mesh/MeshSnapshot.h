@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TavikNet/Mesh/ArchiveRun.h"
+#include "TavikNet/Archive/ArchiveStatus.h"
 #include "TavikNet/Mesh/NetCache.h"
 #include "TavikNet/Wire/GossipItem.h"
 #include "TavikNet/Wire/NodeCard.h"

@@ -51,15 +51,6 @@ std::vector<Bytes> MeshNode::usableRelays(const Peer& p) const {
   return out;
 }
 
-std::optional<Bytes> MeshNode::pickRelay(const Peer&, const std::vector<Bytes>&) const {
-  // Relay seats come with the relay services; until then no relay is chosen.
-  return std::nullopt;
-}
-
-bool MeshNode::mayRelay(const Peer&, const std::vector<Peer>&) const {
-  return false;
-}
-
 void MeshNode::endLink(const Bytes& key) {
   Bytes copy = key;
   sendLink(Wire::LinkKind::bye, {}, copy);
@@ -249,6 +240,8 @@ void MeshNode::reachChanged() {
   selfSeen_.clear();
   unsolicitedAt_.reset();
   localCacheAt_ = never;
+  leases_.clear();
+  restartDHT();
   std::vector<Peer> linked = linkedPeers();
   std::sort(linked.begin(), linked.end(), [](const Peer& a, const Peer& b) { return a.key < b.key; });
   for (const Peer& p : linked) sendHelloToPeer(p.key);

@@ -169,6 +169,8 @@ TEST(MeshNode, WillRelayByRoleSettingAndNetwork) {
   auto transport = std::make_shared<FakeTransport>();
   auto make = [&](NodeRole role, std::optional<bool> relays) {
     MeshConfig config("test");
+    config.useDHT = false;  // no public bootstrap hosts and no DNS-SD here
+    config.useLAN = false;
     config.relays = relays;
     return MeshNode::make(
         Identity::generate(0), NodeCard{role, "test", "t", 0, {}}, config, transport, queue,
@@ -233,6 +235,8 @@ TEST(MeshConfig, Defaults) {
 TEST(MeshNode, StopFromTheNodeQueueRunsInline) {
   auto queue = NodeQueue::threaded("taviknet.node");
   MeshConfig config("test");
+  config.useDHT = false;  // no public bootstrap hosts and no DNS-SD here
+  config.useLAN = false;
   config.powBits = 0;
   auto node = MeshNode::make(
       Identity::generate(0), NodeCard{NodeRole::peer, "test", "t", 0, {}}, config, nullptr, queue,
@@ -253,6 +257,8 @@ TEST(MeshNode, TwoNodesLinkOverLoopbackUDP) {
   };
   auto make = [&](std::promise<void>& joined) {
     MeshConfig config("loop");
+    config.useDHT = false;  // no public bootstrap hosts and no DNS-SD here
+    config.useLAN = false;
     config.powBits = 4;
     Identity id = Identity::generate(4);
     auto queue = NodeQueue::threaded("taviknet.node");

@@ -18,7 +18,11 @@ struct Mesh {
   explicit Mesh(std::size_t count) {
     SplitMix64 rng{2024};
     for (std::size_t i = 0; i < count; ++i) {
-      sim.add(NodeRole::peer, i % 4 == 3 ? NAT::restricted : NAT::open);
+      // Peer exchange links the early nodes to most of the mesh; room for
+      // every link keeps trimming from cutting seed links the test checks.
+      MeshConfig settings = sim.config();
+      settings.maxLinks = static_cast<int>(count);
+      sim.add(NodeRole::peer, i % 4 == 3 ? NAT::restricted : NAT::open, settings);
       std::set<std::size_t> chosen;
       // Restricted nodes can't be greeted first; only open ones are seeds.
       std::size_t eligible = i - i / 4;  // the open nodes before this one
@@ -75,6 +79,27 @@ TEST(MeshScenario, LinksFollowANodeThatMovesNetworks) {
   for (std::size_t i : partners) {
     EXPECT_TRUE(mesh.linked(mover, i)) << i;
     EXPECT_EQ(mesh.node(i).node->peer(mesh.node(mover).key())->endpoint, mesh.node(mover).endpoint()) << i;
+  }
+}
+
+// Partners behind restricted NATs drop the mover's greetings from its new
+// address; peer exchange tells them where it went and the mover's own
+// greetings, once they have written to it, open their NATs.
+TEST(MeshScenario, RestrictedPartnersFindAMovedNode) {
+  Mesh mesh(20);
+  mesh.sim.run(5);
+  std::size_t mover = 2;
+  std::vector<std::size_t> restricted;
+  for (std::size_t i = 0; i < 20; ++i)
+    if (mesh.linked(mover, i) && i % 4 == 3) restricted.push_back(i);
+  ASSERT_FALSE(restricted.empty());
+  mesh.sim.net->move(*mesh.node(mover).transport);
+  mesh.sim.run(40);
+  for (std::size_t i : restricted) {
+    EXPECT_TRUE(mesh.linked(mover, i)) << i;
+    auto record = mesh.node(i).node->peer(mesh.node(mover).key());
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->relay || record->endpoint == mesh.node(mover).endpoint()) << i;
   }
 }
 

@@ -15,6 +15,28 @@ class MeshNodeTestAccess {
   explicit MeshNodeTestAccess(MeshNode& node) : n(node) {}
   MeshNode& n;
   MeshDefences& defences() { return n.defences_; }
+  // The record archive.
+  ArchiveRun& archive() { return n.archive_; }
+  void receiveLedger(Wire::LinkKind kind, ByteView payload, const Bytes& from) {
+    n.receiveLedger(kind, payload, from);
+  }
+  void sendBusy(Wire::LinkKind kind, double seconds, const Bytes& to) { n.sendBusy(kind, seconds, to); }
+  bool isBusy(const Bytes& key, Wire::LinkKind kind, double now) const { return n.isBusy(key, kind, now); }
+  ArchiveStatus archiveStatus() const { return n.archiveStatus(0.0); }
+  void receiveOffer(const std::vector<ArchiveStore::Entry>& e, const Bytes& from) {
+    n.receiveOffer(e, from, 0);
+  }
+  void intakeTick(double now) { n.intakeTick(now); }
+  double intakeWait() const { return n.intakeWait(); }
+  void archiveTidy(double now) { n.archiveTidy(now); }
+  std::vector<ArchiveSlot> offerable(const Bytes& to, double now, double wall) {
+    return n.offerable(to, n.archive_.sessions.at(to), now, wall);
+  }
+  void answerWant(const std::vector<ArchiveSlot>& slots, const Bytes& from) { n.answerWant(slots, from); }
+  void offeredBusy(const Bytes& key, double until) { n.offeredBusy(key, until); }
+  void serveWant(const std::vector<ArchiveSlot>& slots, const Bytes& from, double now) {
+    n.serveWant(slots, from, now);
+  }
   std::unordered_map<std::uint32_t, Bytes>& linkIndex() { return n.linkIndex_; }
   MeshNode::Peer& peer(const Bytes& key) { return n.peers_.at(key); }
   bool hasPeer(const Bytes& key) const { return n.peers_.contains(key); }
@@ -62,6 +84,49 @@ class MeshNodeTestAccess {
   int relayBudget() const { return n.relayBudget_; }
   double& lastStats() { return n.lastStats_; }
   MeshNode::Counters& counters() { return n.counters_; }
+  // Discovery, peer exchange and gossip.
+  GossipStore& store() { return n.store_; }
+  MainlineDHT* dht4() { return n.dht4_.get(); }
+  std::unordered_map<Endpoint, MeshNode::Probe>& probes() { return n.probes_; }
+  void found(const std::vector<Endpoint>& e, const std::string& source) { n.found(e, source); }
+  std::optional<PeerEntry> entry(const MeshNode::Peer& p) const { return n.entry(p); }
+  std::vector<PeerEntry> entries(const MeshNode::Peer& target, std::size_t limit) const {
+    return n.entries(target, limit);
+  }
+  void receivePeers(ByteView payload, const Bytes& from) { n.receivePeers(payload, from); }
+  void receiveIntroduced(ByteView payload, const Bytes& from) { n.receiveIntroduced(payload, from); }
+  void receiveGossip(ByteView payload, const Bytes& from) { n.receiveGossip(payload, from); }
+  void crawl() { n.crawl(); }
+  std::int64_t crawlIndex() const { return n.crawlIndex_; }
+  void reportCache() { n.reportCache(); }
+  Bytes networkHash() const { return n.networkHash(); }
+  Bytes channelHash(std::uint8_t c) const { return n.channelHash(c); }
+  std::map<Bytes, double>& lastLookup() { return n.lastLookup_; }
+  const std::unordered_map<Endpoint, std::set<Bytes>>& selfSeen() const { return n.selfSeen_; }
+  // Relays.
+  std::unordered_map<Bytes, RelaySeat, BytesHash>& seats() { return n.seats_; }
+  std::unordered_map<Bytes, RelayLease, BytesHash>& leases() { return n.leases_; }
+  const RelayStats& relayStats() const { return n.relayStats_; }
+  std::optional<Bytes> pickRelay(const MeshNode::Peer& p, const std::vector<Bytes>& among) const {
+    return n.pickRelay(p, among);
+  }
+  bool mayRelay(const MeshNode::Peer& p, const std::vector<MeshNode::Peer>& relayed) const {
+    return n.mayRelay(p, relayed);
+  }
+  void askForSeat(const Bytes& relay, double now) { n.askForSeat(relay, now); }
+  void receiveRelayGrant(ByteView payload, const Bytes& from) { n.receiveRelayGrant(payload, from); }
+  void receiveRelayFailed(ByteView payload, const Bytes& from) { n.receiveRelayFailed(payload, from); }
+  void receiveRelayRequest(const Bytes& from) { n.receiveRelayRequest(from); }
+  void receiveRelay(ByteView payload, const Bytes& from) { n.receiveRelay(payload, from, std::nullopt); }
+  void receiveRelayed(ByteView payload, const Bytes& from, const Endpoint& e) {
+    n.receiveRelayed(payload, from, e, std::nullopt);
+  }
+  void relayUpkeep(double now) { n.relayUpkeep(now); }
+  void setRelayBudget(int budget) { n.relayBudget_ = budget; }
+  void setChannel(std::uint8_t channel, float position) {
+    n.channel_ = channel;
+    n.position_ = position;
+  }
 };
 
 // A signed hello from any identity, as an attacker or a test would make it.

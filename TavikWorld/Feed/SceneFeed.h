@@ -11,9 +11,10 @@
 #include "TavikCore/Courses/Course.h"
 #include "TavikCore/Racing/Kit.h"
 #include "TavikCore/Settings/AppSettings.h"
-#include "TavikCore/Theme/MapTheme.h"
 #include "TavikCore/SoloRides/WorkoutGantry.h"
+#include "TavikCore/Theme/MapTheme.h"
 #include "TavikWorld/Feed/RiderLook.h"
+#include "TavikWorld/Feed/RouteDressing.h"
 
 namespace tavik {
 
@@ -89,15 +90,6 @@ struct DayClock {
   double minute = 0;
   bool shared = false;
   friend bool operator==(const DayClock&, const DayClock&) = default;
-};
-
-struct RouteDressing {
-  // Where race furniture goes, in course metres.
-  struct Race {
-    double start = 0;
-    double finish = 0;
-    friend bool operator==(const Race&, const Race&) = default;
-  };
 };
 
 // Implemented by a ride's owner; the scene holds one for its whole life and

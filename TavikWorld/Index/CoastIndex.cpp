@@ -118,13 +118,28 @@ std::optional<float> CoastIndex::nearest(GroundPoint p, float radius,
   if (cx + m < 0 || cz + m < 0 || cx - m >= w || cz - m >= h) return std::nullopt;
   float best = radius * radius;
   bool found = false;
-  for (std::int64_t r = std::max<std::int64_t>(0, cz - m); r <= std::min(h - 1, cz + m); ++r)
-    for (std::int64_t c = std::max<std::int64_t>(0, cx - m); c <= std::min(w - 1, cx + m); ++c)
-      for (std::int32_t code : segs[static_cast<std::size_t>(r * w + c)]) {
-        if (ring && (code >> 20) != *ring) continue;
-        float d = edgeDistSq(p, code);
-        if (d < best) best = d, found = true;
+  auto visit = [&](std::int64_t c, std::int64_t r) {
+    if (c < 0 || r < 0 || c >= w || r >= h) return;
+    for (std::int32_t code : segs[static_cast<std::size_t>(r * w + c)]) {
+      if (ring && (code >> 20) != *ring) continue;
+      float d = edgeDistSq(p, code);
+      if (d < best) best = d, found = true;
+    }
+  };
+  // Rings of cells outwards from the point's own; once something nearer
+  // than the next ring can hold is found, the rest cannot improve on it.
+  for (std::int64_t i = 0; i <= m; ++i) {
+    for (std::int64_t r = cz - i; r <= cz + i; ++r) {
+      if (r == cz - i || r == cz + i) {
+        for (std::int64_t c = cx - i; c <= cx + i; ++c) visit(c, r);
+      } else {
+        visit(cx - i, r);
+        visit(cx + i, r);
       }
+    }
+    float reach = static_cast<float>(i) * cell;
+    if (found && best <= reach * reach) break;
+  }
   if (!found) return std::nullopt;
   return std::sqrt(best);
 }

@@ -1,4 +1,5 @@
 #include "Tavik_Zaza/OSM/OSMBridge.h"
+#include "Tavik_Zaza/OSM/OSMMapMaker.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -149,6 +150,46 @@ TEST(OSMBridgeCache, AFolderOfTheUsersOwn) {
   else
     ::unsetenv("XDG_CACHE_HOME");
   std::filesystem::remove_all(base);
+}
+
+}  // namespace
+}  // namespace tavik
+
+namespace tavik {
+namespace {
+
+TEST_F(BridgeOnLoopback, TheMapMakersDoorSpeaksItsWords) {
+  OSMMapMaker door(bridge);
+  GeoFrame frame;
+  frame.origin = {45, 7};
+  EXPECT_EQ(door.roads(44.99, 6.99, 45.01, 7.01, frame, nullptr).size(), 2u);
+
+  SceneryRequest request;
+  request.name = "Lake Loop";
+  request.geo.origin = {45, 7};
+  request.box = {{-1000, -1000}, 2000};
+  request.routes = {{{0, 0}, {100, 0}}};
+  request.layers = {"water"};
+  const OSMBridge::Ask ask = OSMMapMaker::ask(request);
+  EXPECT_EQ(ask.boxOrigin, (Point2{-1000, -1000}));
+  EXPECT_EQ(ask.boxSize, 2000);
+  EXPECT_EQ(ask.layers, request.layers);
+  const SceneryResult result = door.scenery(request, {}, nullptr);
+  EXPECT_EQ(result.credit, "Map data © OpenStreetMap contributors (ODbL).");
+  EXPECT_FALSE(asked.empty());
+
+  OSMScenery::Result built;
+  built.regions = {{"Langhe", "hills", {1, 2}, 300, std::string("vineyards")}};
+  built.lakes = {MapFile::Lake{}};
+  built.lakes[0].points = {{0, 0}};
+  built.villages = {{"Borgo", "hill", {10.005, 3.3333}, 228, std::nullopt}};
+  built.followRegions = true;
+  const SceneryResult mapped = OSMMapMaker::result(built);
+  ASSERT_EQ(mapped.regions.size(), 1u);
+  EXPECT_EQ(mapped.regions[0], (MapMaker::Region{"Langhe", "hills", {1, 2}, 300, std::string("vineyards")}));
+  EXPECT_EQ(mapped.lakes[0], OSMBridge::lakeJSON(built.lakes[0]));
+  EXPECT_EQ(mapped.villages[0].canonicalText(), R"({"centre":[10.01,3.33],"kind":"hill","name":"Borgo","radius":228})");
+  EXPECT_TRUE(mapped.followRegions);
 }
 
 }  // namespace
