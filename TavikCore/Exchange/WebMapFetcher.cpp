@@ -39,12 +39,17 @@ constexpr std::size_t queued = 16;
 
 RaceMapDownload::Fetcher WebMapFetcher::make(std::shared_ptr<const HttpClient> client,
                                              std::chrono::milliseconds timeout, std::int64_t maxBytes) {
-  return [client, timeout, maxBytes](const std::string& url, const HttpCancel& giveUp) {
+  HttpRequest shape;
+  shape.timeout = timeout;
+  shape.maxBytes = maxBytes;
+  return make(std::move(client), std::move(shape));
+}
+
+RaceMapDownload::Fetcher WebMapFetcher::make(std::shared_ptr<const HttpClient> client, HttpRequest shape) {
+  return [client, shape](const std::string& url, const HttpCancel& giveUp) {
     auto pipe = std::make_shared<Pipe>();
-    HttpRequest request;
+    HttpRequest request = shape;
     request.url = url;
-    request.timeout = timeout;
-    request.maxBytes = maxBytes;
     pipe->transfer = std::thread([client, request, raw = pipe.get()] {
       HttpClient::Stream stream{
           [raw](long status, std::optional<std::int64_t> declared) {

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <netinet/in.h>
+#include <strings.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -142,7 +143,7 @@ void HttpCancel::detach() {
   state_->multi = nullptr;
 }
 
-HttpClient::HttpClient(Reach reach) : reach_(reach) {
+HttpClient::HttpClient(Reach reach, Routing routing) : reach_(reach), routing_(std::move(routing)) {
   globalInit();
 }
 
@@ -150,11 +151,18 @@ std::optional<std::string> HttpClient::refusal(std::string_view url) const {
   auto parts = WebAddress::parse(url);
   if (!parts || parts->host.empty()) return "“" + std::string(url) + "” isn't a web address";
   if (reach_ == Reach::loopbackOnly) {
-    if (!loopbackName(parts->host)) return "only this computer's own web servers may be reached here";
+    if (!loopbackName(parts->host) && !routedToLoopback(parts->host))
+      return "only this computer's own web servers may be reached here";
     if (parts->scheme == "http" || parts->scheme == "https") return std::nullopt;
   }
   if (parts->scheme != "https") return "only https addresses are fetched";
   return std::nullopt;
+}
+
+bool HttpClient::routedToLoopback(const std::string& host) const {
+  // The socket callback still refuses any address but loopback.
+  return std::any_of(routing_.connectTo.begin(), routing_.connectTo.end(),
+                     [&](const std::string& entry) { return entry.rfind(host + ":", 0) == 0; });
 }
 
 namespace {
@@ -163,16 +171,18 @@ struct EasyHandle {
   CURL* easy = curl_easy_init();
   CURLM* multi = curl_multi_init();
   curl_slist* headers = nullptr;
+  curl_slist* connectTo = nullptr;
   ~EasyHandle() {
     if (multi && easy) curl_multi_remove_handle(multi, easy);
     if (easy) curl_easy_cleanup(easy);
     if (multi) curl_multi_cleanup(multi);
     curl_slist_free_all(headers);
+    curl_slist_free_all(connectTo);
   }
 };
 
-void configure(EasyHandle& h, HttpTransfer& t, HttpClient::Reach reach, const HttpCancel* cancel,
-               char* error) {
+void configure(EasyHandle& h, HttpTransfer& t, HttpClient::Reach reach, const HttpClient::Routing& routing,
+               const HttpCancel* cancel, char* error) {
   const HttpRequest& r = t.request;
   CURL* e = h.easy;
   curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
@@ -184,7 +194,17 @@ void configure(EasyHandle& h, HttpTransfer& t, HttpClient::Reach reach, const Ht
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, r.timeout.count())));
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode; the cap counts decoded bytes
+  if (!r.onlyGivenHeaders)
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING,
+                     "");  // whatever curl can decode; the cap counts decoded bytes
+  if (r.idleTimeout) {
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
+                     static_cast<long>(std::max<std::int64_t>(1, r.idleTimeout->count())));
+  }
+  if (!routing.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, routing.caFile.c_str());
+  for (const auto& entry : routing.connectTo) h.connectTo = curl_slist_append(h.connectTo, entry.c_str());
+  if (h.connectTo) curl_easy_setopt(e, CURLOPT_CONNECT_TO, h.connectTo);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
@@ -194,6 +214,11 @@ void configure(EasyHandle& h, HttpTransfer& t, HttpClient::Reach reach, const Ht
     curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, openLoopbackSocket);
   for (const auto& [name, value] : r.headers)
     h.headers = curl_slist_append(h.headers, (name + ": " + value).c_str());
+  // curl sends "Accept: */*" unless told to leave the header out.
+  const bool hasAccept = std::any_of(r.headers.begin(), r.headers.end(), [](const auto& header) {
+    return header.first.size() == 6 && strncasecmp(header.first.c_str(), "accept", 6) == 0;
+  });
+  if (r.onlyGivenHeaders && !hasAccept) h.headers = curl_slist_append(h.headers, "Accept:");
   if (h.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, h.headers);
   if (r.method == "GET") {
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -248,7 +273,7 @@ HttpResponse HttpClient::run(HttpTransfer& t, const HttpCancel* cancel) const {
   if (!h.easy || !h.multi) throw Failure(Kind::transport, "the web client could not start");
   t.easy = h.easy;
   char error[CURL_ERROR_SIZE] = {0};
-  configure(h, t, reach_, cancel, error);
+  configure(h, t, reach_, routing_, cancel, error);
   struct Attach {
     const HttpCancel* cancel;
     Attach(const HttpCancel* c, CURLM* multi) : cancel(c) {

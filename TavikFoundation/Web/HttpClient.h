@@ -25,6 +25,10 @@ struct HttpRequest {
   std::string body;
   std::chrono::milliseconds timeout{30'000};  // the whole exchange, body included
   std::int64_t maxBytes = 64 * 1024 * 1024;   // the most body bytes accepted
+  // Fails the transfer when no byte arrives for this long (whole seconds, at least 1).
+  std::optional<std::chrono::seconds> idleTimeout;
+  // Sends the given headers alone: none of curl's own "Accept" or "Accept-Encoding".
+  bool onlyGivenHeaders = false;
 };
 
 struct HttpResponse {
@@ -76,7 +80,16 @@ class HttpClient {
     std::function<bool(std::string_view piece)> onData;
   };
 
-  explicit HttpClient(Reach reach = Reach::web);
+  // Where connections go, for tests: a certificate authority file to trust
+  // instead of the system's, and curl "CONNECT_TO" entries
+  // ("host:port:connect-host:connect-port") that send a named host to a
+  // loopback server while addresses keep their https form.
+  struct Routing {
+    std::string caFile;
+    std::vector<std::string> connectTo;
+  };
+
+  explicit HttpClient(Reach reach = Reach::web, Routing routing = {});
 
   // The whole body in memory. Throws Failure.
   HttpResponse perform(const HttpRequest& request, const Progress& progress = {},
@@ -90,7 +103,9 @@ class HttpClient {
 
  private:
   HttpResponse run(HttpTransfer& transfer, const HttpCancel* cancel) const;
+  bool routedToLoopback(const std::string& host) const;
   Reach reach_;
+  Routing routing_;
 };
 
 }  // namespace tavik

@@ -1,0 +1,121 @@
+#include "TavikCore/Exchange/MapReportMail.h"
+
+#include <cctype>
+
+#include "TavikCore/Settings/Localizer.h"
+
+namespace tavik {
+
+std::string_view MapReportReasons::id(MapReportReason reason) {
+  switch (reason) {
+    case MapReportReason::offensive:
+      return "offensive";
+    case MapReportReason::copied:
+      return "copied";
+    case MapReportReason::broken:
+      return "broken";
+  }
+  return "broken";
+}
+
+std::optional<MapReportReason> MapReportReasons::fromRawValue(std::string_view raw) {
+  for (MapReportReason r : allCases)
+    if (id(r) == raw) return r;
+  return std::nullopt;
+}
+
+std::string_view MapReportReasons::name(MapReportReason reason) {
+  switch (reason) {
+    case MapReportReason::offensive:
+      return "Offensive pictures or text";
+    case MapReportReason::copied:
+      return "Copied from elsewhere";
+    case MapReportReason::broken:
+      return "Broken";
+  }
+  return "Broken";
+}
+
+std::string MapReportReasons::title(MapReportReason reason) {
+  switch (reason) {
+    case MapReportReason::offensive:
+      return tr("Offensive pictures or text",
+                "Report a map: a short button answering why the map is reported.");
+    case MapReportReason::copied:
+      return tr("Copied from elsewhere", "Report a map: a short button: the map copies someone else's work.");
+    case MapReportReason::broken:
+      return tr("Broken", "Report a map: a short button: the map does not work.");
+  }
+  return {};
+}
+
+namespace {
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// A mail header is one line: a name with line breaks in it must not start a new header.
+std::string oneLine(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+      out += ' ';
+    } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x85) {
+      out += ' ';  // NEL
+      ++i;
+    } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+               (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
+                static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+      out += ' ';  // line and paragraph separators
+      i += 2;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string MapReportMail::subject(std::string_view name, MapReportReason reason) {
+  return "Map report: " + oneLine(name) + " (" + lower(MapReportReasons::name(reason)) + ")";
+}
+
+std::string MapReportMail::body(std::string_view name, std::string_view author, std::string_view id,
+                                MapReportReason reason) {
+  return "I'm reporting a map in Tavik.\n\nMap: " + std::string(name) + "\nBy: " + std::string(author) +
+         "\nMap ID: " + std::string(id) + "\nReason: " + std::string(MapReportReasons::name(reason)) +
+         "\n\nWhat's wrong with it (optional):\n";
+}
+
+std::string MapReportMail::percentEncoded(std::string_view text) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += digits[c >> 4];
+      out += digits[c & 15];
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> MapReportMail::url(std::string_view address, std::string_view name,
+                                              std::string_view author, std::string_view id,
+                                              MapReportReason reason) {
+  // The address is a setting; one that could end or extend the link's query is not used.
+  if (address.empty() || address.find('@') == std::string_view::npos ||
+      address.find_first_of("?&#%/:;, \t\r\n<>\"") != std::string_view::npos)
+    return std::nullopt;
+  return "mailto:" + std::string(address) + "?subject=" + percentEncoded(subject(name, reason)) +
+         "&body=" + percentEncoded(body(name, author, id, reason));
+}
+
+}  // namespace tavik
