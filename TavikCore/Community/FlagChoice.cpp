@@ -8,32 +8,13 @@
 #include <map>
 
 #include "TavikCore/Settings/Localizer.h"
+#include "TavikCore/Settings/StringsEncoding.h"
 
 namespace tavik {
 namespace {
 
-void appendUTF8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string utf8(std::initializer_list<char32_t> scalars) {
-  std::string out;
-  for (char32_t c : scalars) appendUTF8(out, c);
-  return out;
+  return utf::encodeUTF8(std::u32string_view(scalars.begin(), scalars.size()));
 }
 
 // A region's display name in a locale, or none when the locale names it by its code.
@@ -120,7 +101,7 @@ std::string FlagChoice::emojiFor(std::string_view regionCode) {
   std::string out;
   for (char c : regionCode) {
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (upper >= 'A' && upper <= 'Z') appendUTF8(out, 0x1F1E6 + (upper - 'A'));
+    if (upper >= 'A' && upper <= 'Z') utf::appendUTF8(out, 0x1F1E6 + (upper - 'A'));
   }
   return out;
 }
