@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tavik {
 
@@ -79,6 +80,61 @@ std::map<std::string, RatingTally::MapFigures> RatingTally::tally(
     if (figures.all.count > 0) out.emplace(map, std::move(figures));
   }
   return out;
+}
+
+RatingTally::MapFigures::MapFigures(const GalleryRatings::Map& p)
+    : all(p.weight, p.mean, p.count, p.stars, p.rides) {
+  for (const auto& [id, r] : p.routes) routes.emplace(id, Figures(r.weight, r.mean, r.count, {}, 0));
+}
+
+GalleryRatings::Map RatingTally::MapFigures::published() const {
+  GalleryRatings::Map out{
+      rounded(all.mean()), rounded(all.score()), all.count, rounded(all.weight), all.stars, all.rides, {}};
+  for (const auto& [id, f] : routes) out.routes[id] = {rounded(f.mean()), f.count, rounded(f.weight)};
+  return out;
+}
+
+namespace {
+
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+GalleryRatings RatingTally::summary(const RatingBook& book, const std::set<std::string>& maps, double issued,
+                                    const std::map<std::string, std::string>& authors, const Weight& weight) {
+  const double cut = std::floor(issued);
+  std::map<std::string, GalleryRatings::Map> out;
+  for (const std::string& map : maps) {
+    const auto author = authors.find(map);
+    std::vector<RatingBook::Entry> kept;
+    for (const RatingBook::Entry& e : book.ratings(map)) {
+      if (e.signed_ > cut) continue;
+      if (author != authors.end() && hex(e.key) == lowered(author->second)) continue;
+      kept.push_back(e);
+    }
+    const MapFigures figures = tally(kept, weight);
+    if (figures.all.count > 0) out.emplace(map, figures.published());
+  }
+  return GalleryRatings(cut, std::move(out), "", "");
+}
+
+std::optional<RatingTally::MapFigures> RatingTally::merged(const std::optional<GalleryRatings>& summary,
+                                                           const RatingBook& book, const std::string& map,
+                                                           const Weight& weight) {
+  const double cut = summary ? summary->issued : -std::numeric_limits<double>::infinity();
+  std::vector<RatingBook::Entry> local;
+  for (const RatingBook::Entry& e : book.ratings(map))
+    if (e.signed_ > cut) local.push_back(e);
+  MapFigures base;
+  if (summary) {
+    if (auto found = summary->zaza.find(map); found != summary->zaza.end()) base = MapFigures(found->second);
+  }
+  MapFigures total = base + tally(local, weight);
+  if (total.all.count < 1) return std::nullopt;
+  return total;
 }
 
 }  // namespace tavik

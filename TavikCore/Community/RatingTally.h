@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TavikCore/Community/GalleryRatings.h"
 #include "TavikCore/Community/RatingBook.h"
 
 namespace tavik {
@@ -38,6 +39,13 @@ struct RatingTally {
   struct MapFigures {
     Figures all;
     std::map<std::string, Figures> routes;
+    MapFigures() = default;
+    MapFigures(Figures all, std::map<std::string, Figures> routes)
+        : all(std::move(all)), routes(std::move(routes)) {}
+    // From a published summary's record.
+    explicit MapFigures(const GalleryRatings::Map& published);
+    // The record a summary publishes, rounded to two decimals.
+    GalleryRatings::Map published() const;
     MapFigures operator+(const MapFigures& other) const;
     friend bool operator==(const MapFigures&, const MapFigures&) = default;
   };
@@ -54,6 +62,14 @@ struct RatingTally {
   static std::map<std::string, MapFigures> tally(const RatingBook& book,
                                                  const std::optional<std::set<std::string>>& maps,
                                                  double from, double to, const Weight& weight);
+  // An unsigned summary of the book's ratings signed up to `issued`, leaving
+  // out an author's ratings of their own map.
+  static GalleryRatings summary(const RatingBook& book, const std::set<std::string>& maps, double issued,
+                                const std::map<std::string, std::string>& authors, const Weight& weight);
+  // The published summary plus the ratings signed after it, never counting one twice.
+  static std::optional<MapFigures> merged(const std::optional<GalleryRatings>& summary,
+                                          const RatingBook& book, const std::string& map,
+                                          const Weight& weight);
 };
 
 }  // namespace tavik
