@@ -3,6 +3,7 @@
 #include <QQmlContext>
 
 #include "Tavik_Zaza/UI/FlowRow.h"
+#include "Tavik_Zaza/UI/LibraryThumbnail.h"
 
 namespace tavik {
 
@@ -15,8 +16,12 @@ StudioWindow::StudioWindow(Studio& studio, MainQueue& queue, Platform platform)
                                                       platform.libraryFolder,
                                                       StudioSettingsModel::Platform{platform.reveal, platform.copy})),
       checkModes_(std::make_unique<CheckModeFactory>(studio, *platform.defaults)),
+      welcome_(std::make_unique<WelcomeModel>(studio)),
+      thumbnails_(std::make_unique<ThumbnailCache>(
+          studio.library, platform.builtInMaps ? platform.builtInMaps : [] { return BuiltInPacks::locate(); })),
       engine_(std::make_unique<QQmlApplicationEngine>()) {
   FlowRow::registerType();
+  LibraryThumbnail::registerType();
   auto* context = engine_->rootContext();
   context->setContextProperty("studio", root_.get());
   context->setContextProperty("workspace", workspace_.get());
@@ -24,6 +29,8 @@ StudioWindow::StudioWindow(Studio& studio, MainQueue& queue, Platform platform)
   context->setContextProperty("commands", commands_.get());
   context->setContextProperty("settings", settings_.get());
   context->setContextProperty("checkModes", checkModes_.get());
+  context->setContextProperty("welcome", welcome_.get());
+  context->setContextProperty("thumbnails", thumbnails_.get());
   engine_->load(QUrl(QStringLiteral("qrc:/TavikZaza/StudioRoot.qml")));
   if (!engine_->rootObjects().isEmpty())
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());

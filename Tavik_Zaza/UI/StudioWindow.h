@@ -13,6 +13,8 @@
 #include "Tavik_Zaza/UI/StudioCommandsModel.h"
 #include "Tavik_Zaza/UI/StudioRootModel.h"
 #include "Tavik_Zaza/UI/StudioSettingsModel.h"
+#include "Tavik_Zaza/UI/ThumbnailCache.h"
+#include "Tavik_Zaza/UI/WelcomeModel.h"
 #include "Tavik_Zaza/UI/WorkspaceModel.h"
 
 namespace tavik {
@@ -28,6 +30,9 @@ class StudioWindow {
     AuthorKey* authorKey = nullptr;
     // The author's maps folder the settings window shows.
     std::filesystem::path libraryFolder;
+    // Where the built-in maps are, for their card pictures; the installed
+    // maps when not given.
+    std::function<std::optional<std::filesystem::path>()> builtInMaps;
   };
 
   StudioWindow(Studio& studio, MainQueue& queue, Platform platform);
@@ -42,6 +47,8 @@ class StudioWindow {
   StudioCommandsModel& commands() { return *commands_; }
   StudioSettingsModel& settings() { return *settings_; }
   CheckModeFactory& checkModes() { return *checkModes_; }
+  WelcomeModel& welcome() { return *welcome_; }
+  ThumbnailCache& thumbnails() { return *thumbnails_; }
 
  private:
   std::unique_ptr<StudioRootModel> root_;
@@ -50,6 +57,8 @@ class StudioWindow {
   std::unique_ptr<StudioCommandsModel> commands_;
   std::unique_ptr<StudioSettingsModel> settings_;
   std::unique_ptr<CheckModeFactory> checkModes_;
+  std::unique_ptr<WelcomeModel> welcome_;
+  std::unique_ptr<ThumbnailCache> thumbnails_;
   std::unique_ptr<QQmlApplicationEngine> engine_;
   QQuickWindow* window_ = nullptr;
 };

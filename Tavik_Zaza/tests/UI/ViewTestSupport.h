@@ -21,6 +21,7 @@ struct StudioViews : UITest {
     platform.defaults = defaults.get();
     platform.authorKey = authorKey.get();
     platform.libraryFolder = mapsRoot();
+    platform.builtInMaps = [this] { return std::optional<fs::path>(root / "built-in"); };
     studioWindow = std::make_unique<StudioWindow>(*studio, main, std::move(platform));
     window = studioWindow->window();
     ASSERT_NE(window, nullptr);
