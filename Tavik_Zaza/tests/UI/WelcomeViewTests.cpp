@@ -20,14 +20,23 @@ Bytes pictureBytes(int width, int height, const char* format = "PNG") {
   return Bytes(data.begin(), data.end());
 }
 
-// A PNG whose header claims sides far beyond the decoder's limit.
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A well-formed PNG header that claims 65536 by 65536 pixels.
 Bytes hugeHeader() {
   auto bytes = pictureBytes(4, 4);
   // The IHDR chunk's width and height follow the 8-byte signature and the
-  // chunk's length and type; its CRC is left wrong, as a hostile file's may be.
-  for (int i : {16, 20}) {
-    bytes[i] = 0x00, bytes[i + 1] = 0x01, bytes[i + 2] = 0x00, bytes[i + 3] = 0x00;
-  }
+  // chunk's length and type; its CRC covers the type and the 13 data bytes.
+  for (int i : {16, 20}) bytes[i] = 0x00, bytes[i + 1] = 0x01, bytes[i + 2] = 0x00, bytes[i + 3] = 0x00;
+  auto crc = crc32(bytes.data() + 12, 17);
+  for (int k = 0; k < 4; ++k) bytes[29 + k] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
   return bytes;
 }
 
@@ -119,7 +128,7 @@ TEST_F(WelcomeViews, RecentAndLibraryMapsShowWithTheirPictures) {
   };
   ASSERT_TRUE(waitFor([&] { return thumb(hill) == "picture" && thumb(coast) == "route"; }));
   settleView();
-  screenshot(window, "welcome");
+  screenshot(window, "welcome-maps");
   click(window, item(cardName(coast)));
   ASSERT_TRUE(waitFor([&] { return *studio->project != nullptr; }));
   EXPECT_EQ(*studio->selection, coast.id());
