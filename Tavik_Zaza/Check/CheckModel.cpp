@@ -20,12 +20,18 @@ std::optional<std::string> flagText(const UserDefaults& defaults, std::string_vi
 
 std::string_view detailName(MapDetails::Field field) {
   switch (field) {
-    case MapDetails::Field::name: return "Name";
-    case MapDetails::Field::blurb: return "Blurb";
-    case MapDetails::Field::author: return "Author";
-    case MapDetails::Field::version: return "Version";
-    case MapDetails::Field::license: return "Licence";
-    case MapDetails::Field::credits: return "Credits";
+    case MapDetails::Field::name:
+      return "Name";
+    case MapDetails::Field::blurb:
+      return "Blurb";
+    case MapDetails::Field::author:
+      return "Author";
+    case MapDetails::Field::version:
+      return "Version";
+    case MapDetails::Field::license:
+      return "Licence";
+    case MapDetails::Field::credits:
+      return "Credits";
   }
   return "";
 }
@@ -42,23 +48,29 @@ CheckModel::CheckModel(std::shared_ptr<MapProject> project, Memory& memory, User
   if (auto last = memory_.lastTab.find(id); last != memory_.lastTab.end())
     tab.set(last->second);
   else
-    tab.set(this->project->source->kind == MapProject::Source::Kind::file ? CheckTab::review : CheckTab::overview);
-  if (auto cached = memory_.cache.find(id); cached != memory_.cache.end() && cached->second.key == analysisKey())
+    tab.set(this->project->source->kind == MapProject::Source::Kind::file ? CheckTab::review
+                                                                          : CheckTab::overview);
+  if (auto cached = memory_.cache.find(id);
+      cached != memory_.cache.end() && cached->second.key == analysisKey())
     analysis.publish(cached->second.analysis);
   applyLaunchFlags();
 }
 
-CheckModel::~CheckModel() { detach(); }
+CheckModel::~CheckModel() {
+  detach();
+}
 
 std::string CheckModel::analysisKey() const {
   auto flag = [](bool b) { return b ? "true" : "false"; };
-  return std::to_string(*project->revision) + "-" + flag(*project->checking) + "-" + flag(*project->report == nullptr);
+  return std::to_string(*project->revision) + "-" + flag(*project->checking) + "-" +
+         flag(*project->report == nullptr);
 }
 
 std::optional<SignatureSummary> CheckModel::signatures() const {
   auto report = *project->report;
   if (!report) return std::nullopt;
-  return SignatureSummary::of(*report, *project->files, project->environment().maintainerKeys, builtIn(*project));
+  return SignatureSummary::of(*report, *project->files, project->environment().maintainerKeys,
+                              builtIn(*project));
 }
 
 std::optional<ReviewVerdict> CheckModel::verdict() const {
@@ -71,9 +83,12 @@ std::optional<ReviewVerdict> CheckModel::verdict() const {
 
 std::string_view CheckModel::markName(Mark mark) {
   switch (mark) {
-    case Mark::pictures: return "pictures";
-    case Mark::models: return "models";
-    case Mark::ridden: return "ridden";
+    case Mark::pictures:
+      return "pictures";
+    case Mark::models:
+      return "models";
+    case Mark::ridden:
+      return "ridden";
   }
   return "";
 }
@@ -82,7 +97,9 @@ std::string CheckModel::seenKey(Mark mark) const {
   return "check.seen." + std::string(markName(mark)) + "." + project->checkedID().value_or("");
 }
 
-bool CheckModel::seen(Mark mark) const { return defaults_.boolean(seenKey(mark)).value_or(false); }
+bool CheckModel::seen(Mark mark) const {
+  return defaults_.boolean(seenKey(mark)).value_or(false);
+}
 
 void CheckModel::setSeen(Mark mark, bool value) {
   defaults_.set(seenKey(mark), JSONValue::boolean(value));
@@ -92,15 +109,16 @@ void CheckModel::setSeen(Mark mark, bool value) {
 Cancellable CheckModel::analyse() {
   if (*project->checking || !*project->report) return {};
   auto id = project->id().uuidString();
-  if (auto cached = memory_.cache.find(id); cached != memory_.cache.end() && cached->second.key == analysisKey()) {
+  if (auto cached = memory_.cache.find(id);
+      cached != memory_.cache.end() && cached->second.key == analysisKey()) {
     analysis.publish(cached->second.analysis);
     return {};
   }
   analysing.set(true);
   auto token = Cancellable::make();
   auto runtime = project->environment().runtime;
-  runtime.background->async([files = *project->files, report = *project->report, built = builtIn(*project), token,
-                             runtime, weak = std::weak_ptr<CheckModel*>(self_)] {
+  runtime.background->async([files = *project->files, report = *project->report, built = builtIn(*project),
+                             token, runtime, weak = std::weak_ptr<CheckModel*>(self_)] {
     if (token.isCancelled()) return;
     auto made = std::make_shared<const CheckAnalysis>(CheckAnalysis::make(files, *report, built));
     runtime.main->post([made, token, weak] {
@@ -174,8 +192,11 @@ void CheckModel::go(const IssueTarget& target) {
       s.mode.set(WorkspaceMode::ride);
       break;
     }
-    case IssueTarget::Case::details: tab.set(CheckTab::details); break;
-    case IssueTarget::Case::none: break;
+    case IssueTarget::Case::details:
+      tab.set(CheckTab::details);
+      break;
+    case IssueTarget::Case::none:
+      break;
   }
 }
 
@@ -208,12 +229,18 @@ void CheckModel::show(const ReviewVerdict::Line& line) {
 
 std::string CheckModel::tabName(CheckTab tab) {
   switch (tab) {
-    case CheckTab::overview: return "Overview";
-    case CheckTab::review: return "Review";
-    case CheckTab::issues: return "Issues";
-    case CheckTab::budgets: return "Budgets";
-    case CheckTab::files: return "Files";
-    case CheckTab::details: return "Details";
+    case CheckTab::overview:
+      return "Overview";
+    case CheckTab::review:
+      return "Review";
+    case CheckTab::issues:
+      return "Issues";
+    case CheckTab::budgets:
+      return "Budgets";
+    case CheckTab::files:
+      return "Files";
+    case CheckTab::details:
+      return "Details";
   }
   return "";
 }

@@ -4,7 +4,8 @@
 
 namespace tavik {
 
-FlowRowLayout::Size FlowRowLayout::measure(const std::vector<Size>& items, double spacing, double proposedWidth) {
+FlowRowLayout::Size FlowRowLayout::measure(const std::vector<Size>& items, double spacing,
+                                           double proposedWidth) {
   double x = 0, y = 0, rowHeight = 0, widest = 0;
   for (const auto& item : items) {
     if (x > 0 && x + item.width > proposedWidth) {
@@ -20,8 +21,8 @@ FlowRowLayout::Size FlowRowLayout::measure(const std::vector<Size>& items, doubl
   return {std::min(proposedWidth, widest), y + rowHeight};
 }
 
-std::vector<FlowRowLayout::Point> FlowRowLayout::place(const std::vector<Size>& items, double spacing, double left,
-                                                       double top, double width) {
+std::vector<FlowRowLayout::Point> FlowRowLayout::place(const std::vector<Size>& items, double spacing,
+                                                       double left, double top, double width) {
   std::vector<Point> out;
   out.reserve(items.size());
   double x = left, y = top, rowHeight = 0;

@@ -9,7 +9,9 @@
 
 namespace tavik {
 
-KeyFileDocument KeyFileDocument::fromBytes(std::string_view bytes) { return {lossyUTF8(bytes)}; }
+KeyFileDocument KeyFileDocument::fromBytes(std::string_view bytes) {
+  return {lossyUTF8(bytes)};
+}
 
 std::optional<std::string> KeyFileDocument::readText(const std::filesystem::path& file) {
   std::error_code error;

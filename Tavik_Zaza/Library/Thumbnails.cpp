@@ -41,7 +41,8 @@ Thumbnails::Sources Thumbnails::gather(const std::filesystem::path& location) {
   }
   Sources out;
   for (const char* name : pictureNames)
-    if (auto found = files.find(name); found != files.end()) out.pictures.emplace_back(name, std::move(found->second));
+    if (auto found = files.find(name); found != files.end())
+      out.pictures.emplace_back(name, std::move(found->second));
   if (auto map = files.find(MapWad::mapEntry); map != files.end()) out.map = std::move(map->second);
   return out;
 }
@@ -54,7 +55,8 @@ std::optional<Thumbnails::Route> Thumbnails::route(ByteView mapJSON) {
     // The kind of country with the most area, counted as radius squared.
     std::vector<std::pair<std::string, double>> totals;
     for (const auto& region : map.world.regions) {
-      auto found = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == region.biome; });
+      auto found =
+          std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == region.biome; });
       if (found == totals.end())
         totals.emplace_back(region.biome, region.radius * region.radius);
       else
@@ -82,8 +84,8 @@ std::uint32_t Thumbnails::colour(std::string_view kind) {
   return 0x7BAF4F;
 }
 
-std::optional<std::filesystem::path> Thumbnails::location(const Library::Entry& entry,
-                                                          const std::optional<std::filesystem::path>& builtInMaps) {
+std::optional<std::filesystem::path> Thumbnails::location(
+    const Library::Entry& entry, const std::optional<std::filesystem::path>& builtInMaps) {
   if (entry.kind != Library::Entry::Kind::builtIn) return std::filesystem::path(entry.location);
   if (!builtInMaps) return std::nullopt;
   return *builtInMaps / entry.location;
@@ -91,11 +93,14 @@ std::optional<std::filesystem::path> Thumbnails::location(const Library::Entry& 
 
 LibraryRouteShape::Path LibraryRouteShape::path(double x, double y, double width, double height) const {
   if (points.size() < 3) return {};
-  auto [minX, maxX] = std::minmax_element(points.begin(), points.end(), [](auto a, auto b) { return a.x < b.x; });
-  auto [minY, maxY] = std::minmax_element(points.begin(), points.end(), [](auto a, auto b) { return a.y < b.y; });
+  auto [minX, maxX] =
+      std::minmax_element(points.begin(), points.end(), [](auto a, auto b) { return a.x < b.x; });
+  auto [minY, maxY] =
+      std::minmax_element(points.begin(), points.end(), [](auto a, auto b) { return a.y < b.y; });
   double span = std::max({maxX->x - minX->x, maxY->y - minY->y, 1.0});
   double scale = std::min(width, height) / span;
-  Point2 offset{x + width / 2 - (minX->x + maxX->x) / 2 * scale, y + height / 2 - (minY->y + maxY->y) / 2 * scale};
+  Point2 offset{x + width / 2 - (minX->x + maxX->x) / 2 * scale,
+                y + height / 2 - (minY->y + maxY->y) / 2 * scale};
   auto at = [&](std::size_t i) { return points[i % points.size()] * scale + offset; };
   auto mid = [](Point2 a, Point2 b) { return (a + b) * 0.5; };
   Path out;

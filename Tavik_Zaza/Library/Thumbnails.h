@@ -45,8 +45,8 @@ struct Thumbnails {
   static std::uint32_t colour(std::string_view kind);
   // Where an entry's map is on disk: a built-in map inside the built-in maps
   // folder (nothing without one), any other at its location.
-  static std::optional<std::filesystem::path> location(const Library::Entry& entry,
-                                                       const std::optional<std::filesystem::path>& builtInMaps);
+  static std::optional<std::filesystem::path> location(
+      const Library::Entry& entry, const std::optional<std::filesystem::path>& builtInMaps);
 };
 
 // The route drawn as a smooth closed loop fitted into a rectangle: through

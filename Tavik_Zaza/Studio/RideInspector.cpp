@@ -27,8 +27,12 @@ RideInspector::Tone RideInspector::worstTone(double worstMs) {
   return worstMs > 50 ? Tone::orange : Tone::secondary;
 }
 
-std::string RideInspector::meanText(double meanMs) { return format("%.1f ms a frame", meanMs); }
-std::string RideInspector::worstText(double worstMs) { return format("%.0f ms longest", worstMs); }
+std::string RideInspector::meanText(double meanMs) {
+  return format("%.1f ms a frame", meanMs);
+}
+std::string RideInspector::worstText(double worstMs) {
+  return format("%.0f ms longest", worstMs);
+}
 
 int RideInspector::averageFPS(const FrameStats& frames) {
   if (frames.readings < 1) return 0;
@@ -37,12 +41,17 @@ int RideInspector::averageFPS(const FrameStats& frames) {
 
 std::optional<std::string> RideInspector::soFar(const FrameStats& frames) {
   if (frames.readings < 1) return std::nullopt;
-  return std::to_string(averageFPS(frames)) + " fps on average, " + std::to_string(frames.lowestFPS) + " at worst";
+  return std::to_string(averageFPS(frames)) + " fps on average, " + std::to_string(frames.lowestFPS) +
+         " at worst";
 }
 
-std::string RideInspector::speedLabel(int speed) { return std::to_string(speed) + "\u00D7"; }
+std::string RideInspector::speedLabel(int speed) {
+  return std::to_string(speed) + "\u00D7";
+}
 
-int RideInspector::stepped(int watts, int delta) { return std::clamp(watts + delta, minWatts, maxWatts); }
+int RideInspector::stepped(int watts, int delta) {
+  return std::clamp(watts + delta, minWatts, maxWatts);
+}
 
 std::string RideInspector::lapText(int lap, std::optional<int> lapCount) {
   if (!lapCount) return std::to_string(lap);
@@ -55,10 +64,18 @@ std::string RideInspector::clock(double seconds) {
   return format("%d:%02d:%02d", int(whole / 3600), int(whole / 60 % 60), int(whole % 60));
 }
 
-std::string RideInspector::powerText(double watts) { return format("%.0f W", std::round(watts)); }
-std::string RideInspector::speedText(double metresPerSecond) { return format("%.1f km/h", metresPerSecond * 3.6); }
-std::string RideInspector::distanceText(double metres) { return format("%.2f km", metres / 1000); }
-std::string RideInspector::gradeText(double percent) { return format("%+.1f%%", percent); }
+std::string RideInspector::powerText(double watts) {
+  return format("%.0f W", std::round(watts));
+}
+std::string RideInspector::speedText(double metresPerSecond) {
+  return format("%.1f km/h", metresPerSecond * 3.6);
+}
+std::string RideInspector::distanceText(double metres) {
+  return format("%.2f km", metres / 1000);
+}
+std::string RideInspector::gradeText(double percent) {
+  return format("%+.1f%%", percent);
+}
 
 std::string RideInspector::placeText(int position, int fieldSize) {
   return std::to_string(position) + " of " + std::to_string(fieldSize);

@@ -52,16 +52,18 @@ std::vector<StudioCommands::Group> StudioCommands::groups() const {
       {Command::exportMap, "Export .tavikwad\u2026", "Ctrl+E", map != nullptr, true},
       {Command::reveal, "Show in File Manager", "Shift+Ctrl+R", entry && entry->kind != Kind::builtIn},
       {Command::moveToTrash, "Move to Trash", "", mine, true}};
-  Group undoing = {{Command::undo, undo ? undo->undoMenuItemTitle() : "Undo", "Ctrl+Z", undo != nullptr},
-                   {Command::redo, redo ? redo->redoMenuItemTitle() : "Redo", "Shift+Ctrl+Z", redo != nullptr}};
+  Group undoing = {
+      {Command::undo, undo ? undo->undoMenuItemTitle() : "Undo", "Ctrl+Z", undo != nullptr},
+      {Command::redo, redo ? redo->redoMenuItemTitle() : "Redo", "Shift+Ctrl+Z", redo != nullptr}};
   Group modes;
   for (auto mode : WorkspaceModes::all)
-    modes.push_back({Command::mode, std::string(WorkspaceModes::title(mode)), modeShortcut(mode), map != nullptr,
-                     false, mode});
+    modes.push_back({Command::mode, std::string(WorkspaceModes::title(mode)), modeShortcut(mode),
+                     map != nullptr, false, mode});
   return {settings, making, saving, undoing, modes};
 }
 
-std::optional<StudioCommands::Item> StudioCommands::item(Command command, std::optional<WorkspaceMode> mode) const {
+std::optional<StudioCommands::Item> StudioCommands::item(Command command,
+                                                         std::optional<WorkspaceMode> mode) const {
   for (const auto& group : groups())
     for (const auto& each : group)
       if (each.command == command && (command != Command::mode || each.mode == mode)) return each;
@@ -73,33 +75,60 @@ void StudioCommands::perform(Command command, std::optional<WorkspaceMode> mode)
   if (!found || !found->enabled) return;
   auto entry = studio_.openEntry();
   switch (command) {
-    case Command::settings: studio_.showingSettings.set(true); break;
-    case Command::newFromGPX: studio_.showingNewFromGPX.set(true); break;
-    case Command::newBlank: studio_.showingNewMap.set(true); break;
-    case Command::open: studio_.showingOpenPanel.set(true); break;
-    case Command::openRecent: break;  // a submenu: its entries act
-    case Command::close: studio_.close(); break;
-    case Command::save: studio_.save(); break;
+    case Command::settings:
+      studio_.showingSettings.set(true);
+      break;
+    case Command::newFromGPX:
+      studio_.showingNewFromGPX.set(true);
+      break;
+    case Command::newBlank:
+      studio_.showingNewMap.set(true);
+      break;
+    case Command::open:
+      studio_.showingOpenPanel.set(true);
+      break;
+    case Command::openRecent:
+      break;  // a submenu: its entries act
+    case Command::close:
+      studio_.close();
+      break;
+    case Command::save:
+      studio_.save();
+      break;
     case Command::duplicate:
       if (found->title == "Edit a Copy")
         studio_.editCopy();
       else if (entry)
         studio_.duplicate(*entry);
       break;
-    case Command::rename: studio_.renaming.set(entry); break;
-    case Command::revert: studio_.confirmingRevert.set(true); break;
-    case Command::reload: studio_.reloadFromDisk(); break;
-    case Command::exportMap: studio_.exportOpenMap(); break;
+    case Command::rename:
+      studio_.renaming.set(entry);
+      break;
+    case Command::revert:
+      studio_.confirmingRevert.set(true);
+      break;
+    case Command::reload:
+      studio_.reloadFromDisk();
+      break;
+    case Command::exportMap:
+      studio_.exportOpenMap();
+      break;
     case Command::reveal:
       if (entry && entry->kind != Kind::builtIn && reveal_) reveal_(entry->location);
       break;
-    case Command::moveToTrash: studio_.moveToTrash(*entry); break;
+    case Command::moveToTrash:
+      studio_.moveToTrash(*entry);
+      break;
     case Command::undo:
       studio_.undoTarget()->undo();
       studio_.notice.set(std::nullopt);
       break;
-    case Command::redo: studio_.redoTarget()->redo(); break;
-    case Command::mode: studio_.mode.set(*mode); break;
+    case Command::redo:
+      studio_.redoTarget()->redo();
+      break;
+    case Command::mode:
+      studio_.mode.set(*mode);
+      break;
   }
 }
 
@@ -109,9 +138,9 @@ void StudioCommands::openRecent(std::size_t index) {
 }
 
 std::string StudioCommands::rawValue(Command command) {
-  static constexpr const char* names[] = {"settings", "newFromGPX", "newBlank", "open",     "openRecent", "close",
-                                          "save",     "duplicate",  "rename",   "revert",   "reload",     "exportMap",
-                                          "reveal",   "moveToTrash", "undo",    "redo",     "mode"};
+  static constexpr const char* names[] = {
+      "settings", "newFromGPX", "newBlank",  "open",   "openRecent",  "close", "save", "duplicate", "rename",
+      "revert",   "reload",     "exportMap", "reveal", "moveToTrash", "undo",  "redo", "mode"};
   return names[static_cast<int>(command)];
 }
 

@@ -15,9 +15,13 @@ void StudioSettingsForm::setName(const std::string& text) {
   StudioSettings::saveAuthorName(defaults_, text);
 }
 
-std::optional<std::string> StudioSettingsForm::nameProblem() const { return StudioSettings::authorNameProblem(name); }
+std::optional<std::string> StudioSettingsForm::nameProblem() const {
+  return StudioSettings::authorNameProblem(name);
+}
 
-void StudioSettingsForm::lookUp() { key = authorKey_.current(); }
+void StudioSettingsForm::lookUp() {
+  key = authorKey_.current();
+}
 
 void StudioSettingsForm::make() {
   try {
@@ -86,17 +90,23 @@ bool StudioSettingsForm::exportTo(const std::filesystem::path& file) {
   }
 }
 
-std::string StudioSettingsForm::shortName() const { return key ? Identity::shortID(key->publicKey()) : ""; }
+std::string StudioSettingsForm::shortName() const {
+  return key ? Identity::shortID(key->publicKey()) : "";
+}
 
-std::string StudioSettingsForm::publicKey() const { return key ? hex(key->publicKey()) : ""; }
+std::string StudioSettingsForm::publicKey() const {
+  return key ? hex(key->publicKey()) : "";
+}
 
 std::string StudioSettingsForm::footer() const {
-  std::string place = authorKey_.whereKept().kind == SecretStore::Place::Kind::privateFile
-                          ? "Kept in this app's own private folder, readable only by you (this build of the app "
-                            "can't use the keyring), and never in a map."
-                          : "Kept in your keyring, never in a map.";
+  std::string place =
+      authorKey_.whereKept().kind == SecretStore::Place::Kind::privateFile
+          ? "Kept in this app's own private folder, readable only by you (this build of the app "
+            "can't use the keyring), and never in a map."
+          : "Kept in your keyring, never in a map.";
   return place +
-         " Signing puts its public half in map.json, and riders see the map as signed by you. Only maps checked "
+         " Signing puts its public half in map.json, and riders see the map as signed by you. Only maps "
+         "checked "
          "by Tavik (signed by its maintainer) can be in public races; any map can be in a private race.";
 }
 

@@ -20,9 +20,15 @@ std::vector<WelcomePage::StartCard> WelcomePage::startCards() {
 
 void WelcomePage::start(Studio& studio, Start start) {
   switch (start) {
-    case Start::newFromGPX: studio.showingNewFromGPX.set(true); break;
-    case Start::newBlank: studio.showingNewMap.set(true); break;
-    case Start::open: studio.showingOpenPanel.set(true); break;
+    case Start::newFromGPX:
+      studio.showingNewFromGPX.set(true);
+      break;
+    case Start::newBlank:
+      studio.showingNewMap.set(true);
+      break;
+    case Start::open:
+      studio.showingOpenPanel.set(true);
+      break;
   }
 }
 
@@ -42,12 +48,16 @@ std::vector<WelcomePage::Section> WelcomePage::sections(const std::vector<Librar
 
 std::string WelcomePage::kindText(const Library::Entry& entry) {
   switch (entry.kind) {
-    case Kind::mine: return "My map";
-    case Kind::builtIn: return "Tavik's own \u00B7 read-only";
-    case Kind::example: return "Example \u00B7 read-only";
+    case Kind::mine:
+      return "My map";
+    case Kind::builtIn:
+      return "Tavik's own \u00B7 read-only";
+    case Kind::example:
+      return "Example \u00B7 read-only";
     case Kind::opened: {
       std::error_code error;
-      return std::filesystem::is_directory(entry.location, error) ? "Opened folder" : "Opened file \u00B7 read-only";
+      return std::filesystem::is_directory(entry.location, error) ? "Opened folder"
+                                                                  : "Opened file \u00B7 read-only";
     }
   }
   return "";
@@ -59,9 +69,12 @@ std::string WelcomePage::help(const Library::Entry& entry) {
 
 std::string WelcomePage::rawValue(Start start) {
   switch (start) {
-    case Start::newFromGPX: return "newFromGPX";
-    case Start::newBlank: return "newBlank";
-    case Start::open: return "open";
+    case Start::newFromGPX:
+      return "newFromGPX";
+    case Start::newBlank:
+      return "newBlank";
+    case Start::open:
+      return "open";
   }
   return "";
 }

@@ -6,7 +6,9 @@ namespace tavik {
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+QString qs(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
 
 QVariantList lines(const std::vector<ReviewVerdict::Line>& list) {
   QVariantList out;
@@ -20,7 +22,8 @@ QVariantList lines(const std::vector<ReviewVerdict::Line>& list) {
 
 }  // namespace
 
-CheckModeModel::CheckModeModel(Studio& studio, CheckModel::Memory& memory, UserDefaults& defaults, QObject* parent)
+CheckModeModel::CheckModeModel(Studio& studio, CheckModel::Memory& memory, UserDefaults& defaults,
+                               QObject* parent)
     : LiveProperties(parent), model_(std::make_unique<CheckModel>(*studio.project, memory, defaults)) {
   auto changed = [this](const auto&) { update(); };
   auto& m = *model_;
@@ -46,7 +49,9 @@ void CheckModeModel::update() {
   refresh();
 }
 
-QString CheckModeModel::tab() const { return qs(CheckTabs::rawValue(*model_->tab)); }
+QString CheckModeModel::tab() const {
+  return qs(CheckTabs::rawValue(*model_->tab));
+}
 
 void CheckModeModel::setTab(const QString& raw) {
   if (auto wanted = CheckTabs::fromRaw(raw.toStdString())) model_->tab.set(*wanted);
@@ -59,16 +64,36 @@ QVariantList CheckModeModel::tabs() const {
   return out;
 }
 
-bool CheckModeModel::checking() const { return *model_->project->checking || *model_->analysing; }
-QString CheckModeModel::mapName() const { return qs(model_->project->name()); }
-bool CheckModeModel::ready() const { return verdict_ && verdict_->level == ReviewVerdict::Level::ready; }
-QString CheckModeModel::headline() const { return verdict_ ? qs(verdict_->headline) : QString(); }
-QString CheckModeModel::summary() const { return verdict_ ? qs(verdict_->summary) : QString(); }
-QVariantList CheckModeModel::problems() const { return verdict_ ? lines(verdict_->problems) : QVariantList(); }
-QVariantList CheckModeModel::notes() const { return verdict_ ? lines(verdict_->notes) : QVariantList(); }
-bool CheckModeModel::galleryReady() const { return verdict_ && verdict_->galleryReady; }
-QString CheckModeModel::gallery() const { return verdict_ ? qs(verdict_->gallery) : QString(); }
-QString CheckModeModel::selectedFile() const { return qs(model_->selectedFile->value_or("")); }
+bool CheckModeModel::checking() const {
+  return *model_->project->checking || *model_->analysing;
+}
+QString CheckModeModel::mapName() const {
+  return qs(model_->project->name());
+}
+bool CheckModeModel::ready() const {
+  return verdict_ && verdict_->level == ReviewVerdict::Level::ready;
+}
+QString CheckModeModel::headline() const {
+  return verdict_ ? qs(verdict_->headline) : QString();
+}
+QString CheckModeModel::summary() const {
+  return verdict_ ? qs(verdict_->summary) : QString();
+}
+QVariantList CheckModeModel::problems() const {
+  return verdict_ ? lines(verdict_->problems) : QVariantList();
+}
+QVariantList CheckModeModel::notes() const {
+  return verdict_ ? lines(verdict_->notes) : QVariantList();
+}
+bool CheckModeModel::galleryReady() const {
+  return verdict_ && verdict_->galleryReady;
+}
+QString CheckModeModel::gallery() const {
+  return verdict_ ? qs(verdict_->gallery) : QString();
+}
+QString CheckModeModel::selectedFile() const {
+  return qs(model_->selectedFile->value_or(""));
+}
 
 void CheckModeModel::showProblem(int index) {
   if (verdict_ && index >= 0 && index < static_cast<int>(verdict_->problems.size()))
@@ -76,7 +101,8 @@ void CheckModeModel::showProblem(int index) {
 }
 
 void CheckModeModel::showNote(int index) {
-  if (verdict_ && index >= 0 && index < static_cast<int>(verdict_->notes.size())) model_->show(verdict_->notes[index]);
+  if (verdict_ && index >= 0 && index < static_cast<int>(verdict_->notes.size()))
+    model_->show(verdict_->notes[index]);
 }
 
 QObject* CheckModeFactory::make(QObject* owner) {

@@ -30,7 +30,8 @@ class CheckModeModel : public LiveProperties {
 
  public:
   // The map is the studio's open project, which must exist.
-  CheckModeModel(Studio& studio, CheckModel::Memory& memory, UserDefaults& defaults, QObject* parent = nullptr);
+  CheckModeModel(Studio& studio, CheckModel::Memory& memory, UserDefaults& defaults,
+                 QObject* parent = nullptr);
   ~CheckModeModel() override;
 
   QString tab() const;

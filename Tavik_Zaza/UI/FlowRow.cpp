@@ -6,9 +6,13 @@
 
 namespace tavik {
 
-FlowRow::FlowRow(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, false); }
+FlowRow::FlowRow(QQuickItem* parent) : QQuickItem(parent) {
+  setFlag(ItemHasContents, false);
+}
 
-void FlowRow::registerType() { qmlRegisterType<FlowRow>("TavikZaza", 1, 0, "FlowRow"); }
+void FlowRow::registerType() {
+  qmlRegisterType<FlowRow>("TavikZaza", 1, 0, "FlowRow");
+}
 
 void FlowRow::setSpacing(qreal spacing) {
   if (spacing == spacing_) return;

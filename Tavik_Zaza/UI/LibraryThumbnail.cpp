@@ -1,15 +1,19 @@
 #include "Tavik_Zaza/UI/LibraryThumbnail.h"
 
+#include <QtQml/qqml.h>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtQml/qqml.h>
 
 namespace tavik {
 
-LibraryThumbnail::LibraryThumbnail(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+LibraryThumbnail::LibraryThumbnail(QQuickItem* parent) : QQuickPaintedItem(parent) {
+  setAntialiasing(true);
+}
 
-void LibraryThumbnail::registerType() { qmlRegisterType<LibraryThumbnail>("TavikZaza", 1, 0, "LibraryThumbnail"); }
+void LibraryThumbnail::registerType() {
+  qmlRegisterType<LibraryThumbnail>("TavikZaza", 1, 0, "LibraryThumbnail");
+}
 
 void LibraryThumbnail::setCache(QObject* cache) {
   auto* typed = qobject_cast<ThumbnailCache*>(cache);
@@ -72,7 +76,8 @@ void LibraryThumbnail::paint(QPainter* painter) {
   gradient.setColorAt(1, bottom);
   painter->fillRect(area, gradient);
   auto inset = area.adjusted(16, 16, -16, -16);
-  auto shape = LibraryRouteShape{look_->route->points}.path(inset.x(), inset.y(), inset.width(), inset.height());
+  auto shape =
+      LibraryRouteShape{look_->route->points}.path(inset.x(), inset.y(), inset.width(), inset.height());
   if (shape.curves.empty()) return;
   QPainterPath path(QPointF(shape.start.x, shape.start.y));
   for (const auto& [control, end] : shape.curves) path.quadTo(control.x, control.y, end.x, end.y);

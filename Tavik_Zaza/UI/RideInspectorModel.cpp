@@ -6,14 +6,20 @@ namespace tavik {
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+QString qs(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
 
 QString toneName(RideInspector::Tone tone) {
   switch (tone) {
-    case RideInspector::Tone::red: return "red";
-    case RideInspector::Tone::orange: return "orange";
-    case RideInspector::Tone::green: return "green";
-    case RideInspector::Tone::secondary: return "secondary";
+    case RideInspector::Tone::red:
+      return "red";
+    case RideInspector::Tone::orange:
+      return "orange";
+    case RideInspector::Tone::green:
+      return "green";
+    case RideInspector::Tone::secondary:
+      return "secondary";
   }
   return {};
 }
@@ -25,15 +31,21 @@ RideInspectorModel::RideInspectorModel(RideInspector::Ride& ride, QObject* paren
   refresh();
 }
 
-QString RideInspectorModel::ridingName() const { return qs(ride_.ridingName()); }
-QString RideInspectorModel::routeName() const { return qs(ride_.routeName()); }
+QString RideInspectorModel::ridingName() const {
+  return qs(ride_.ridingName());
+}
+QString RideInspectorModel::routeName() const {
+  return qs(ride_.routeName());
+}
 
 int RideInspectorModel::fps() const {
   auto reading = ride_.meter();
   return reading ? reading->fps : 0;
 }
 
-QString RideInspectorModel::fpsTone() const { return toneName(RideInspector::fpsTone(fps())); }
+QString RideInspectorModel::fpsTone() const {
+  return toneName(RideInspector::fpsTone(fps()));
+}
 
 QString RideInspectorModel::meanText() const {
   auto reading = ride_.meter();
@@ -50,7 +62,9 @@ QString RideInspectorModel::worstTone() const {
   return toneName(RideInspector::worstTone(reading ? reading->worstMs : 0));
 }
 
-QString RideInspectorModel::soFar() const { return qs(RideInspector::soFar(ride_.frames()).value_or("")); }
+QString RideInspectorModel::soFar() const {
+  return qs(RideInspector::soFar(ride_.frames()).value_or(""));
+}
 
 void RideInspectorModel::setShowsStatistics(bool shows) {
   ride_.setShowsStatistics(shows);
@@ -82,18 +96,23 @@ QString RideInspectorModel::style() const {
 void RideInspectorModel::setStyle(const QString& raw) {
   if (trainer()) return;  // the rider's style is fixed while a trainer drives the ride
   auto options = ride_.options();
-  options.style = raw == "steady" ? RideInspector::Options::Style::steady : RideInspector::Options::Style::autopilot;
+  options.style =
+      raw == "steady" ? RideInspector::Options::Style::steady : RideInspector::Options::Style::autopilot;
   ride_.setOptions(options);
   refresh();
 }
 
-QString RideInspectorModel::wattsText() const { return QString::number(ride_.options().watts) + " W"; }
+QString RideInspectorModel::wattsText() const {
+  return QString::number(ride_.options().watts) + " W";
+}
 
 QString RideInspectorModel::thresholdText() const {
   return QString::number(ride_.options().threshold) + " W threshold";
 }
 
-QString RideInspectorModel::trainerName() const { return qs(ride_.trainerName()); }
+QString RideInspectorModel::trainerName() const {
+  return qs(ride_.trainerName());
+}
 
 QVariantList RideInspectorModel::numbers() const {
   QVariantList out;
@@ -127,8 +146,12 @@ void RideInspectorModel::moreWatts() {
   refresh();
 }
 
-void RideInspectorModel::harder() { ride_.harder(); }
-void RideInspectorModel::easier() { ride_.easier(); }
+void RideInspectorModel::harder() {
+  ride_.harder();
+}
+void RideInspectorModel::easier() {
+  ride_.easier();
+}
 
 void RideInspectorModel::end() {
   RideInspector::end(ride_);

@@ -4,7 +4,9 @@ namespace tavik {
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+QString qs(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
 
 QString keyOf(const StudioCommands::Item& item) {
   auto key = qs(StudioCommands::rawValue(item.command));
@@ -43,9 +45,9 @@ QVariantMap StudioCommandsModel::items() const {
   QVariantMap out;
   for (const auto& group : commands_.groups())
     for (const auto& item : group)
-      out.insert(keyOf(item), QVariantMap{{"title", qs(item.title)},
-                                          {"shortcut", qs(item.shortcut)},
-                                          {"enabled", item.enabled}});
+      out.insert(
+          keyOf(item),
+          QVariantMap{{"title", qs(item.title)}, {"shortcut", qs(item.shortcut)}, {"enabled", item.enabled}});
   return out;
 }
 

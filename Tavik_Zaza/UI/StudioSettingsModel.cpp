@@ -6,12 +6,15 @@ namespace tavik {
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+QString qs(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
 
 }  // namespace
 
 StudioSettingsModel::StudioSettingsModel(AuthorKey& authorKey, UserDefaults& defaults,
-                                         std::filesystem::path libraryFolder, Platform platform, QObject* parent)
+                                         std::filesystem::path libraryFolder, Platform platform,
+                                         QObject* parent)
     : LiveProperties(parent),
       form_(authorKey, defaults),
       libraryFolder_(std::move(libraryFolder)),
@@ -23,19 +26,33 @@ StudioSettingsModel::StudioSettingsModel(AuthorKey& authorKey, UserDefaults& def
   refresh();
 }
 
-QString StudioSettingsModel::name() const { return qs(form_.name); }
+QString StudioSettingsModel::name() const {
+  return qs(form_.name);
+}
 
 void StudioSettingsModel::setName(const QString& text) {
   form_.setName(text.toStdString());
   refresh();
 }
 
-QString StudioSettingsModel::nameProblem() const { return qs(form_.nameProblem().value_or("")); }
-QString StudioSettingsModel::shortName() const { return qs(form_.shortName()); }
-QString StudioSettingsModel::publicKey() const { return qs(form_.publicKey()); }
-QString StudioSettingsModel::problem() const { return qs(form_.problem.value_or("")); }
-QString StudioSettingsModel::keyFooter() const { return qs(form_.footer()); }
-QString StudioSettingsModel::libraryPath() const { return qs(Library::displayPath(libraryFolder_.string())); }
+QString StudioSettingsModel::nameProblem() const {
+  return qs(form_.nameProblem().value_or(""));
+}
+QString StudioSettingsModel::shortName() const {
+  return qs(form_.shortName());
+}
+QString StudioSettingsModel::publicKey() const {
+  return qs(form_.publicKey());
+}
+QString StudioSettingsModel::problem() const {
+  return qs(form_.problem.value_or(""));
+}
+QString StudioSettingsModel::keyFooter() const {
+  return qs(form_.footer());
+}
+QString StudioSettingsModel::libraryPath() const {
+  return qs(Library::displayPath(libraryFolder_.string()));
+}
 
 void StudioSettingsModel::make() {
   form_.make();

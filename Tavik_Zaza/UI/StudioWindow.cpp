@@ -12,13 +12,14 @@ StudioWindow::StudioWindow(Studio& studio, MainQueue& queue, Platform platform)
       workspace_(std::make_unique<WorkspaceModel>(studio, platform.copy)),
       sidebar_(std::make_unique<LibrarySidebarModel>(studio, platform.reveal)),
       commands_(std::make_unique<StudioCommandsModel>(studio, platform.reveal)),
-      settings_(std::make_unique<StudioSettingsModel>(*platform.authorKey, *platform.defaults,
-                                                      platform.libraryFolder,
-                                                      StudioSettingsModel::Platform{platform.reveal, platform.copy})),
+      settings_(std::make_unique<StudioSettingsModel>(
+          *platform.authorKey, *platform.defaults, platform.libraryFolder,
+          StudioSettingsModel::Platform{platform.reveal, platform.copy})),
       checkModes_(std::make_unique<CheckModeFactory>(studio, *platform.defaults)),
       welcome_(std::make_unique<WelcomeModel>(studio)),
       thumbnails_(std::make_unique<ThumbnailCache>(
-          studio.library, platform.builtInMaps ? platform.builtInMaps : [] { return BuiltInPacks::locate(); })),
+          studio.library,
+          platform.builtInMaps ? platform.builtInMaps : [] { return BuiltInPacks::locate(); })),
       engine_(std::make_unique<QQmlApplicationEngine>()) {
   FlowRow::registerType();
   LibraryThumbnail::registerType();

@@ -8,12 +8,14 @@
 
 namespace tavik {
 
-ThumbnailCache::ThumbnailCache(Library& library, std::function<std::optional<std::filesystem::path>()> builtInMaps,
+ThumbnailCache::ThumbnailCache(Library& library,
+                               std::function<std::optional<std::filesystem::path>()> builtInMaps,
                                QObject* parent)
     : QObject(parent), library_(library), builtInMaps_(std::move(builtInMaps)) {}
 
 QImage ThumbnailCache::decode(const Bytes& bytes) {
-  auto data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  auto data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                      static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);

@@ -24,7 +24,7 @@ class ThumbnailCache : public QObject {
   static constexpr qint64 maxArea = 64LL * 1024 * 1024;
 
   struct Look {
-    QImage picture;                        // when there is one
+    QImage picture;                          // when there is one
     std::optional<Thumbnails::Route> route;  // otherwise
   };
 

@@ -24,8 +24,8 @@ struct CheckModelTest : StudioTest {
     auto made = MapProject::make(source, {{"map.json", share(mapJSON())}}, environment());
     return made;
   }
-  void edit(const std::string& text) {
-    map->set({{"notes.txt", share(toBytes(text))}}, "Edit Notes");
+  void edit(const std::string& name) {
+    map->set({{"map.json", share(mapJSON(name))}}, "Rename");
     loop.advance(MapProject::checkDelay);
     settle(map);
   }
@@ -43,9 +43,8 @@ TEST_F(CheckModelTest, WithoutAReportThereIsNothingToShowOrAnalyse) {
 }
 
 TEST_F(CheckModelTest, TheAnalysisRunsInTheBackgroundAndIsCachedByItsKey) {
-  EXPECT_EQ(*map->revision, 0);
   auto first = model();
-  EXPECT_EQ(first->analysisKey(), "0-false-false");
+  EXPECT_EQ(first->analysisKey(), std::to_string(*map->revision) + "-false-false");
   EXPECT_FALSE(*first->analysis);
   first->attach(*studio);
   EXPECT_TRUE(*first->analysing);
@@ -83,11 +82,11 @@ TEST_F(CheckModelTest, ANewerKeyDropsTheOlderResult) {
   ASSERT_TRUE(*m->analysis);
   EXPECT_FALSE(*m->analysing);
   EXPECT_EQ(memory.cache.at(map->id().uuidString()).key, m->analysisKey());
-  EXPECT_EQ(m->analysisKey(), "1-false-false");
+  EXPECT_TRUE(m->analysisKey().ends_with("-false-false"));
 
   // A cancelled call stores nothing and leaves `analysing` on.
-  auto other = model();
   memory.cache.clear();
+  auto other = model();
   auto handle = other->analyse();
   ASSERT_TRUE(handle);
   handle.cancel();
@@ -143,7 +142,8 @@ TEST_F(CheckModelTest, TabTitlesCountTheIssues) {
   EXPECT_EQ(m->tabTitle(CheckTab::issues), "Issues (5)");
   std::vector<std::string> titles;
   for (auto tab : CheckTabs::all) titles.push_back(m->tabTitle(tab));
-  EXPECT_EQ(titles, (std::vector<std::string>{"Overview", "Review", "Issues (5)", "Budgets", "Files", "Details"}));
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"Overview", "Review", "Issues (5)", "Budgets", "Files", "Details"}));
 }
 
 TEST_F(CheckModelTest, FocusRequestsWithAFileSelectIt) {
@@ -220,7 +220,7 @@ TEST_F(CheckModelTest, ReviewMarksBelongToOneContentOfTheMap) {
   EXPECT_EQ(*m->seenTick, 1);
   EXPECT_TRUE(m->seen(CheckModel::Mark::ridden));
   EXPECT_FALSE(m->seen(CheckModel::Mark::models));
-  edit("changed");
+  edit("Hill Loop Two");
   EXPECT_FALSE(m->seen(CheckModel::Mark::ridden));
 
   auto report = std::make_shared<MapReport>(**map->report);

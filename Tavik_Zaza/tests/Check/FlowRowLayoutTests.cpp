@@ -26,8 +26,7 @@ TEST(FlowRowLayout, MeasuresRowsWithinTheProposedWidth) {
 }
 
 TEST(FlowRowLayout, PlacesRowsLeftAlignedFromTheBoundsCorner) {
-  EXPECT_EQ(FlowRowLayout::place(notes, 6, 10, 5, 120),
-            (std::vector<Point>{{10, 5}, {66, 5}, {10, 31}}));
+  EXPECT_EQ(FlowRowLayout::place(notes, 6, 10, 5, 120), (std::vector<Point>{{10, 5}, {66, 5}, {10, 31}}));
   // A wide chip first stays on the first row unshrunk; rows take their tallest item's height.
   std::vector<Size> mixed = {{200, 10}, {30, 24}, {30, 12}, {30, 12}};
   EXPECT_EQ(FlowRowLayout::place(mixed, 6, 0, 0, 110),

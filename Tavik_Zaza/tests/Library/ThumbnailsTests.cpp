@@ -15,7 +15,8 @@ std::string mapWith(const std::string& regions, const std::string& points = "[[0
 }
 
 std::string region(const std::string& biome, double radius) {
-  return R"({"name":"R","biome":")" + biome + R"(","centre":[10,10],"radius":)" + std::to_string(radius) + "}";
+  return R"({"name":"R","biome":")" + biome + R"(","centre":[10,10],"radius":)" + std::to_string(radius) +
+         "}";
 }
 
 using ThumbnailFiles = ProjectTest;
@@ -64,15 +65,20 @@ TEST(Thumbnails, TheColourIsTheKindWithTheMostArea) {
 }
 
 TEST(Thumbnails, TheColourTable) {
-  for (const auto& [kind, colour] : std::vector<std::pair<std::string, std::uint32_t>>{
-           {"coast", 0x3FA7C9}, {"alpine", 0x6F8F5E}, {"snow", 0xBFD3E6}, {"city", 0x8A8F99},
-           {"grid", 0x6A2BD0}, {"village", 0x7BAF4F}, {"", 0x7BAF4F}})
+  for (const auto& [kind, colour] : std::vector<std::pair<std::string, std::uint32_t>>{{"coast", 0x3FA7C9},
+                                                                                       {"alpine", 0x6F8F5E},
+                                                                                       {"snow", 0xBFD3E6},
+                                                                                       {"city", 0x8A8F99},
+                                                                                       {"grid", 0x6A2BD0},
+                                                                                       {"village", 0x7BAF4F},
+                                                                                       {"", 0x7BAF4F}})
     EXPECT_EQ(Thumbnails::colour(kind), colour) << kind;
 }
 
 TEST(Thumbnails, ABuiltInMapLivesInTheBuiltInFolder) {
   Library::Entry builtIn{Library::Entry::Kind::builtIn, "Meadow", "meadow"};
-  EXPECT_EQ(Thumbnails::location(builtIn, std::filesystem::path("/packs")), std::filesystem::path("/packs/meadow"));
+  EXPECT_EQ(Thumbnails::location(builtIn, std::filesystem::path("/packs")),
+            std::filesystem::path("/packs/meadow"));
   EXPECT_FALSE(Thumbnails::location(builtIn, std::nullopt));
   Library::Entry mine{Library::Entry::Kind::mine, "Hill", "/maps/hill"};
   EXPECT_EQ(Thumbnails::location(mine, std::nullopt), std::filesystem::path("/maps/hill"));

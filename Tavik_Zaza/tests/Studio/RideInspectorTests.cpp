@@ -10,8 +10,12 @@ namespace {
 using Tone = RideInspector::Tone;
 
 TEST(RideInspector, FrameRateColoursAndTexts) {
-  for (const auto& [fps, tone] : std::vector<std::pair<int, Tone>>{
-           {0, Tone::red}, {29, Tone::red}, {30, Tone::orange}, {54, Tone::orange}, {55, Tone::green}, {120, Tone::green}})
+  for (const auto& [fps, tone] : std::vector<std::pair<int, Tone>>{{0, Tone::red},
+                                                                   {29, Tone::red},
+                                                                   {30, Tone::orange},
+                                                                   {54, Tone::orange},
+                                                                   {55, Tone::green},
+                                                                   {120, Tone::green}})
     EXPECT_EQ(RideInspector::fpsTone(fps), tone) << fps;
   EXPECT_EQ(RideInspector::worstTone(50), Tone::secondary);
   EXPECT_EQ(RideInspector::worstTone(50.1), Tone::orange);
@@ -29,29 +33,28 @@ TEST(RideInspector, RideNumbers) {
   struct Case {
     std::string shown, expected;
   };
-  for (const auto& c : std::vector<Case>{
-           {RideInspector::clock(3599.9), "59:59"},
-           {RideInspector::clock(3600), "1:00:00"},
-           {RideInspector::clock(61), "1:01"},
-           {RideInspector::clock(0), "0:00"},
-           {RideInspector::clock(36000 + 62), "10:01:02"},
-           {RideInspector::speedText(10), "36.0 km/h"},
-           {RideInspector::distanceText(1500), "1.50 km"},
-           {RideInspector::gradeText(0), "+0.0%"},
-           {RideInspector::gradeText(4), "+4.0%"},
-           {RideInspector::gradeText(-2.5), "-2.5%"},
-           {RideInspector::powerText(249.6), "250 W"},
-           {RideInspector::lapText(3, 2), "2 of 2"},
-           {RideInspector::lapText(1, 2), "1 of 2"},
-           {RideInspector::lapText(4, std::nullopt), "4"},
-           {RideInspector::placeText(3, 12), "3 of 12"},
-           {RideInspector::speedLabel(4), "4\u00D7"}})
+  for (const auto& c : std::vector<Case>{{RideInspector::clock(3599.9), "59:59"},
+                                         {RideInspector::clock(3600), "1:00:00"},
+                                         {RideInspector::clock(61), "1:01"},
+                                         {RideInspector::clock(0), "0:00"},
+                                         {RideInspector::clock(36000 + 62), "10:01:02"},
+                                         {RideInspector::speedText(10), "36.0 km/h"},
+                                         {RideInspector::distanceText(1500), "1.50 km"},
+                                         {RideInspector::gradeText(0), "+0.0%"},
+                                         {RideInspector::gradeText(4), "+4.0%"},
+                                         {RideInspector::gradeText(-2.5), "-2.5%"},
+                                         {RideInspector::powerText(249.6), "250 W"},
+                                         {RideInspector::lapText(3, 2), "2 of 2"},
+                                         {RideInspector::lapText(1, 2), "1 of 2"},
+                                         {RideInspector::lapText(4, std::nullopt), "4"},
+                                         {RideInspector::placeText(3, 12), "3 of 12"},
+                                         {RideInspector::speedLabel(4), "4\u00D7"}})
     EXPECT_EQ(c.shown, c.expected);
 }
 
 TEST(RideInspector, SteadyPowerStepsStayWithinTheirLimits) {
-  for (const auto& [watts, delta, result] :
-       std::vector<std::tuple<int, int, int>>{{800, 10, 800}, {50, -10, 50}, {795, 10, 800}, {200, -10, 190}, {20, 10, 50}}) {
+  for (const auto& [watts, delta, result] : std::vector<std::tuple<int, int, int>>{
+           {800, 10, 800}, {50, -10, 50}, {795, 10, 800}, {200, -10, 190}, {20, 10, 50}}) {
     FakeRide ride;
     ride.opts.watts = watts;
     RideInspector::step(ride, delta);

@@ -12,7 +12,8 @@ struct Menus : StudioTest {
 
   void SetUp() override {
     StudioTest::SetUp();
-    commands = std::make_unique<StudioCommands>(*studio, [this](const fs::path& p) { revealed.push_back(p); });
+    commands =
+        std::make_unique<StudioCommands>(*studio, [this](const fs::path& p) { revealed.push_back(p); });
   }
   bool enabled(Command command) { return commands->item(command)->enabled; }
   std::string title(Command command) { return commands->item(command)->title; }
@@ -38,15 +39,35 @@ struct Menus : StudioTest {
 
 TEST_F(Menus, FiveGroupsWithTheDesktopsShortcuts) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(layout(), (V{"Settings\u2026 (Ctrl+,)", "|",
-                         "New Map from GPX\u2026 (Ctrl+N)", "New Blank Map\u2026 (Shift+Ctrl+N)", "-",
-                         "Open\u2026 (Ctrl+O)", "Open Recent", "|",
-                         "Close Map", "Save (Ctrl+S)", "Duplicate (Shift+Ctrl+S)", "Rename\u2026",
-                         "Revert to Opened\u2026", "Reload from Disk", "-", "Export .tavikwad\u2026 (Ctrl+E)",
-                         "Show in File Manager (Shift+Ctrl+R)", "-", "Move to Trash", "|",
-                         "Undo (Ctrl+Z)", "Redo (Shift+Ctrl+Z)", "|",
-                         "Plan (Ctrl+1)", "Street View (Ctrl+2)", "Look (Ctrl+3)", "Check (Ctrl+4)",
-                         "Ride & Race (Ctrl+5)", "|"}));
+  EXPECT_EQ(layout(), (V{"Settings\u2026 (Ctrl+,)",
+                         "|",
+                         "New Map from GPX\u2026 (Ctrl+N)",
+                         "New Blank Map\u2026 (Shift+Ctrl+N)",
+                         "-",
+                         "Open\u2026 (Ctrl+O)",
+                         "Open Recent",
+                         "|",
+                         "Close Map",
+                         "Save (Ctrl+S)",
+                         "Duplicate (Shift+Ctrl+S)",
+                         "Rename\u2026",
+                         "Revert to Opened\u2026",
+                         "Reload from Disk",
+                         "-",
+                         "Export .tavikwad\u2026 (Ctrl+E)",
+                         "Show in File Manager (Shift+Ctrl+R)",
+                         "-",
+                         "Move to Trash",
+                         "|",
+                         "Undo (Ctrl+Z)",
+                         "Redo (Shift+Ctrl+Z)",
+                         "|",
+                         "Plan (Ctrl+1)",
+                         "Street View (Ctrl+2)",
+                         "Look (Ctrl+3)",
+                         "Check (Ctrl+4)",
+                         "Ride & Race (Ctrl+5)",
+                         "|"}));
 }
 
 TEST_F(Menus, WithNoMapOpenTheMapCommandsAreOff) {

@@ -93,7 +93,8 @@ TEST_F(SettingsForm, ABadKeyFileIsRefusedAndTheOldKeyStays) {
   ASSERT_TRUE(kept);
   for (const auto& text : {upperKey.substr(1), upperKey + "0", upperKey.substr(1) + "g"}) {
     f.importKey(text);
-    EXPECT_EQ(f.problem, "That isn't a key file: it should hold 64 hex characters, as `tavik map keygen` writes.");
+    EXPECT_EQ(f.problem,
+              "That isn't a key file: it should hold 64 hex characters, as `tavik map keygen` writes.");
     EXPECT_EQ(f.key, kept);
     EXPECT_EQ(author->current(), kept);
   }

@@ -8,7 +8,9 @@ namespace {
 using Kind = Library::Entry::Kind;
 using Entries = std::vector<Library::Entry>;
 
-Library::Entry entry(Kind kind, const std::string& name) { return {kind, name, "/maps/" + name}; }
+Library::Entry entry(Kind kind, const std::string& name) {
+  return {kind, name, "/maps/" + name};
+}
 
 Entries many(Kind kind, int count) {
   Entries out;

@@ -9,7 +9,9 @@ namespace {
 
 using CheckViews = StudioViews;
 
-QString text(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+QString text(QQuickItem* item) {
+  return item ? item->property("text").toString() : QString();
+}
 
 QQuickWindow* settingsWindow() {
   for (auto* w : QGuiApplication::topLevelWindows())
@@ -120,7 +122,7 @@ TEST_F(CheckViews, TheSettingsWindowMakesAndDeletesTheKey) {
   EXPECT_FALSE(shown(in("StudioSettingsView.nameProblem")));
   click(settings, in("StudioSettingsView.name"));
   QTest::keyClicks(settings, "A");
-  EXPECT_EQ(defaults->string("zaza.author.name"), "A");  // stored at once
+  EXPECT_EQ(defaults->string("zaza.author.name"), "A");                               // stored at once
   ASSERT_TRUE(waitFor([&] { return shown(in("StudioSettingsView.nameProblem")); }));  // too short
   EXPECT_EQ(text(in("StudioSettingsView.libraryPath")),
             QString::fromStdString(Library::displayPath(mapsRoot().string())));

@@ -25,10 +25,11 @@ struct RideInspectorView : ::testing::Test {
   void show() {
     engine.rootContext()->setContextProperty("inspector", model.get());
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport QtQuick.Controls\n"
-                      "ApplicationWindow { width: 290; height: 820; visible: true\n"
-                      "  RideInspector { anchors.fill: parent } }",
-                      QUrl("qrc:/TavikZaza/RideInspectorPreview.qml"));
+    component.setData(
+        "import QtQuick\nimport QtQuick.Controls\n"
+        "ApplicationWindow { width: 290; height: 820; visible: true\n"
+        "  RideInspector { anchors.fill: parent } }",
+        QUrl("qrc:/TavikZaza/RideInspectorPreview.qml"));
     window.reset(qobject_cast<QQuickWindow*>(component.create()));
     ASSERT_NE(window, nullptr) << component.errorString().toStdString();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -42,9 +43,10 @@ TEST_F(RideInspectorView, TheRowsFollowTheRide) {
   EXPECT_FALSE(model->hasMeter());
   auto numbers = model->numbers();
   QStringList rows;
-  for (const auto& row : numbers) rows.append(row.toMap()["label"].toString() + " " + row.toMap()["value"].toString());
-  EXPECT_EQ(rows, (QStringList{"Power 251 W", "Speed 36.0 km/h", "Distance 1.50 km", "Lap 2 of 2", "Time 59:59",
-                               "Gradient +0.0%"}));
+  for (const auto& row : numbers)
+    rows.append(row.toMap()["label"].toString() + " " + row.toMap()["value"].toString());
+  EXPECT_EQ(rows, (QStringList{"Power 251 W", "Speed 36.0 km/h", "Distance 1.50 km", "Lap 2 of 2",
+                               "Time 59:59", "Gradient +0.0%"}));
   QSignalSpy fps(model.get(), &RideInspectorModel::fpsChanged);
   ride.reading = RideInspector::FrameReading{29, 34.5, 50.1};
   ride.stats = {3, 179, 29, 50.1};
