@@ -19,7 +19,7 @@ std::optional<std::string> KeyFileDocument::readText(const std::filesystem::path
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad() || !isValidUTF8(text)) return std::nullopt;
+  if (in.bad() || !unicode::isValidUTF8(text)) return std::nullopt;
   return text;
 }
 

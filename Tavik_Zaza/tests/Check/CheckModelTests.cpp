@@ -134,8 +134,11 @@ TEST_F(CheckModelTest, LaunchFlagsActOnTheFirstModelOnly) {
 
 TEST_F(CheckModelTest, TabTitlesCountTheIssues) {
   auto m = model();
-  EXPECT_EQ(m->tabTitle(CheckTab::issues), "Issues");
   auto report = std::make_shared<MapReport>(**map->report);
+  report->issues.clear();
+  map->report.publish(report);
+  EXPECT_EQ(m->tabTitle(CheckTab::issues), "Issues");
+  report = std::make_shared<MapReport>(**map->report);
   report->issues = {MapIssue::error("a", "x"), MapIssue::error("b", "x"), MapIssue::warning("c", "x"),
                     MapIssue::warning("d", "x"), MapIssue::warning("e", "x")};
   map->report.publish(report);

@@ -103,7 +103,7 @@ TEST(LibraryRouteShape, FitsTheRouteIntoTheRectangleKeepingItsProportions) {
   EXPECT_NEAR(path.start.y, 60, 1e-9);
   EXPECT_EQ(path.curves.back().second, path.start);
 
-  EXPECT_TRUE(LibraryRouteShape{{{0, 0}, {5, 5}}}.path(0, 0, 100, 100).curves.empty());
+  EXPECT_TRUE((LibraryRouteShape{{{0, 0}, {5, 5}}}.path(0, 0, 100, 100).curves.empty()));
   auto dot = LibraryRouteShape{{{7, 7}, {7, 7}, {7, 7}}}.path(0, 0, 100, 50);
   for (const auto& [control, end] : dot.curves) EXPECT_EQ(end, (Point2{50, 25}));
 }

@@ -10,7 +10,7 @@
 namespace tavik {
 
 struct FakeRide final : RideInspector::Ride {
-  std::string riding = "Hill Loop";
+  std::string ridingText = "Hill Loop";
   std::string route = "Main";
   std::optional<RideInspector::FrameReading> reading;
   RideInspector::FrameStats stats;
@@ -22,7 +22,7 @@ struct FakeRide final : RideInspector::Ride {
   bool hasApp = true;
   std::vector<std::string> calls;
 
-  std::string ridingName() const override { return riding; }
+  std::string ridingName() const override { return ridingText; }
   std::string routeName() const override { return route; }
   std::optional<RideInspector::FrameReading> meter() const override { return reading; }
   RideInspector::FrameStats frames() const override { return stats; }
