@@ -28,7 +28,7 @@ AbstractButton {
             color: button.card.prominent ? button.accent : Qt.rgba(button.accent.r, button.accent.g, button.accent.b, 0.12)
             Label {
                 anchors.centerIn: parent
-                text: ({ "newFromGPX": "\u27BE", "newBlank": "\u2795", "open": "\u25A4" })[button.card.raw] || "\u2022"
+                text: ({ "newFromGPX": "\u27BE", "newBlank": "+", "open": "\u25A4" })[button.card.raw] || "\u2022"
                 font.pixelSize: 24
                 color: button.card.prominent ? "white" : button.accent
             }

@@ -9,6 +9,7 @@ MenuBar {
     Menu {
         objectName: "StudioMenuBar.file"
         title: "&File"
+        width: 300
         CommandItem { key: "newFromGPX" }
         CommandItem { key: "newBlank" }
         MenuSeparator {}
@@ -47,6 +48,7 @@ MenuBar {
     Menu {
         objectName: "StudioMenuBar.edit"
         title: "&Edit"
+        width: 260
         CommandItem { key: "undo" }
         CommandItem { key: "redo" }
         MenuSeparator {}
@@ -55,6 +57,7 @@ MenuBar {
     Menu {
         objectName: "StudioMenuBar.view"
         title: "&View"
+        width: 220
         CommandItem { key: "mode.plan" }
         CommandItem { key: "mode.street" }
         CommandItem { key: "mode.look" }

@@ -119,7 +119,7 @@ ScrollView {
                     }
                     ToolButton {
                         objectName: "StudioSettingsView.copy"
-                        text: "\u2398"
+                        text: "Copy"
                         Layout.alignment: Qt.AlignTop
                         ToolTip.visible: hovered
                         ToolTip.text: "Copy the public key"
@@ -220,12 +220,12 @@ ScrollView {
         objectName: "DeleteKeyAlert"
         title: "Delete Your Key?"
         anchors.centerIn: Overlay.overlay
-        width: Math.min(420, view.width - 40)
+        width: 420
         modal: true
         visible: settings.confirmingDelete
         onClosed: settings.cancelDelete()
         Label {
-            width: parent.width
+            width: 380
             wrapMode: Text.Wrap
             text: "Zaza you've signed stay signed, but you can't sign new versions of them as the same author unless you import this key again. Export it first if you might need it."
         }
@@ -246,12 +246,12 @@ ScrollView {
         objectName: "ReplaceKeyAlert"
         title: "Replace Your Key?"
         anchors.centerIn: Overlay.overlay
-        width: Math.min(420, view.width - 40)
+        width: 420
         modal: true
         visible: settings.confirmingReplace
         onClosed: settings.cancelReplace()
         Label {
-            width: parent.width
+            width: 380
             wrapMode: Text.Wrap
             text: "The key you have now will be forgotten. Export it first if you've signed maps with it."
         }

@@ -81,7 +81,8 @@ TEST_F(CheckAdapters, TheSettingsAdapterFollowsTheKeyFromElsewhere) {
   settings.copyPublicKey();
   ASSERT_EQ(copied.size(), 1);
   EXPECT_EQ(copied.front().size(), 64);
-  EXPECT_NE(copied.front().toStdString(), AuthorKey::keyText(*authorKey->current()));  // never the private half
+  EXPECT_NE(copied.front().toStdString(),
+            AuthorKey::keyText(*authorKey->current()));  // never the private half
   settings.setName("Ann");
   EXPECT_EQ(defaults->string("zaza.author.name"), "Ann");
   EXPECT_TRUE(settings.nameProblem().isEmpty());

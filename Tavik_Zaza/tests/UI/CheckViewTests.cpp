@@ -121,8 +121,8 @@ TEST_F(CheckViews, TheSettingsWindowMakesAndDeletesTheKey) {
   EXPECT_FALSE(shown(in("StudioSettingsView.shortName")));
   EXPECT_FALSE(shown(in("StudioSettingsView.nameProblem")));
   click(settings, in("StudioSettingsView.name"));
-  QTest::keyClick(settings, Qt::Key_A, Qt::ShiftModifier);
-  EXPECT_EQ(defaults->string("zaza.author.name"), "A");                               // stored at once
+  QTest::keyClick(settings, Qt::Key_A);
+  EXPECT_EQ(defaults->string("zaza.author.name"), "a");                               // stored at once
   ASSERT_TRUE(waitFor([&] { return shown(in("StudioSettingsView.nameProblem")); }));  // too short
   EXPECT_EQ(text(in("StudioSettingsView.libraryPath")),
             QString::fromStdString(Library::displayPath(mapsRoot().string())));

@@ -105,6 +105,7 @@ TEST_F(WelcomeViews, TheStartCardsAskForTheirSheets) {
 }
 
 TEST_F(WelcomeViews, RecentAndLibraryMapsShowWithTheirPictures) {
+  window->resize(1240, 960);  // every card in view
   auto coast = example("coast.tavikwad", "Coast Run");
   example("vale.tavikwad", "Vale");
   auto hill = own("hill", "Hill Loop");
