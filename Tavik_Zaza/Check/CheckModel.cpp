@@ -220,7 +220,9 @@ void CheckModel::takeFocus() {
   studio->focus.set(std::nullopt);
 }
 
-void CheckModel::show(const ReviewVerdict::Line& line) {
+void CheckModel::show(const ReviewVerdict::Line& given) {
+  // A copy: the line may belong to a verdict that the tab's observers make anew.
+  const auto line = given;
   if (!line.tab) return;
   tab.set(*line.tab);
   if (line.part == ReviewPart::text) problemsOnly.set(true);

@@ -96,13 +96,15 @@ QString CheckModeModel::selectedFile() const {
 }
 
 void CheckModeModel::showProblem(int index) {
-  if (verdict_ && index >= 0 && index < static_cast<int>(verdict_->problems.size()))
-    model_->show(verdict_->problems[index]);
+  if (!verdict_ || index < 0 || index >= static_cast<int>(verdict_->problems.size())) return;
+  auto line = verdict_->problems[index];  // showing it makes the verdict anew
+  model_->show(line);
 }
 
 void CheckModeModel::showNote(int index) {
-  if (verdict_ && index >= 0 && index < static_cast<int>(verdict_->notes.size()))
-    model_->show(verdict_->notes[index]);
+  if (!verdict_ || index < 0 || index >= static_cast<int>(verdict_->notes.size())) return;
+  auto line = verdict_->notes[index];
+  model_->show(line);
 }
 
 QObject* CheckModeFactory::make(QObject* owner) {
