@@ -36,6 +36,17 @@ inline PeerCard testCard(std::string name, std::uint64_t pow, std::string networ
   return card;
 }
 
+inline ResultMsg raceResult(std::uint64_t race, std::optional<std::int64_t> place = std::nullopt) {
+  ResultMsg r;
+  r.race = race;
+  r.map = "zaza-one";
+  r.mode = "race";
+  r.name = "Ana";
+  r.laps = 3;
+  r.place = place;
+  return r;
+}
+
 struct PeerSim {
   static constexpr int testPowBits = 4;
   double clock = 1000;

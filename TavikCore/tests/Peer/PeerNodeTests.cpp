@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PeerNodeSim.h"
 #include "TavikNet/tests/MeshTestSupport.h"
 
@@ -161,7 +163,9 @@ TEST(PeerNode, SnapshotShowsOnlyPeersWithCheckedCards) {
   // A peer whose presence bytes are no rider state.
   bare.push_back(bareNode(sim, JSONWire::encode(testCard("Odd", 1))));
   bare.back()->setLocal(3, 0.5f, Bytes{1, 2, 3});
-  a.node->setLocal(RiderState{.map = 3});
+  RiderState onMap;
+  onMap.map = 3;
+  a.node->setLocal(onMap);
   for (double t = 0; t < 5; t += 0.05) {
     sim.run(0.05);
     for (auto& n : bare) n->tick();
