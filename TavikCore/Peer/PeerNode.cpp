@@ -206,7 +206,10 @@ GossipItem PeerNode::item(GameTopic topic, Bytes body) const {
                     channelless ? std::uint8_t(0) : channel(), std::nullopt, std::move(body)};
 }
 
+// A message whose JSON can't be made (a number that isn't finite) encodes as
+// no bytes; it is not sent, since no peer could read it.
 void PeerNode::flood(GameTopic topic, Bytes body, std::optional<Bytes> to) {
+  if (body.empty()) return;
   mesh_->publish(GameTopics::raw(topic), std::move(body), GameTopics::scope(topic), std::move(to));
 }
 
@@ -233,7 +236,7 @@ void PeerNode::publish(const StartMsg& msg) {
 void PeerNode::publish(const ResultMsg& msg) {
   Bytes body = JSONWire::encode(msg);
   if (keepsLedger()) {
-    if (auto record = mesh_->record(item(GameTopic::result, body))) {
+    if (auto record = this->record(item(GameTopic::result, body))) {
       mesh_->publish(std::move(*record));
       return;
     }
@@ -244,7 +247,7 @@ void PeerNode::publish(const ResultMsg& msg) {
 std::optional<Bytes> PeerNode::publish(const LapMsg& msg, bool best) {
   Bytes body = JSONWire::encode(msg);
   if (best && keepsLedger()) {
-    if (auto record = mesh_->record(item(GameTopic::lap, body))) {
+    if (auto record = this->record(item(GameTopic::lap, body))) {
       mesh_->forward(*record, std::nullopt, forwardHops);
       return record;
     }
@@ -255,14 +258,16 @@ std::optional<Bytes> PeerNode::publish(const LapMsg& msg, bool best) {
 
 Bytes PeerNode::publish(const RatingMsg& msg) {
   GossipItem rating = item(GameTopic::rating, JSONWire::encode(msg));
+  if (rating.body.empty()) return {};
   std::optional<Bytes> frame;
-  if (keepsLedger()) frame = mesh_->record(rating);
+  if (keepsLedger()) frame = record(rating);
   if (!frame) frame = MeshNode::sign(rating, identity_, milliseconds(wall_()));
   mesh_->forward(*frame, std::nullopt, forwardHops);
   return *frame;
 }
 
 std::optional<Bytes> PeerNode::record(const GossipItem& item) {
+  if (item.body.empty()) return std::nullopt;
   return mesh_->record(item);
 }
 

@@ -189,6 +189,29 @@ TEST(PeerNodeNetwork, ARecordTheArchiveRefusesIsNotRecorded) {
   EXPECT_FALSE(sim.add().node->record(item));  // no policy
 }
 
+TEST(PeerNodeNetwork, MessagesThatCantBeWrittenAreNeitherSentNorRecorded) {
+  PeerSim sim;
+  auto ledger = sim.config();
+  ledger.archive = testLedger();
+  auto& a = sim.add(ledger);
+  auto& b = sim.add();
+  for (auto& n : sim.nodes) n->node->setLocal(onMap(3));
+  sim.linkAll();
+  double nan = std::numeric_limits<double>::quiet_NaN();
+  a.node->publish(CrossingMsg{42, CrossingMsg::Kind::lap, 0, 1, nan});
+  ResultMsg result = raceResult(42);
+  result.time = nan;
+  a.node->publish(result);
+  EXPECT_FALSE(a.node->publish(LapMsg{"zaza-one", nan, sim.wall, "Ana", "nz", "B", 250, true}, true));
+  EXPECT_TRUE(a.node->publish(testRating(a.node->identity(), nan)).empty());
+  EXPECT_FALSE(a.node->record(a.node->item(GameTopic::result, {})));
+  sim.run(2);
+  for (const auto& e : b.events) EXPECT_TRUE(e.as<NetEvent::Joined>() || e.as<NetEvent::Left>());
+  std::optional<std::size_t> kept;
+  a.node->mesh().archivedRecords([&](std::vector<Bytes> records) { kept = records.size(); });
+  EXPECT_EQ(kept, 0u);
+}
+
 // Two nodes on real UDP sockets bound to loopback, each on its own threaded
 // queue with the system clocks; the test waits on promises and never sleeps.
 TEST(PeerNodeNetwork, TwoNodesOverLoopbackUDP) {
