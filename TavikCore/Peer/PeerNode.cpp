@@ -153,7 +153,10 @@ PeerSnapshot PeerNode::peerSnapshot(const MeshPeer& peer, PeerCard card) const {
 }
 
 NetSnapshot PeerNode::snapshot() const {
-  MeshSnapshot mesh = mesh_->snapshot();
+  return snapshot(mesh_->snapshot());
+}
+
+NetSnapshot PeerNode::snapshot(const MeshSnapshot& mesh) const {
   NetSnapshot s;
   for (const auto& peer : mesh.peers) {
     if (!peer.card) continue;

@@ -156,6 +156,7 @@ class PeerNode : public std::enable_shared_from_this<PeerNode> {
   PeerNode(Identity identity, Config config, Clock wall);
 
   std::optional<PeerCard> card(const NodeCard& nodeCard) const;
+  NetSnapshot snapshot(const MeshSnapshot& mesh) const;
   PeerSnapshot peerSnapshot(const MeshPeer& peer, PeerCard card) const;
   void flood(GameTopic topic, Bytes body, std::optional<Bytes> to = std::nullopt);
 

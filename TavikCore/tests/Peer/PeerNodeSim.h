@@ -18,6 +18,7 @@ class PeerNodeTestAccess {
   void handle(const MeshEvent& event) { n.handle(event); }
   void handleArchive(const ArchiveEvent& event) { n.handleArchive(event); }
   std::optional<PeerCard> card(const NodeCard& card) { return n.card(card); }
+  NetSnapshot snapshot(const MeshSnapshot& mesh) { return n.snapshot(mesh); }
   std::size_t cachedCards() const {
     std::lock_guard lock(n.cardsLock_);
     return n.cards_.size();

@@ -187,6 +187,72 @@ TEST(PeerNode, SnapshotShowsOnlyPeersWithCheckedCards) {
   for (auto& n : bare) n->stop();
 }
 
+TEST(PeerNode, SnapshotOfAMeshSnapshot) {
+  PeerSim sim;
+  auto& a = sim.add();
+  MeshSnapshot mesh;
+  mesh.dht.nodes = 10;
+  mesh.dht.queriesSent = 40;
+  mesh.dht.responses = 30;
+  mesh.dht.lookupsDone = 2;
+  mesh.dht6.nodes = 5;
+  mesh.dht6.queriesSent = 7;
+  mesh.dht6.responses = 6;
+  mesh.dht6.lookupsDone = 1;
+  mesh.dht6.bootstrapped = true;
+  mesh.linked = 3;
+  mesh.publicEndpoints = {Endpoint::local(5000), Endpoint::local(5001)};
+  mesh.network = "ignored";
+  RiderState state;
+  state.map = 4;
+  state.race = 9;
+  MeshPeer rider;
+  rider.key = Bytes(32, 1);
+  rider.card = PeerNode::nodeCard(testCard("Ana", 1));
+  rider.presence = state.encoded();
+  rider.presenceAge = 0.4;
+  rider.linked = true;
+  rider.channel = 4;
+  MeshPeer cardless;
+  cardless.key = Bytes(32, 2);
+  cardless.linked = true;
+  MeshPeer stateless = rider;
+  stateless.key = Bytes(32, 3);
+  stateless.presence = Bytes{1, 2};
+  mesh.peers = {rider, cardless, stateless};
+
+  NetSnapshot s = PeerNodeTestAccess(*a.node).snapshot(mesh);
+  EXPECT_EQ(s.dht.nodes, 15);
+  EXPECT_EQ(s.dht.queriesSent, 40);
+  EXPECT_EQ(s.dht.responses, 30);
+  EXPECT_EQ(s.dht.lookupsDone, 3);
+  EXPECT_TRUE(s.dht.bootstrapped);
+  EXPECT_EQ(s.connected, 3);
+  EXPECT_EQ(s.publicEndpoint, Endpoint::local(5000));
+  EXPECT_EQ(s.network, "test");
+  ASSERT_EQ(s.peers.size(), 2u);
+  EXPECT_EQ(s.peers[0].key, rider.key);
+  EXPECT_EQ(s.peers[0].state, state);
+  EXPECT_EQ(s.peers[0].stateAge, 0.4);
+  EXPECT_TRUE(s.peers[0].connected);
+  EXPECT_EQ(s.peers[1].key, stateless.key);
+  EXPECT_FALSE(s.peers[1].state);
+  EXPECT_EQ(s.peers[1].stateAge, std::numeric_limits<double>::infinity());
+}
+
+TEST(PeerNode, AnUpdatedCardReachesLinkedPeers) {
+  PeerSim sim;
+  auto& a = sim.add(std::nullopt, "Ana");
+  auto& b = sim.add(std::nullopt, "Bo");
+  sim.linkAll();
+  ASSERT_EQ(a.node->snapshot().peers.size(), 1u);
+  EXPECT_EQ(a.node->snapshot().peers[0].card->name, "Bo");
+  b.node->updateCard(testCard("Bo Renamed", b.node->identity().nonce()));
+  sim.run(2);
+  ASSERT_EQ(a.node->snapshot().peers.size(), 1u);
+  EXPECT_EQ(a.node->snapshot().peers[0].card->name, "Bo Renamed");
+}
+
 TEST(NetSnapshot, DefaultIsTheMainNetworkStopped) {
   NetSnapshot s;
   EXPECT_EQ(s.network, "tavik-main-2");
