@@ -112,23 +112,29 @@ void PeerNode::updateCard(const PeerCard& card) {
 }
 
 // The rider card inside a peer's node card, decoded once per distinct profile
-// and amended by what the handshake authenticated.
+// and amended by what the handshake authenticated. The cache holds the card
+// as decoded and the amending is done on every lookup: two peers may show the
+// same profile bytes, and each must be reported with its own role, network
+// and work.
 std::optional<PeerCard> PeerNode::card(const NodeCard& nodeCard) const {
+  std::optional<PeerCard> found;
   {
     std::lock_guard lock(cardsLock_);
-    if (auto hit = cards_.find(nodeCard.profile); hit != cards_.end()) return hit->second;
+    if (auto hit = cards_.find(nodeCard.profile); hit != cards_.end()) found = hit->second;
   }
-  auto decoded = JSONWire::decode<PeerCard>(nodeCard.profile);
-  if (!decoded || !decoded->isPlausible()) return std::nullopt;
-  decoded->role = roleOf(nodeCard.role);
-  decoded->network = nodeCard.network;
-  decoded->pow = nodeCard.pow;
-  std::lock_guard lock(cardsLock_);
-  // Emptied whole rather than evicted: memory stays flat under many
-  // short-lived peers with no bookkeeping per entry.
-  if (cards_.size() > maxCachedCards) cards_.clear();
-  cards_.insert_or_assign(nodeCard.profile, *decoded);
-  return decoded;
+  if (!found) {
+    found = JSONWire::decode<PeerCard>(nodeCard.profile);
+    if (!found || !found->isPlausible()) return std::nullopt;
+    std::lock_guard lock(cardsLock_);
+    // Emptied whole rather than evicted: memory stays flat under many
+    // short-lived peers with no bookkeeping per entry.
+    if (cards_.size() > maxCachedCards) cards_.clear();
+    cards_.insert_or_assign(nodeCard.profile, *found);
+  }
+  found->role = roleOf(nodeCard.role);
+  found->network = nodeCard.network;
+  found->pow = nodeCard.pow;
+  return found;
 }
 
 PeerSnapshot PeerNode::peerSnapshot(const MeshPeer& peer, PeerCard card) const {

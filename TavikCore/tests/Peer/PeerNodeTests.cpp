@@ -116,6 +116,13 @@ TEST(PeerNode, PeerCardsAreAmendedByTheNodeCardAndCachedUpTo4001) {
   EXPECT_EQ(card->network, "test");
   EXPECT_EQ(card->pow, 77u);
   EXPECT_EQ(card->name, "Bo");
+  // Another peer showing the same profile bytes is reported with its own
+  // node card's values, not those of the first peer met.
+  auto copy = access.card(NodeCard{NodeRole::peer, "test2", "tavik/1.1", 78, node.profile});
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->role, PeerCard::Role::rider);
+  EXPECT_EQ(copy->network, "test2");
+  EXPECT_EQ(copy->pow, 78u);
 
   // Unreadable or implausible cards are not cached.
   EXPECT_FALSE(access.card(NodeCard{NodeRole::peer, "test", "x", 0, toBytes("not json")}));
