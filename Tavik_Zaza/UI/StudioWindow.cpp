@@ -16,6 +16,7 @@ StudioWindow::StudioWindow(Studio& studio, MainQueue& queue, Platform platform)
           *platform.authorKey, *platform.defaults, platform.libraryFolder,
           StudioSettingsModel::Platform{platform.reveal, platform.copy})),
       checkModes_(std::make_unique<CheckModeFactory>(studio, *platform.defaults)),
+      checkViews_(std::make_unique<CheckViewsFactory>(queue, platform.copy)),
       welcome_(std::make_unique<WelcomeModel>(studio)),
       thumbnails_(std::make_unique<ThumbnailCache>(
           studio.library,
@@ -23,6 +24,7 @@ StudioWindow::StudioWindow(Studio& studio, MainQueue& queue, Platform platform)
       engine_(std::make_unique<QQmlApplicationEngine>()) {
   FlowRow::registerType();
   LibraryThumbnail::registerType();
+  CheckViewsFactory::registerTypes();
   auto* context = engine_->rootContext();
   context->setContextProperty("studio", root_.get());
   context->setContextProperty("workspace", workspace_.get());
@@ -30,6 +32,7 @@ StudioWindow::StudioWindow(Studio& studio, MainQueue& queue, Platform platform)
   context->setContextProperty("commands", commands_.get());
   context->setContextProperty("settings", settings_.get());
   context->setContextProperty("checkModes", checkModes_.get());
+  context->setContextProperty("checkViews", checkViews_.get());
   context->setContextProperty("welcome", welcome_.get());
   context->setContextProperty("thumbnails", thumbnails_.get());
   engine_->load(QUrl(QStringLiteral("qrc:/TavikZaza/StudioRoot.qml")));

@@ -9,6 +9,7 @@
 
 #include "Tavik_Zaza/Keys/AuthorKey.h"
 #include "Tavik_Zaza/UI/CheckModeModel.h"
+#include "Tavik_Zaza/UI/CheckViewsFactory.h"
 #include "Tavik_Zaza/UI/LibrarySidebarModel.h"
 #include "Tavik_Zaza/UI/StudioCommandsModel.h"
 #include "Tavik_Zaza/UI/StudioRootModel.h"
@@ -47,6 +48,7 @@ class StudioWindow {
   StudioCommandsModel& commands() { return *commands_; }
   StudioSettingsModel& settings() { return *settings_; }
   CheckModeFactory& checkModes() { return *checkModes_; }
+  CheckViewsFactory& checkViews() { return *checkViews_; }
   WelcomeModel& welcome() { return *welcome_; }
   ThumbnailCache& thumbnails() { return *thumbnails_; }
 
@@ -57,6 +59,7 @@ class StudioWindow {
   std::unique_ptr<StudioCommandsModel> commands_;
   std::unique_ptr<StudioSettingsModel> settings_;
   std::unique_ptr<CheckModeFactory> checkModes_;
+  std::unique_ptr<CheckViewsFactory> checkViews_;
   std::unique_ptr<WelcomeModel> welcome_;
   std::unique_ptr<ThumbnailCache> thumbnails_;
   std::unique_ptr<QQmlApplicationEngine> engine_;

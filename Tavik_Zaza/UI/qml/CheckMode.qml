@@ -65,12 +65,24 @@ Pane {
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: palette.mid }
 
-        // The tab views come with their own part of the studio; each stands
-        // here under its own name until then.
-        Pane {
-            objectName: mode.tabViews[mode.model.tab] || "CheckMode.view"
+        // The tab views come with their own part of the studio; the ones
+        // not built yet stand here under their own name.
+        Loader {
+            objectName: "CheckMode.view"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            sourceComponent: mode.model.tab === "issues" ? issuesView : placeholder
+        }
+    }
+
+    Component {
+        id: issuesView
+        CheckIssues { model: mode.model }
+    }
+    Component {
+        id: placeholder
+        Pane {
+            objectName: mode.tabViews[mode.model.tab] || "CheckMode.placeholder"
             Label {
                 anchors.centerIn: parent
                 text: mode.model.tabs.length ? mode.model.tabs.find(t => t.raw === mode.model.tab).title : ""
