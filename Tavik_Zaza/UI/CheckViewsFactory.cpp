@@ -1,5 +1,6 @@
 #include "Tavik_Zaza/UI/CheckViewsFactory.h"
 
+#include "Tavik_Zaza/Check/PictureSheet.h"
 #include "Tavik_Zaza/UI/CheckIssuesModel.h"
 #include "Tavik_Zaza/UI/CheckModeModel.h"
 #include "Tavik_Zaza/UI/CheckerboardItem.h"
@@ -21,6 +22,20 @@ QObject* CheckViewsFactory::issues(QObject* owner, QObject* mode) {
 
 QObject* CheckViewsFactory::pictureThumb(QObject* owner) {
   return new PictureThumbModel(queue_, decoding_, owner);
+}
+
+QVariantMap CheckViewsFactory::pictureSheetTexts(const QVariantMap& picture) const {
+  ReviewPicture p;
+  p.path = picture.value("path").toString().toStdString();
+  p.kind = ReviewPicture::kindFromRaw(picture.value("kind").toString().toStdString())
+               .value_or(ReviewPicture::Kind::texture);
+  p.width = picture.value("width").toLongLong();
+  p.height = picture.value("height").toLongLong();
+  p.bytes = picture.value("bytes").toLongLong();
+  for (const auto& use : picture.value("usedIn").toStringList()) p.usedIn.push_back(use.toStdString());
+  return {{"facts", QString::fromStdString(PictureSheet::facts(p))},
+          {"usedBy", QString::fromStdString(PictureSheet::usedBy(p))},
+          {"key", QString::fromStdString(PictureSheet::key(p))}};
 }
 
 void CheckViewsFactory::registerTypes() {

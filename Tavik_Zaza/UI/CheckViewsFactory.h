@@ -2,6 +2,7 @@
 // Makes the adapters of the Check tabs' views, each owned by the view that
 // asks, with what they reach beyond the map: the clipboard and the main queue.
 #include <QObject>
+#include <QVariantMap>
 #include <functional>
 
 #include "TavikFoundation/Runtime/MainQueue.h"
@@ -21,6 +22,9 @@ class CheckViewsFactory : public QObject {
   // `mode` is the Check workspace's adapter (`CheckModeModel`).
   Q_INVOKABLE QObject* issues(QObject* owner, QObject* mode);
   Q_INVOKABLE QObject* pictureThumb(QObject* owner);
+  // The picture sheet's texts for a picture given as {path, kind (its title),
+  // width, height, bytes, usedIn}: {facts, usedBy, key}.
+  Q_INVOKABLE QVariantMap pictureSheetTexts(const QVariantMap& picture) const;
 
   // Registers the drawn items of the Check views with QML.
   static void registerTypes();

@@ -48,10 +48,8 @@ QString PictureThumbModel::state() const {
 void PictureThumbModel::load(const QByteArray& data, const QString& key, int maxPixel) {
   if (requested_ && key == key_) return;
   requested_ = true;
+  // What shows stays until the new key's result lands.
   key_ = key;
-  image_.reset();
-  failed_ = false;
-  Q_EMIT imageChanged();
   refresh();
   std::weak_ptr<PictureThumbModel*> self = self_;
   MainQueue* main = &main_;
@@ -62,10 +60,12 @@ void PictureThumbModel::load(const QByteArray& data, const QString& key, int max
       if (!held || !*held) return;
       PictureThumbModel& thumb = **held;
       if (key != thumb.key_) return;  // an older picture's decode: dropped
+      // A failure of the current picture shows the badge, never an older picture.
       if (decoded)
         thumb.image_ = decoded->image;
       else
-        thumb.failed_ = true;
+        thumb.image_.reset();
+      thumb.failed_ = !decoded;
       Q_EMIT thumb.imageChanged();
       thumb.refresh();
     });

@@ -1,9 +1,9 @@
 #pragma once
 // One picture thumbnail's decoding: the bytes are decoded on a background
 // queue into a picture no larger than a pixel limit and handed back on the
-// main queue. Only the result for the current key is kept: a late decode of
-// an older picture is dropped, and a failed decode of the current one shows
-// the failure, never an older picture.
+// main queue. What shows stays until the current key's result lands; a late
+// decode of an older picture is dropped, and a failed decode of the current
+// one shows the failure, never an older picture.
 #include <QByteArray>
 #include <QImage>
 #include <QString>

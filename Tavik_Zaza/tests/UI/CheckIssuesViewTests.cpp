@@ -150,6 +150,11 @@ TEST_F(CheckIssuesViews, TheSharedPartsDrawAndAct) {
             PictureThumb { objectName: "Broken"; data_: "nope"; key: "b"; maxPixel: 256; implicitWidth: 128; implicitHeight: 128 }
         }
         FileTextView { objectName: "Text"; text: "line\n".repeat(200); Layout.fillWidth: true; Layout.preferredHeight: 120 }
+        PictureSheet {
+            objectName: "Sheet"
+            data_: picture
+            picture: ({ path: "textures/dot.png", kind: "Texture", width: 64, height: 32, bytes: 1536, usedIn: [] })
+        }
     })",
                     QUrl("qrc:/TavikZaza/CheckPartsPreview.qml"));
   ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
@@ -193,6 +198,19 @@ TEST_F(CheckIssuesViews, TheSharedPartsDrawAndAct) {
   EXPECT_EQ(flick->property("contentY").toDouble(), 0);
   settleView();
   screenshot(window, "check-parts");
+
+  auto* sheet = findNamed(window, "Sheet");
+  ASSERT_NE(sheet, nullptr);
+  QMetaObject::invokeMethod(sheet, "open");
+  ASSERT_TRUE(showsItem("PictureSheet.facts"));
+  EXPECT_EQ(text("PictureSheet.facts"), "Texture \u00b7 64 \u00d7 32 px \u00b7 2 KB");
+  EXPECT_EQ(text("PictureSheet.usedBy"), "Nothing in the map uses it.");
+  ASSERT_TRUE(waitFor([&] { return shown(item("PictureSheet.thumb.image")); }));
+  ASSERT_TRUE(waitFor([&] { return item("PictureSheet.thumb")->property("state_").toString() == "image"; }));
+  settleView();
+  screenshot(window, "check-picture-sheet");
+  QTest::keyClick(window, Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return !sheet->property("visible").toBool(); }));
   delete made;
 }
 

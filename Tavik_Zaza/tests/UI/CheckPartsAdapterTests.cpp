@@ -186,13 +186,15 @@ TEST_F(PictureThumbAdapter, OnlyTheCurrentKeysDecodeIsShown) {
   QCoreApplication::processEvents();
   EXPECT_EQ(thumb.imageSize(), QSize(40, 20));  // the late decode of "a" was dropped
   EXPECT_TRUE(thumb.sharp());
-  EXPECT_EQ(images.count(), 3);  // cleared for "a", cleared for "b", "b" shown
+  EXPECT_EQ(images.count(), 1);  // only "b" was shown
 
   thumb.load(png(40, 20), "b", 2048);  // the same key: nothing to do
   EXPECT_EQ(thumb.state(), "image");
 
-  // A failed decode of the current picture shows the badge, not the old picture.
+  // A new key keeps the picture until its own result lands; a failed decode
+  // of the current picture then shows the badge, not the old picture.
   thumb.load("broken", "c", 2048);
+  EXPECT_EQ(thumb.state(), "image");
   ASSERT_TRUE(waitFor([&] { return thumb.state() == "failed"; }));
   EXPECT_FALSE(thumb.image());
 
