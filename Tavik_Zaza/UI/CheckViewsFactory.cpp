@@ -1,6 +1,7 @@
 #include "Tavik_Zaza/UI/CheckViewsFactory.h"
 
 #include "Tavik_Zaza/Check/PictureSheet.h"
+#include "Tavik_Zaza/UI/CheckBudgetsModel.h"
 #include "Tavik_Zaza/UI/CheckIssuesModel.h"
 #include "Tavik_Zaza/UI/CheckModeModel.h"
 #include "Tavik_Zaza/UI/CheckerboardItem.h"
@@ -18,6 +19,12 @@ QObject* CheckViewsFactory::issues(QObject* owner, QObject* mode) {
   auto* check = qobject_cast<CheckModeModel*>(mode);
   if (!check) return nullptr;
   return new CheckIssuesModel(check->model(), copy_, owner);
+}
+
+QObject* CheckViewsFactory::budgets(QObject* owner, QObject* mode) {
+  auto* check = qobject_cast<CheckModeModel*>(mode);
+  if (!check) return nullptr;
+  return new CheckBudgetsModel(check->model(), owner);
 }
 
 QObject* CheckViewsFactory::pictureThumb(QObject* owner) {

@@ -21,6 +21,7 @@ class CheckViewsFactory : public QObject {
   Q_INVOKABLE QObject* copyButton(QObject* owner);
   // `mode` is the Check workspace's adapter (`CheckModeModel`).
   Q_INVOKABLE QObject* issues(QObject* owner, QObject* mode);
+  Q_INVOKABLE QObject* budgets(QObject* owner, QObject* mode);
   Q_INVOKABLE QObject* pictureThumb(QObject* owner);
   // The picture sheet's texts for a picture given as {path, kind (its title),
   // width, height, bytes, usedIn}: {facts, usedBy, key}.

@@ -71,13 +71,18 @@ Pane {
             objectName: "CheckMode.view"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: mode.model.tab === "issues" ? issuesView : placeholder
+            sourceComponent: mode.model.tab === "issues" ? issuesView
+                           : mode.model.tab === "budgets" ? budgetsView : placeholder
         }
     }
 
     Component {
         id: issuesView
         CheckIssues { model: mode.model }
+    }
+    Component {
+        id: budgetsView
+        CheckBudgets { model: mode.model }
     }
     Component {
         id: placeholder

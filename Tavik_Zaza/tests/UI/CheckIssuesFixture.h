@@ -4,6 +4,7 @@
 // and warnings in map.json, on the sunk model, the signatures and a stray
 // file.
 #include "TavikCore/Check/MapReport.h"
+#include "Tavik_Zaza/Check/CheckAnalysis.h"
 #include "Tavik_Zaza/Project/MapProject.h"
 #include "UITestSupport.h"
 
@@ -28,6 +29,19 @@ inline std::vector<MapIssue> fixtureIssues() {
       MapIssue::warning("signatures.json", "isn't signed by its author"),
       MapIssue::warning("notes.txt", "<b>is</b> not used"),
   };
+}
+
+// An analysis whose budgets hold a hard limit crossed, one met exactly, the
+// soft limit crossed and an unused one.
+inline CheckAnalysis fixtureBudgets() {
+  CheckAnalysis analysis;
+  analysis.budgets = {
+      {"Map size", 96e6, 64e6, "96.0 MB of 64.0 MB", "The whole map, packed.", true},
+      {"Triangles", 500000, 500000, "500000 of 500000", "", true},
+      {"Submit from Tavik", 5e6, 4e6, "4.8 MB of 4 MB", "Mail it to the gallery instead.", false},
+      {"Pictures", 0, 100, "0 of 100", "", true},
+  };
+  return analysis;
 }
 
 // The project's report with its issues replaced.

@@ -116,6 +116,41 @@ TEST_F(CheckIssuesViews, TheKindAndTheSearchNarrowTheList) {
   EXPECT_EQ(text("CheckIssues.which.Errors"), "Errors (0)");
 }
 
+TEST_F(CheckIssuesViews, TheBudgetsTabShowsEachLimitAsAColouredBar) {
+  auto map = openIssues();
+  ASSERT_TRUE(map);
+  click(window, item("CheckMode.tab.budgets"));
+  ASSERT_TRUE(showsItem("CheckBudgets.card"));
+  auto* mode = findNamed(window, "CheckMode");
+  auto* check = qobject_cast<CheckModeModel*>(qvariant_cast<QObject*>(mode->property("model")));
+  ASSERT_NE(check, nullptr);
+  check->model().analysis.publish(std::make_shared<CheckAnalysis>(fixtureBudgets()));
+  ASSERT_TRUE(showsItem("BudgetBar.Pictures"));
+  EXPECT_EQ(text("CheckBudgets.headline"), "Over the limit: Map size");
+  EXPECT_FALSE(shown(item("CheckBudgets.measuring")));
+  auto colour = [&](const QString& name) { return item(name)->property("colourName").toString(); };
+  EXPECT_EQ(colour("BudgetBar.Map size.fill"), "red");
+  EXPECT_EQ(colour("BudgetBar.Map size.amount"), "red");
+  EXPECT_EQ(colour("BudgetBar.Triangles.fill"), "orange");
+  EXPECT_EQ(colour("BudgetBar.Triangles.amount"), "primary");
+  EXPECT_EQ(colour("BudgetBar.Submit from Tavik.fill"), "orange");
+  EXPECT_EQ(colour("BudgetBar.Pictures.fill"), "green");
+  EXPECT_EQ(item("BudgetBar.Pictures.fill")->width(), 4);
+  EXPECT_DOUBLE_EQ(item("BudgetBar.Map size.fill")->width(), item("BudgetBar.Map size.track")->width());
+  EXPECT_FALSE(shown(item("BudgetBar.Triangles.detail")));
+  EXPECT_TRUE(shown(item("BudgetBar.Map size.detail")));
+  EXPECT_TRUE(shown(item("BudgetBar.Submit from Tavik.divider")));
+  EXPECT_FALSE(shown(item("BudgetBar.Pictures.divider")));
+  settleView();
+  screenshot(window, "check-budgets");
+
+  check->model().analysis.publish(nullptr);
+  ASSERT_TRUE(showsItem("CheckBudgets.measuring"));
+  EXPECT_FALSE(shown(item("CheckBudgets.card")));
+  settleView();
+  screenshot(window, "check-budgets-measuring");
+}
+
 QByteArray checkeredPNG() {
   QImage image(64, 32, QImage::Format_ARGB32);
   image.fill(Qt::transparent);

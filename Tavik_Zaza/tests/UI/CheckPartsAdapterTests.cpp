@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "CheckIssuesFixture.h"
+#include "Tavik_Zaza/UI/CheckBudgetsModel.h"
 #include "Tavik_Zaza/UI/CheckIssuesModel.h"
 #include "Tavik_Zaza/UI/CheckModeModel.h"
 #include "Tavik_Zaza/UI/CopyButtonModel.h"
@@ -135,6 +136,32 @@ TEST_F(CheckPartsAdapters, AReadOnlyMapOffersNoFeetFix) {
   EXPECT_FALSE(row["feetEnabled"].toBool());
   EXPECT_EQ(row["feetHelp"], "This map is read-only: Edit a Copy to change its models");
   EXPECT_EQ(issues.feetButton(0, 0), "");
+}
+
+TEST_F(CheckPartsAdapters, BudgetsListTheirRowsWithColoursAndTheHeadline) {
+  auto map = openHill();
+  ASSERT_TRUE(map);
+  check->analysis.publish(nullptr);
+  CheckBudgetsModel budgets(*check);
+  EXPECT_TRUE(budgets.measuring());
+  EXPECT_TRUE(budgets.rows().isEmpty());
+  QSignalSpy rowsChanged(&budgets, &CheckBudgetsModel::rowsChanged);
+  check->analysis.publish(std::make_shared<CheckAnalysis>(fixtureBudgets()));
+  EXPECT_FALSE(budgets.measuring());
+  EXPECT_EQ(budgets.headline(), "Over the limit: Map size");
+  EXPECT_EQ(strings(budgets.rows(), "title"), (QStringList{"Map size", "Triangles", "Submit from Tavik", "Pictures"}));
+  EXPECT_EQ(strings(budgets.rows(), "fill"), (QStringList{"red", "orange", "orange", "green"}));
+  EXPECT_EQ(strings(budgets.rows(), "amountColour"), (QStringList{"red", "primary", "orange", "primary"}));
+  EXPECT_EQ(strings(budgets.rows(), "tooltip"),
+            (QStringList{"Over the limit: Tavik refuses the map", "100% of the limit", "Over: see the note",
+                         "0% of the limit"}));
+  EXPECT_EQ(budgets.rows()[0].toMap()["share"].toDouble(), 1.0);  // capped
+  EXPECT_EQ(rowsChanged.count(), 1);
+  check->analysis.publish(std::make_shared<CheckAnalysis>(fixtureBudgets()));  // an equal analysis
+  EXPECT_EQ(rowsChanged.count(), 1);
+
+  map->source.set(MapProject::Source::builtIn("hill"));  // a built-in map lists its hard limits only
+  EXPECT_EQ(strings(budgets.rows(), "title"), (QStringList{"Map size", "Triangles", "Pictures"}));
 }
 
 TEST_F(CheckPartsAdapters, TheCopyButtonCopiesAndConfirms) {
