@@ -42,10 +42,14 @@ std::string BudgetBar::tooltip(const BudgetRow& row) {
 
 std::string_view BudgetBar::rawValue(Colour colour) {
   switch (colour) {
-    case Colour::red: return "red";
-    case Colour::orange: return "orange";
-    case Colour::green: return "green";
-    case Colour::primary: return "primary";
+    case Colour::red:
+      return "red";
+    case Colour::orange:
+      return "orange";
+    case Colour::green:
+      return "green";
+    case Colour::primary:
+      return "primary";
   }
   return "primary";
 }

@@ -11,7 +11,8 @@ std::string ByteCountText::memory(std::int64_t bytes) {
   const bool negative = bytes < 0;
   const double size = std::fabs(static_cast<double>(bytes));
   const std::string sign = negative ? "-" : "";
-  if (size < 1024) return sign + std::to_string(static_cast<std::int64_t>(size)) + (size == 1 ? " byte" : " bytes");
+  if (size < 1024)
+    return sign + std::to_string(static_cast<std::int64_t>(size)) + (size == 1 ? " byte" : " bytes");
   constexpr std::array<const char*, 5> units = {"KB", "MB", "GB", "TB", "PB"};
   double value = size / 1024;
   std::size_t unit = 0;

@@ -12,9 +12,12 @@ namespace {
 
 bool keeps(CheckIssues::Which which, const MapIssue& issue) {
   switch (which) {
-    case CheckIssues::Which::all: return true;
-    case CheckIssues::Which::errors: return issue.isError();
-    case CheckIssues::Which::warnings: return !issue.isError();
+    case CheckIssues::Which::all:
+      return true;
+    case CheckIssues::Which::errors:
+      return issue.isError();
+    case CheckIssues::Which::warnings:
+      return !issue.isError();
   }
   return true;
 }
@@ -36,9 +39,12 @@ std::string counted(std::size_t n, const std::string& word) {
 
 std::string_view CheckIssues::rawValue(Which which) {
   switch (which) {
-    case Which::all: return "All";
-    case Which::errors: return "Errors";
-    case Which::warnings: return "Warnings";
+    case Which::all:
+      return "All";
+    case Which::errors:
+      return "Errors";
+    case Which::warnings:
+      return "Warnings";
   }
   return "All";
 }
@@ -52,7 +58,8 @@ std::optional<CheckIssues::Which> CheckIssues::which(std::string_view raw) {
 bool CheckIssues::contains(std::string_view haystack, std::string_view needle) {
   if (needle.empty()) return true;
   auto fold = [](std::string_view text) {
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString u =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     return u.foldCase();
   };
   return fold(haystack).indexOf(fold(needle)) >= 0;

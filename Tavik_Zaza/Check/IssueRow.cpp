@@ -12,7 +12,8 @@
 namespace tavik {
 namespace {
 
-constexpr std::array<std::string_view, 6> subjectless = {"is ", "isn't ", "has ", "needs ", "can't ", "must "};
+constexpr std::array<std::string_view, 6> subjectless = {"is ",    "isn't ", "has ",
+                                                         "needs ", "can't ", "must "};
 
 // The last non-empty piece of `text` cut at `separator`; none when all are empty.
 std::string_view lastPiece(std::string_view text, char separator) {
@@ -54,7 +55,9 @@ std::string subject(const IssueLocation& location) {
 std::string capitalised(const std::string& text) {
   std::u32string scalars = TextFold::scalars(text);
   std::string upper;
-  icu::UnicodeString(static_cast<UChar32>(scalars.front())).toUpper(icu::Locale::getRoot()).toUTF8String(upper);
+  icu::UnicodeString(static_cast<UChar32>(scalars.front()))
+      .toUpper(icu::Locale::getRoot())
+      .toUTF8String(upper);
   return upper + TextFold::utf8(std::u32string_view(scalars).substr(1));
 }
 
@@ -84,13 +87,20 @@ std::string IssueRow::severityHelp(MapIssue::Severity severity) {
 
 std::string IssueRow::title(const IssueTarget& target) {
   switch (target.target) {
-    case IssueTarget::Case::plan: return "Show in Plan";
-    case IssueTarget::Case::street: return "Show in Street View";
-    case IssueTarget::Case::look: return "Show in Look";
-    case IssueTarget::Case::files: return "Show File";
-    case IssueTarget::Case::ride: return "Show in Ride & Race";
-    case IssueTarget::Case::details: return "Edit Details";
-    case IssueTarget::Case::none: return "";
+    case IssueTarget::Case::plan:
+      return "Show in Plan";
+    case IssueTarget::Case::street:
+      return "Show in Street View";
+    case IssueTarget::Case::look:
+      return "Show in Look";
+    case IssueTarget::Case::files:
+      return "Show File";
+    case IssueTarget::Case::ride:
+      return "Show in Ride & Race";
+    case IssueTarget::Case::details:
+      return "Edit Details";
+    case IssueTarget::Case::none:
+      return "";
   }
   return "";
 }
@@ -101,14 +111,19 @@ std::string IssueRow::help(const IssueTarget& target) {
       if (target.placement) return "Select this placement in Plan";
       if (target.focus.route) return "Show route \u201c" + *target.focus.route + "\u201d in Plan";
       return "Show it in Plan";
-    case IssueTarget::Case::street: return "Go there in Street View";
+    case IssueTarget::Case::street:
+      return "Go there in Street View";
     case IssueTarget::Case::look:
       if (target.focus.path) return "Open " + std::string(firstPiece(*target.focus.path, '#')) + " in Look";
       return "Open Look";
-    case IssueTarget::Case::files: return "Show " + target.file + " in Files";
-    case IssueTarget::Case::ride: return "Sign the map in Ride & Race";
-    case IssueTarget::Case::details: return "Edit the map's details here in Check";
-    case IssueTarget::Case::none: return "";
+    case IssueTarget::Case::files:
+      return "Show " + target.file + " in Files";
+    case IssueTarget::Case::ride:
+      return "Sign the map in Ride & Race";
+    case IssueTarget::Case::details:
+      return "Edit the map's details here in Check";
+    case IssueTarget::Case::none:
+      return "";
   }
   return "";
 }

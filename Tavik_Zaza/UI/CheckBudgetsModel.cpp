@@ -15,7 +15,8 @@ QString qs(std::string_view text) {
 
 }  // namespace
 
-CheckBudgetsModel::CheckBudgetsModel(CheckModel& model, QObject* parent) : LiveProperties(parent), model_(model) {
+CheckBudgetsModel::CheckBudgetsModel(CheckModel& model, QObject* parent)
+    : LiveProperties(parent), model_(model) {
   auto changed = [this](const auto&) { refresh(); };
   watches_.push_back(model_.analysis.observe(changed));
   watches_.push_back(model_.project->source.observe(changed));
@@ -25,7 +26,8 @@ CheckBudgetsModel::CheckBudgetsModel(CheckModel& model, QObject* parent) : LiveP
 std::vector<BudgetRow> CheckBudgetsModel::kept() const {
   const auto& analysis = *model_.analysis;
   if (!analysis) return {};
-  return BudgetBar::kept(analysis->budgets, model_.project->source->kind == MapProject::Source::Kind::builtIn);
+  return BudgetBar::kept(analysis->budgets,
+                         model_.project->source->kind == MapProject::Source::Kind::builtIn);
 }
 
 QString CheckBudgetsModel::headline() const {

@@ -1,7 +1,7 @@
 #include "Tavik_Zaza/UI/CheckerboardItem.h"
 
-#include <QPainter>
 #include <QtQml/qqml.h>
+#include <QPainter>
 
 #include "Tavik_Zaza/Check/Checkerboard.h"
 

@@ -1,8 +1,8 @@
 #include "Tavik_Zaza/UI/PictureThumbItem.h"
 
+#include <QtQml/qqml.h>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtQml/qqml.h>
 
 #include "Tavik_Zaza/UI/CheckerboardItem.h"
 

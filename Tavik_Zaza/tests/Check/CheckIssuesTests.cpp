@@ -58,16 +58,17 @@ TEST(CheckIssuesTest, GroupsPutFilesWithErrorsFirstThenMapJSONThenTheRestByName)
   EXPECT_EQ(groups[0].issues[2].message, "is long");
   EXPECT_EQ(CheckIssues::counts(groups[0].issues), "1 error, 2 warnings");
   EXPECT_EQ(CheckIssues::counts(groups[1].issues), "1 warning");
-  EXPECT_EQ(CheckIssues::counts({MapIssue::error("", "a"), MapIssue::error("", "b"), MapIssue::warning("", "c")}),
-            "2 errors, 1 warning");
+  EXPECT_EQ(
+      CheckIssues::counts({MapIssue::error("", "a"), MapIssue::error("", "b"), MapIssue::warning("", "c")}),
+      "2 errors, 1 warning");
   EXPECT_EQ(CheckIssues::counts({}), "");
 }
 
 TEST(CheckIssuesTest, GroupSymbolsTakeTheFirstRuleThatMatches) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"models/tree.obj", "cube"},   {"models/leaf.png", "cube"},     {"textures/bark.jpg", "photo"},
-      {"skins/red.png", "photo"},    {"skins/red.json", "tshirt"},    {"The whole map", "shippingbox"},
-      {"map.json", "doc.text"},      {"signatures.json", "signature"}, {"card.jpg", "photo"},
+      {"models/tree.obj", "cube"}, {"models/leaf.png", "cube"},      {"textures/bark.jpg", "photo"},
+      {"skins/red.png", "photo"},  {"skins/red.json", "tshirt"},     {"The whole map", "shippingbox"},
+      {"map.json", "doc.text"},    {"signatures.json", "signature"}, {"card.jpg", "photo"},
   };
   for (const auto& [key, symbol] : cases) EXPECT_EQ(CheckIssues::icon(key), symbol) << key;
 }

@@ -29,13 +29,15 @@ TEST(IssueRowTest, SentencesGiveSubjectlessClausesASubject) {
       {"world", "", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(IssueRow::sentence(MapIssue::warning(c.path, c.message)), c.sentence) << c.path << " " << c.message;
+    EXPECT_EQ(IssueRow::sentence(MapIssue::warning(c.path, c.message)), c.sentence)
+        << c.path << " " << c.message;
 }
 
 TEST(IssueRowTest, SeveritiesHaveTheirMarksAndHelp) {
   EXPECT_EQ(IssueRow::symbol(MapIssue::Severity::error), "xmark.octagon.fill");
   EXPECT_EQ(IssueRow::symbol(MapIssue::Severity::warning), "exclamationmark.triangle.fill");
-  EXPECT_EQ(IssueRow::severityHelp(MapIssue::Severity::error), "An error: Tavik refuses the map until it's fixed");
+  EXPECT_EQ(IssueRow::severityHelp(MapIssue::Severity::error),
+            "An error: Tavik refuses the map until it's fixed");
   EXPECT_EQ(IssueRow::severityHelp(MapIssue::Severity::warning),
             "A warning: worth reading, but the map still works");
 }
@@ -53,7 +55,10 @@ TEST(IssueRowTest, TargetsHaveTheirTitlesAndHelp) {
   };
   const std::vector<Case> cases = {
       {IssueTarget::plan(route, 4), "Show in Plan", "Select this placement in Plan"},
-      {IssueTarget::plan(route), "Show in Plan", "Show route \u201c" "coast" "\u201d in Plan"},
+      {IssueTarget::plan(route), "Show in Plan",
+       "Show route \u201c"
+       "coast"
+       "\u201d in Plan"},
       {IssueTarget::plan({}), "Show in Plan", "Show it in Plan"},
       {IssueTarget::street(route), "Show in Street View", "Go there in Street View"},
       {IssueTarget::look(zone), "Show in Look", "Open theme.json in Look"},

@@ -10,13 +10,11 @@ namespace {
 
 TEST(ByteCountTextTest, WritesSizesWithTheirUnit) {
   const std::vector<std::pair<std::int64_t, std::string>> cases = {
-      {0, "Zero KB"},          {1, "1 byte"},          {512, "512 bytes"},       {1023, "1023 bytes"},
-      {1024, "1 KB"},          {1536, "2 KB"},         {98304, "96 KB"},         {1048575, "1 MB"},
-      {1048576, "1 MB"},       {1572864, "1.5 MB"},    {3 * 1073741824LL, "3 GB"},
-      {1610612736, "1.5 GB"},
+      {0, "Zero KB"},    {1, "1 byte"},       {512, "512 bytes"},         {1023, "1023 bytes"},
+      {1024, "1 KB"},    {1536, "2 KB"},      {98304, "96 KB"},           {1048575, "1 MB"},
+      {1048576, "1 MB"}, {1572864, "1.5 MB"}, {3 * 1073741824LL, "3 GB"}, {1610612736, "1.5 GB"},
   };
-  for (const auto& [bytes, text] : cases)
-    EXPECT_EQ(ByteCountText::memory(bytes), text) << bytes;
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(ByteCountText::memory(bytes), text) << bytes;
 }
 
 TEST(PictureSheetTest, FactsAndUses) {

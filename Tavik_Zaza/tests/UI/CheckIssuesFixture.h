@@ -46,7 +46,8 @@ inline CheckAnalysis fixtureBudgets() {
 
 // The project's report with its issues replaced.
 inline void publishIssues(MapProject& project, std::vector<MapIssue> issues) {
-  auto report = *project.report ? std::make_shared<MapReport>(**project.report) : std::make_shared<MapReport>();
+  auto report =
+      *project.report ? std::make_shared<MapReport>(**project.report) : std::make_shared<MapReport>();
   report->issues = std::move(issues);
   project.report.publish(std::move(report));
 }

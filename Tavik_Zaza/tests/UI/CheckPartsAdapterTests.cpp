@@ -129,7 +129,8 @@ TEST_F(CheckPartsAdapters, AReadOnlyMapOffersNoFeetFix) {
   auto entry = example("hill.tavikwad", "Hill Loop");
   ASSERT_TRUE(openChecked(entry));
   check = std::make_unique<CheckModel>(*studio->project, memory, *defaults);
-  publishIssues(**studio->project, {MapIssue::warning("models/box.obj", "its lowest point is 1 m below its origin")});
+  publishIssues(**studio->project,
+                {MapIssue::warning("models/box.obj", "its lowest point is 1 m below its origin")});
   CheckIssuesModel issues(*check, copy);
   auto row = issues.groups()[0].toMap()["rows"].toList()[0].toMap();
   EXPECT_EQ(row["feetModel"], "box");
@@ -149,7 +150,8 @@ TEST_F(CheckPartsAdapters, BudgetsListTheirRowsWithColoursAndTheHeadline) {
   check->analysis.publish(std::make_shared<CheckAnalysis>(fixtureBudgets()));
   EXPECT_FALSE(budgets.measuring());
   EXPECT_EQ(budgets.headline(), "Over the limit: Map size");
-  EXPECT_EQ(strings(budgets.rows(), "title"), (QStringList{"Map size", "Triangles", "Submit from Tavik", "Pictures"}));
+  EXPECT_EQ(strings(budgets.rows(), "title"),
+            (QStringList{"Map size", "Triangles", "Submit from Tavik", "Pictures"}));
   EXPECT_EQ(strings(budgets.rows(), "fill"), (QStringList{"red", "orange", "orange", "green"}));
   EXPECT_EQ(strings(budgets.rows(), "amountColour"), (QStringList{"red", "primary", "orange", "primary"}));
   EXPECT_EQ(strings(budgets.rows(), "tooltip"),
