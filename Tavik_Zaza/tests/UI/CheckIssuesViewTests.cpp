@@ -61,7 +61,7 @@ TEST_F(CheckIssuesViews, ListsEveryIssueByFileWithItsSentenceAndWay) {
   EXPECT_TRUE(copied[0].startsWith("warning at world.box.origin: must be 1 or more\nerror: needs at least"));
 
   // The context menu copies one issue.
-  click(window, item("IssueRow.map.json.0.sentence"), Qt::RightButton);
+  click(window, item("IssueRow.map.json.0.severity"), Qt::RightButton);
   ASSERT_TRUE(showsItem("IssueRow.map.json.0.menu.copyWhere"));
   EXPECT_FALSE(shown(item("IssueRow.map.json.0.menu.feet")));
   settleView();
@@ -70,9 +70,11 @@ TEST_F(CheckIssuesViews, ListsEveryIssueByFileWithItsSentenceAndWay) {
   ASSERT_TRUE(waitFor([&] { return copied.size() == 2; }));
   EXPECT_EQ(copied[1], "world.box.origin");
 
-  // The feet fix writes one undoable step.
+  // The feet fix writes one undoable step, and the map is checked again.
+  const auto before = *map->report;
   click(window, item("IssueRow.models/box.obj.0.feet"));
   ASSERT_TRUE(waitFor([&] { return map->undo.undoActionName() == "Put Its Feet on the Ground"; }));
+  ASSERT_TRUE(waitFor([&] { return *map->report != before && !*map->checking; }));
 
   // A file's way leads to the Files tab with that file selected.
   publishIssues(*map, fixtureIssues());
