@@ -5,8 +5,8 @@
 
 #include "TavikCore/Community/MapText.h"
 #include "TavikCore/Community/RatingWitness.h"
-#include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikCore/Ledger/LedgerDay.h"
+#include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikWire/Messages/JSONWire.h"
 #include "TavikWire/Messages/LedgerWire.h"
 
@@ -54,9 +54,8 @@ CourseLog::Entry readEntry(const JSONValue& json) {
   e.rides = r.whole("rides");
   e.laps = r.whole("laps");
   e.metres = r.whole("metres");
-  e.days = JSONValue::list(*days, "days", [](const JSONValue& v, const std::string& at) {
-    return JSONValue::signed64(v, at);
-  });
+  e.days = JSONValue::list(
+      *days, "days", [](const JSONValue& v, const std::string& at) { return JSONValue::signed64(v, at); });
   e.proof = RideProof::read(*proof);
   return e;
 }
@@ -127,7 +126,8 @@ void CourseLog::merge(const CourseLog& other) {
     mine.rides = std::max({mine.rides, theirs.rides, static_cast<std::int64_t>(mine.days.size())});
     mine.laps = std::max({mine.laps, theirs.laps, mine.rides});
     mine.metres = std::max(mine.metres, theirs.metres);
-    if (theirs.proof.at > mine.proof.at || (theirs.proof.at == mine.proof.at && mine.proof.samples < theirs.proof.samples))
+    if (theirs.proof.at > mine.proof.at ||
+        (theirs.proof.at == mine.proof.at && mine.proof.samples < theirs.proof.samples))
       mine.proof = theirs.proof;
   }
   trim();
@@ -196,7 +196,8 @@ CourseLog CourseLog::read(const JSONValue& json) {
   const JSONValue* entries = o->find("entries");
   if (!entries || !entries->asObject()) throw MapDecodeError("entries", "is missing");
   CourseLog log;
-  for (const auto& m : entries->asObject()->members()) log.entries_.insert_or_assign(m.key, readEntry(m.value));
+  for (const auto& m : entries->asObject()->members())
+    log.entries_.insert_or_assign(m.key, readEntry(m.value));
   return log;
 }
 

@@ -63,7 +63,8 @@ class CourseLog {
   std::optional<Applied> apply(const CourseRide& ride);
   void merge(const CourseLog& other);
   CourseLog merged(const CourseLog& other) const;
-  std::optional<Entry> entry(const std::string& map, const std::string& course, const std::string& version) const;
+  std::optional<Entry> entry(const std::string& map, const std::string& course,
+                             const std::string& version) const;
   // Summed over every version; held at the 64-bit limits rather than wrapping.
   Totals totals(const std::string& map, const std::string& course) const;
   std::vector<RiddenMsg> messages() const;

@@ -22,8 +22,12 @@ std::int64_t roundedWhole(double x) {
 }
 
 RatingFigures figures(const RatingTally::Figures& f) {
-  return {LedgerTally::twoDecimals(f.mean()), LedgerTally::twoDecimals(f.score()), f.count,
-          LedgerTally::twoDecimals(f.weight), f.stars, f.rides};
+  return {LedgerTally::twoDecimals(f.mean()),
+          LedgerTally::twoDecimals(f.score()),
+          f.count,
+          LedgerTally::twoDecimals(f.weight),
+          f.stars,
+          f.rides};
 }
 
 }  // namespace
@@ -89,9 +93,11 @@ std::vector<CourseTally> LedgerTally::Courses::courseTallies(std::int64_t issued
   std::vector<CourseTally> out;
   out.reserve(courses_.size());
   for (const auto& [key, c] : courses_) {
-    CourseTally t{c.map,         c.course,  c.version, twoDecimals(c.riders), c.keys, c.rides, c.laps, c.metres,
-                  twoDecimals(c.riders30), {},     issued};
-    for (auto d = c.days.rbegin(); d != c.days.rend(); ++d) t.days.push_back({d->first, twoDecimals(d->second)});
+    CourseTally t{c.map,   c.course, c.version, twoDecimals(c.riders),   c.keys,
+                  c.rides, c.laps,   c.metres,  twoDecimals(c.riders30), {},
+                  issued};
+    for (auto d = c.days.rbegin(); d != c.days.rend(); ++d)
+      t.days.push_back({d->first, twoDecimals(d->second)});
     out.push_back(std::move(t));
   }
   return out;

@@ -77,7 +77,8 @@ std::optional<std::int64_t> LedgerDay::parse(std::string_view text) {
     }
   }
   if (fields[1] < 1 || fields[1] > 12 || fields[2] < 1 || fields[2] > 31) return std::nullopt;
-  const std::int64_t day = days(fields[0], static_cast<unsigned>(fields[1]), static_cast<unsigned>(fields[2]));
+  const std::int64_t day =
+      days(fields[0], static_cast<unsigned>(fields[1]), static_cast<unsigned>(fields[2]));
   if (name(day) != text) return std::nullopt;
   return day;
 }

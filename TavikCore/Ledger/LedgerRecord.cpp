@@ -44,7 +44,8 @@ std::optional<LedgerRecord> LedgerRecord::open(ByteView bytes, bool verify, int 
   return r;
 }
 
-std::vector<LedgerRecord> LedgerRecord::live(const std::vector<Bytes>& records, bool verify, int ratingWorkBits) {
+std::vector<LedgerRecord> LedgerRecord::live(const std::vector<Bytes>& records, bool verify,
+                                             int ratingWorkBits) {
   std::vector<LedgerRecord> opened;
   opened.reserve(records.size());
   for (const Bytes& raw : records)
@@ -62,7 +63,8 @@ std::vector<LedgerRecord> LedgerRecord::newestBySlot(std::vector<LedgerRecord> r
   std::vector<LedgerRecord> out;
   out.reserve(kept.size());
   for (const auto& [slot, index] : kept) out.push_back(std::move(records[index]));
-  std::sort(out.begin(), out.end(), [](const LedgerRecord& a, const LedgerRecord& b) { return a.slot < b.slot; });
+  std::sort(out.begin(), out.end(),
+            [](const LedgerRecord& a, const LedgerRecord& b) { return a.slot < b.slot; });
   return out;
 }
 

@@ -13,8 +13,8 @@ namespace tavik {
 
 struct LedgerRecord {
   Bytes raw;
-  Bytes writer;             // 32 bytes
-  std::uint64_t time = 0;   // milliseconds since 1970
+  Bytes writer;            // 32 bytes
+  std::uint64_t time = 0;  // milliseconds since 1970
   std::uint8_t topic = 0;
   Bytes body;
   Bytes subject;

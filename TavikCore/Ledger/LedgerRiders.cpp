@@ -67,8 +67,8 @@ bool LedgerTally::consistent(const std::vector<ResultMsg>& results, std::size_t 
   return true;
 }
 
-std::vector<RiderTally> LedgerTally::riderTallies(const std::vector<ResultPair>& results, const People& people,
-                                                  std::int64_t issued) {
+std::vector<RiderTally> LedgerTally::riderTallies(const std::vector<ResultPair>& results,
+                                                  const People& people, std::int64_t issued) {
   std::map<std::uint64_t, std::vector<Entrant>> races;
   for (const auto& [record, msg] : results) {
     if (people.isBot(record.writer) || msg.bot == true) continue;

@@ -30,7 +30,8 @@ struct LedgerRules {
   static const std::set<std::uint8_t>& topics();
 
   // The subject by this side's own reading of the body alone.
-  static std::optional<Bytes> keptSubject(std::uint8_t topic, ByteView body, ByteView writer, int ratingWorkBits);
+  static std::optional<Bytes> keptSubject(std::uint8_t topic, ByteView body, ByteView writer,
+                                          int ratingWorkBits);
   // The subject of a record the ledger keeps: the wire subject, when this
   // side's reading agrees with it byte for byte.
   static std::optional<Bytes> subject(std::uint8_t topic, ByteView body, ByteView writer, int ratingWorkBits);

@@ -119,13 +119,14 @@ bool LedgerServer::waitUntilIdle() {
 }
 
 void LedgerServer::fetchThenRun(double now, bool look, std::int64_t due, Done done) {
-  node_->archivedRecords([this, alive = alive_, now, look, due, done = std::move(done)](std::vector<Bytes> records) {
-    std::lock_guard guard(alive->lock);
-    if (!alive->open) return;
-    work_.async([this, records = std::move(records), now, look, due, done]() mutable {
-      run(std::move(records), now, look, due, std::move(done));
-    });
-  });
+  node_->archivedRecords(
+      [this, alive = alive_, now, look, due, done = std::move(done)](std::vector<Bytes> records) {
+        std::lock_guard guard(alive->lock);
+        if (!alive->open) return;
+        work_.async([this, records = std::move(records), now, look, due, done]() mutable {
+          run(std::move(records), now, look, due, std::move(done));
+        });
+      });
 }
 
 void LedgerServer::run(std::vector<Bytes> records, double now, bool look, std::int64_t due, Done done) {
@@ -151,7 +152,8 @@ void LedgerServer::run(std::vector<Bytes> records, double now, bool look, std::i
     std::lock_guard guard(lock_);
     State& s = state_;
     for (const auto& [day, count] : work.counts) s.counts[day] = count;
-    std::erase_if(s.counts, [due](const auto& entry) { return entry.first <= saturatingAdd(due, -keepDays); });
+    std::erase_if(s.counts,
+                  [due](const auto& entry) { return entry.first <= saturatingAdd(due, -keepDays); });
     s.dueDone = due;
     if (work.tallied) {
       s.status.lastDay = work.tallied->day;
@@ -186,7 +188,8 @@ void LedgerServer::surveyAndFinish(const std::vector<Bytes>& records, const Tall
   const Bytes& me = node_->publicKey();
   const TallyRecord* newest = nullptr;
   for (const TallyRecord& r : survey.days)
-    if (r.writer == me && (!newest || LedgerSurvey::messageDay(r.msg) > LedgerSurvey::messageDay(newest->msg)))
+    if (r.writer == me &&
+        (!newest || LedgerSurvey::messageDay(r.msg) > LedgerSurvey::messageDay(newest->msg)))
       newest = &r;
   std::vector<std::string> agreed, disagreed;
   if (newest) {
@@ -197,8 +200,8 @@ void LedgerServer::surveyAndFinish(const std::vector<Bytes>& records, const Tall
     std::sort(agreed.begin(), agreed.end());
     std::sort(disagreed.begin(), disagreed.end());
   }
-  const std::optional<std::int64_t> newestDay =
-      newest ? std::optional(LedgerSurvey::messageDay(newest->msg)) : std::nullopt;
+  std::optional<std::int64_t> newestDay;
+  if (newest) newestDay = LedgerSurvey::messageDay(newest->msg);
   {
     std::lock_guard guard(lock_);
     State& s = state_;
@@ -248,7 +251,8 @@ void LedgerServer::saveCounts() {
   std::error_code ignored;
   std::filesystem::create_directories(*folder_, ignored);
   try {
-    AtomicFile::write(*folder_ / countsFile, JSONValue::array(std::move(list)).canonicalDataEscapingSlashes());
+    AtomicFile::write(*folder_ / countsFile,
+                      JSONValue::array(std::move(list)).canonicalDataEscapingSlashes());
   } catch (const std::exception&) {
     // The counts stay in memory; the next save tries again.
   }

@@ -37,7 +37,8 @@ std::vector<TallyMsg> talliesOf(const std::vector<LedgerRecord>& counted, const 
         if (auto m = JSONWire::decode<ResultMsg>(r.body)) results.emplace_back(r, std::move(*m));
         break;
       case GameTopic::rating:
-        if (auto m = JSONWire::decode<RatingMsg>(r.body)) ratings[m->map].push_back({r.writer, r.signedAt(), *m, r.raw});
+        if (auto m = JSONWire::decode<RatingMsg>(r.body))
+          ratings[m->map].push_back({r.writer, r.signedAt(), *m, r.raw});
         break;
       case GameTopic::ridden:
         if (auto m = JSONWire::decode<RiddenMsg>(r.body)) courses.add(*m, r.writer);
@@ -54,7 +55,8 @@ std::vector<TallyMsg> talliesOf(const std::vector<LedgerRecord>& counted, const 
 
   std::vector<std::pair<std::string, std::size_t>> order;
   order.reserve(tallies.size());
-  for (std::size_t i = 0; i < tallies.size(); ++i) order.emplace_back(unicode::nfc(tallies[i].subject().description()), i);
+  for (std::size_t i = 0; i < tallies.size(); ++i)
+    order.emplace_back(unicode::nfc(tallies[i].subject().description()), i);
   std::sort(order.begin(), order.end());
   std::vector<TallyMsg> sorted;
   sorted.reserve(tallies.size());
@@ -65,14 +67,15 @@ std::vector<TallyMsg> talliesOf(const std::vector<LedgerRecord>& counted, const 
 }  // namespace
 
 LedgerTally::Result LedgerTally::tally(const std::vector<Bytes>& records, const RatingWitness& witness,
-                                       std::int64_t day, std::optional<double> through, const Authors& authors,
-                                       bool checkSignatures, int ratingWorkBits) {
+                                       std::int64_t day, std::optional<double> through,
+                                       const Authors& authors, bool checkSignatures, int ratingWorkBits) {
   const double cutOff = through ? *through : LedgerDay::start(saturatingAdd(day, 1));
   const std::uint64_t limit = cutOffMs(cutOff);
   std::vector<LedgerRecord> retained;
   for (const Bytes& raw : records) {
     auto r = LedgerRecord::open(raw, checkSignatures, ratingWorkBits);
-    if (r && r->time <= limit && r->topic != GameTopics::raw(GameTopic::tally)) retained.push_back(std::move(*r));
+    if (r && r->time <= limit && r->topic != GameTopics::raw(GameTopic::tally))
+      retained.push_back(std::move(*r));
   }
   const std::vector<LedgerRecord> counted = LedgerRecord::newestBySlot(std::move(retained));
 
@@ -117,7 +120,8 @@ AttestTally LedgerTally::Result::attest(const DayTally& other, ByteView id, Byte
   a.records = static_cast<std::int64_t>(counted.size());
   a.totals = hex(totals);
   a.issued = issued;
-  a.agrees = other.day == day && other.root == a.root && other.records == a.records && other.totals == a.totals;
+  a.agrees =
+      other.day == day && other.root == a.root && other.records == a.records && other.totals == a.totals;
   return a;
 }
 

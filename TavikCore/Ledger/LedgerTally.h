@@ -83,8 +83,8 @@ struct LedgerTally {
                       std::optional<double> through, const Authors& authors, bool checkSignatures,
                       int ratingWorkBits);
   static std::vector<MapTally> mapTallies(const Courses& courses, const RatingsByMap& ratings,
-                                          const Authors& authors, const People& people, double now, int workBits,
-                                          std::int64_t issued);
+                                          const Authors& authors, const People& people, double now,
+                                          int workBits, std::int64_t issued);
   static std::vector<RiderTally> riderTallies(const std::vector<ResultPair>& results, const People& people,
                                               std::int64_t issued);
   static std::optional<RideMode> raceMode(const std::vector<std::string>& modes);

@@ -65,9 +65,8 @@ RiddenMsg RiddenMsg::read(const JSONValue& json) {
   m.rides = r.whole("rides");
   m.laps = r.whole("laps");
   m.metres = r.whole("metres");
-  m.days = JSONValue::list(*days, "days", [](const JSONValue& v, const std::string& at) {
-    return JSONValue::signed64(v, at);
-  });
+  m.days = JSONValue::list(
+      *days, "days", [](const JSONValue& v, const std::string& at) { return JSONValue::signed64(v, at); });
   m.proof = RideProof::read(*proof);
   if (const JSONValue* pow = o.find("pow"); pow && !pow->isNull()) m.pow = r.u64("pow");
   return m;

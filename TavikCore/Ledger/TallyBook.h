@@ -15,7 +15,7 @@
 namespace tavik {
 
 struct TallyRecord {
-  Bytes writer;  // the signer's 32-byte key
+  Bytes writer;            // the signer's 32-byte key
   std::uint64_t time = 0;  // milliseconds since 1970
   TallyMsg msg;
   Bytes raw;  // the whole signed record

@@ -106,9 +106,12 @@ TallyMsg readBody(const TallySubject& subject, const FieldReader& f) {
   using Kind = TallySubject::Kind;
   switch (subject.kind) {
     case Kind::course: {
-      CourseTally t{subject.map,   subject.course,         subject.version,   f.figure("riders"),
-                    f.count("keys"), f.count("rides"),    f.count("laps"),   f.count("metres"),
-                    f.figure("riders30"), readDays(f.member("days")), f.count("issued")};
+      CourseTally t{subject.map,          subject.course,
+                    subject.version,      f.figure("riders"),
+                    f.count("keys"),      f.count("rides"),
+                    f.count("laps"),      f.count("metres"),
+                    f.figure("riders30"), readDays(f.member("days")),
+                    f.count("issued")};
       return {t};
     }
     case Kind::map: {
@@ -120,14 +123,16 @@ TallyMsg readBody(const TallySubject& subject, const FieldReader& f) {
       t.laps = f.count("laps");
       t.metres = f.count("metres");
       t.riders30 = f.figure("riders30");
-      if (const JSONValue* r = f.json.asObject()->find("ratings"); r && !r->isNull()) t.ratings = readRatings(*r);
+      if (const JSONValue* r = f.json.asObject()->find("ratings"); r && !r->isNull())
+        t.ratings = readRatings(*r);
       return {t};
     }
     case Kind::rider:
-      return {RiderTally{subject.rider, f.count("races"), f.count("wins"), f.count("podiums"), f.count("issued")}};
+      return {RiderTally{subject.rider, f.count("races"), f.count("wins"), f.count("podiums"),
+                         f.count("issued")}};
     case Kind::day:
-      return {DayTally{subject.day, f.r.optionalText("prev"), f.root("root"), f.count("records"), f.root("totals"),
-                       f.count("tallies"), f.count("issued")}};
+      return {DayTally{subject.day, f.r.optionalText("prev"), f.root("root"), f.count("records"),
+                       f.root("totals"), f.count("tallies"), f.count("issued")}};
     case Kind::attest:
       return {AttestTally{subject.day, subject.signer, f.r.text("of"), f.r.flag("agrees"), f.root("root"),
                           f.count("records"), f.root("totals"), f.count("issued")}};

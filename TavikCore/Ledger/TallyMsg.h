@@ -99,10 +99,10 @@ struct AttestTally {
 struct TallySubject {
   enum class Kind { course, map, rider, day, attest };
   Kind kind = Kind::map;
-  std::string map;      // course and map
-  std::string course;   // course
-  std::string version;  // course
-  std::string rider;    // rider
+  std::string map;       // course and map
+  std::string course;    // course
+  std::string version;   // course
+  std::string rider;     // rider
   std::int64_t day = 0;  // day and attest
   std::string signer;    // attest
 
