@@ -7,6 +7,7 @@
 #include "TavikCore/Community/RatingWitness.h"
 #include "TavikCore/Ledger/LedgerDay.h"
 #include "TavikFoundation/JSON/MapDecodeError.h"
+#include "TavikFoundation/Text/AsciiText.h"
 #include "TavikWire/Messages/JSONWire.h"
 #include "TavikWire/Messages/LedgerWire.h"
 

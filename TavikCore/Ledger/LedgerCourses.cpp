@@ -4,17 +4,12 @@
 #include "TavikCore/Community/RatingTally.h"
 #include "TavikCore/Ledger/LedgerDay.h"
 #include "TavikCore/Ledger/LedgerTally.h"
+#include "TavikFoundation/Text/AsciiText.h"
 #include "TavikFoundation/Text/Unicode.h"
 #include "TavikWire/Messages/LedgerWire.h"
 
 namespace tavik {
 namespace {
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return text;
-}
 
 std::int64_t roundedWhole(double x) {
   if (!std::isfinite(x)) return 0;
@@ -120,7 +115,7 @@ std::vector<MapTally> LedgerTally::mapTallies(const Courses& courses, const Rati
   }
   for (const auto& [map, entries] : ratings) {
     std::optional<std::string> author;
-    if (auto a = authors.find(map); a != authors.end()) author = lower(a->second);
+    if (auto a = authors.find(map); a != authors.end()) author = asciiLower(a->second);
     std::vector<RatingBook::Entry> kept;
     for (const RatingBook::Entry& e : entries) {
       if (author && hex(e.key) == *author) continue;

@@ -2,6 +2,7 @@
 
 #include "TavikCore/Community/MapText.h"
 #include "TavikCore/Events/CustomMapNet.h"
+#include "TavikFoundation/Text/AsciiText.h"
 #include "TavikNet/Archive/ArchiveSlot.h"
 #include "TavikNet/Identity/Identity.h"
 #include "TavikWire/Messages/JSONWire.h"

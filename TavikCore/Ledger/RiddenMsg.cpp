@@ -5,15 +5,10 @@
 #include "TavikCore/Community/MapText.h"
 #include "TavikCore/Ledger/LedgerDay.h"
 #include "TavikFoundation/JSON/MapDecodeError.h"
+#include "TavikFoundation/Text/AsciiText.h"
 #include "TavikWire/Messages/JSONWire.h"
 
 namespace tavik {
-
-bool isLowerHex(const std::string& text, std::size_t count) {
-  return text.size() == count && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
-}
 
 bool isLedgerMapName(const std::string& map) {
   return MapText::isIdentifier(map) || isLowerHex(map, 64);

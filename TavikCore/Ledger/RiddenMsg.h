@@ -33,7 +33,5 @@ struct RiddenMsg {
 
 // A map's ledger name: a map identifier or 64 lower-case hex digits.
 bool isLedgerMapName(const std::string& map);
-// Exactly `count` lower-case hex digits.
-bool isLowerHex(const std::string& text, std::size_t count);
 
 }  // namespace tavik
