@@ -9,12 +9,12 @@ namespace {
 
 using Hash = crypto::Digest256;
 
-Hash leaf(const Bytes& bytes) {
-  Bytes input;
-  input.reserve(bytes.size() + 1);
-  input.push_back(0x00);
-  input.insert(input.end(), bytes.begin(), bytes.end());
-  return crypto::sha256(input);
+// One buffer for every leaf of a root: the prefix byte, then the leaf.
+Hash leaf(const Bytes& bytes, Bytes& buffer) {
+  buffer.resize(bytes.size() + 1);
+  buffer[0] = 0x00;
+  std::copy(bytes.begin(), bytes.end(), buffer.begin() + 1);
+  return crypto::sha256(buffer);
 }
 
 Hash node(const Hash& left, const Hash& right) {
@@ -34,7 +34,8 @@ Bytes LedgerMerkle::root(const std::vector<Bytes>& leaves) {
   }
   std::vector<Hash> level;
   level.reserve(leaves.size());
-  for (const Bytes& l : leaves) level.push_back(leaf(l));
+  Bytes buffer;
+  for (const Bytes& l : leaves) level.push_back(leaf(l, buffer));
   while (level.size() > 1) {
     std::vector<Hash> next;
     next.reserve((level.size() + 1) / 2);
