@@ -17,6 +17,20 @@
 namespace tavik {
 
 struct CourseRide {
+  CourseRide() = default;
+  CourseRide(std::string map, std::string course, std::string version, std::int64_t laps, double metres,
+             RideProof proof, double date)
+      : map(std::move(map)),
+        course(std::move(course)),
+        version(std::move(version)),
+        laps(laps),
+        metres(metres),
+        proof(std::move(proof)),
+        date(date) {}
+  // Named as the ledger names the design's map and course; the version is
+  // the physics hash of the design's lap.
+  CourseRide(const RouteDesign& design, std::int64_t laps, double metres, RideProof proof, double date);
+
   std::string map;
   std::string course;
   std::string version;

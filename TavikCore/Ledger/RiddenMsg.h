@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TavikCore/Community/RideProof.h"
 #include "TavikFoundation/JSON/JSONValue.h"
 
 namespace tavik {
+
+struct RouteDesign;
 
 struct RiddenMsg {
   static constexpr std::size_t maxDays = 14;
@@ -27,6 +30,10 @@ struct RiddenMsg {
   bool isPlausible() const;
   JSONValue json() const;
   static RiddenMsg read(const JSONValue& json);
+  // The (map, course) the ledger counts a design's rides under: an installed
+  // custom map's id and the design id up to its first "@"; a listed built-in
+  // pack's name and the design id; otherwise the design id twice.
+  static std::pair<std::string, std::string> names(const RouteDesign& design);
 
   friend bool operator==(const RiddenMsg&, const RiddenMsg&) = default;
 };

@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "LedgerTestSupport.h"
+#include "TavikCore/Courses/RouteDesign.h"
 #include "TavikCore/Ledger/CourseLog.h"
+#include "TavikCore/Library/MapLibrary.h"
 
 namespace tavik {
 namespace {
@@ -143,6 +145,15 @@ TEST(CourseLog, JSONFormRoundTripsAndFailsAsAWhole) {
   const auto at = text.find("\"rides\"");
   text.replace(at, 7, "\"ridez\"");
   EXPECT_THROW(CourseLog::read(JSONValue::parse(text)), std::exception);
+}
+
+TEST(CourseLog, RidesOfAnInstalledCustomMapCountUnderItsID) {
+  RouteDesign design;
+  design.id = "ledger-loop@c0ffee";
+  EXPECT_EQ(RiddenMsg::names(design), std::make_pair(design.id, design.id));
+  MapLibrary::addCustom({design}, std::string("ledger-map"));
+  EXPECT_EQ(RiddenMsg::names(design), std::make_pair(std::string("ledger-map"), std::string("ledger-loop")));
+  MapLibrary::removeCustom({design.id});
 }
 
 }  // namespace
