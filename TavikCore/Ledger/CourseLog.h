@@ -83,7 +83,7 @@ class CourseLog {
   Totals totals(const std::string& map, const std::string& course) const;
   std::vector<RiddenMsg> messages() const;
   CourseLog keeping(std::int64_t count) const;
-  std::size_t count() const { return entries_.size(); }
+  std::size_t size() const { return entries_.size(); }
 
   // Distinct, newest first, at most 14.
   static std::vector<std::int64_t> days(std::vector<std::int64_t> days);

@@ -110,16 +110,16 @@ TEST(CourseLog, TrimsKeepsTotalsAndListsMessages) {
     many.push_back(e);
   }
   const CourseLog log(many);
-  EXPECT_EQ(log.count(), 2000u);
+  EXPECT_EQ(log.size(), 2000u);
   EXPECT_FALSE(log.entry("harbour", "c1000", version));
   EXPECT_TRUE(log.entry("harbour", "c1001", version));
 
-  EXPECT_EQ(log.keeping(0).count(), 0u);
-  EXPECT_EQ(log.keeping(-1).count(), 0u);
+  EXPECT_EQ(log.keeping(0).size(), 0u);
+  EXPECT_EQ(log.keeping(-1).size(), 0u);
   EXPECT_EQ(log.keeping(5000), log);
   const CourseLog three = log.keeping(3);
   EXPECT_TRUE(three.entry("harbour", "c3000", version));
-  EXPECT_EQ(three.count(), 3u);
+  EXPECT_EQ(three.size(), 3u);
 
   CourseLog two;
   two.apply(ride(day0, 2, 100));

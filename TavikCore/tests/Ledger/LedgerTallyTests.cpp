@@ -6,11 +6,18 @@
 #include "LedgerTestSupport.h"
 #include "TavikCore/Ledger/LedgerMerkle.h"
 #include "TavikCore/Ledger/LedgerTally.h"
+#include "TavikFoundation/Text/AsciiText.h"
 
 namespace tavik {
 namespace {
 
 using namespace ledgertest;
+
+std::string asciiUpper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
 
 LedgerTally::People nobodySeen() {
   return {RatingWitness(), noonOf(day0)};
@@ -71,6 +78,35 @@ TEST(LedgerCourses, BotsAreIgnoredAndKnownRidersWeighMore) {
   EXPECT_EQ(t.keys, 1);
   EXPECT_EQ(t.riders, 1);
   EXPECT_EQ(t.days, (std::vector<DayRiders>{{day0, 1}}));
+}
+
+TEST(LedgerCourses, MapRatingsLeaveOutAuthorsAndRefusedRatings) {
+  const std::string mapID(64, 'd');
+  auto rating = [&](std::uint8_t who, std::int64_t stars, double signedAt) {
+    RatingMsg m{mapID, "loop", stars, 2, 0, proof(signedAt - 60, 2)};
+    return RatingBook::Entry{rider(who).publicKey(), signedAt, m, Bytes(300, 1)};
+  };
+  RatingWitness witness;
+  for (int d = 40; d >= 1; --d) witness.saw(rider(1).publicKey(), false, noonOf(day0 - d));
+  const LedgerTally::People people{witness, noonOf(day0)};
+  const LedgerTally::Courses none(day0, people);
+  LedgerTally::RatingsByMap ratings{{mapID,
+                                     {rating(2, 1, noonOf(day0)),          // the author's own
+                                      rating(1, 4, noonOf(day0)),          // counts fully
+                                      rating(3, 5, noonOf(day0) - 4e7)}},  // over a year old
+                                    {std::string(64, 'e'), {rating(2, 5, noonOf(day0))}}};
+  const LedgerTally::Authors authors{{mapID, asciiUpper(hex(rider(2).publicKey()))},
+                                     {std::string(64, 'e'), hex(rider(2).publicKey())}};
+  const auto maps = LedgerTally::mapTallies(none, ratings, authors, people, noonOf(day0), 0, 7);
+  ASSERT_EQ(maps.size(), 1u);  // the other map's only rating is its author's
+  EXPECT_EQ(maps[0].map, mapID);
+  EXPECT_EQ(maps[0].rides, 0);
+  ASSERT_TRUE(maps[0].ratings);
+  EXPECT_EQ(maps[0].ratings->mean, 4.0);
+  EXPECT_EQ(maps[0].ratings->score, 3.25);
+  EXPECT_EQ(maps[0].ratings->weight, 1.0);
+  EXPECT_EQ(maps[0].ratings->count, 1);
+  EXPECT_EQ(maps[0].ratings->stars, (std::vector<std::int64_t>{0, 0, 0, 1, 0}));
 }
 
 TEST(LedgerRiders, MajorityModeDecidesTheRace) {
