@@ -1,28 +1,28 @@
 #include "TavikCore/Ledger/LedgerNode.h"
 
-#include "TavikNet/Mesh/MeshNode.h"
+#include "TavikCore/Peer/PeerNode.h"
 
 namespace tavik {
 namespace {
 
-class MeshLedgerNode final : public LedgerNode {
+class PeerLedgerNode final : public LedgerNode {
  public:
-  explicit MeshLedgerNode(std::shared_ptr<MeshNode> mesh) : mesh_(std::move(mesh)) {}
-  const Bytes& publicKey() const override { return mesh_->identity().publicKey(); }
+  explicit PeerLedgerNode(std::shared_ptr<PeerNode> peer) : peer_(std::move(peer)) {}
+  const Bytes& publicKey() const override { return peer_->identity().publicKey(); }
   void archivedRecords(std::function<void(std::vector<Bytes>)> done) override {
-    mesh_->archivedRecords(std::move(done));
+    peer_->mesh().archivedRecords(std::move(done));
   }
-  bool record(const GossipItem& item) override { return mesh_->record(item).has_value(); }
-  bool onNodeQueue() const override { return mesh_->queue()->isCurrent(); }
+  bool record(const GossipItem& item) override { return peer_->record(item).has_value(); }
+  bool onNodeQueue() const override { return peer_->queue()->isCurrent(); }
 
  private:
-  std::shared_ptr<MeshNode> mesh_;
+  std::shared_ptr<PeerNode> peer_;
 };
 
 }  // namespace
 
-std::shared_ptr<LedgerNode> LedgerNode::over(std::shared_ptr<MeshNode> mesh) {
-  return std::make_shared<MeshLedgerNode>(std::move(mesh));
+std::shared_ptr<LedgerNode> LedgerNode::over(std::shared_ptr<PeerNode> peer) {
+  return std::make_shared<PeerLedgerNode>(std::move(peer));
 }
 
 }  // namespace tavik

@@ -11,7 +11,7 @@
 
 namespace tavik {
 
-class MeshNode;
+class PeerNode;
 
 class LedgerNode {
  public:
@@ -23,7 +23,8 @@ class LedgerNode {
   virtual bool record(const GossipItem& item) = 0;
   virtual bool onNodeQueue() const = 0;
 
-  static std::shared_ptr<LedgerNode> over(std::shared_ptr<MeshNode> mesh);
+  // The game's peer node: records go through it, the archive is its mesh node's.
+  static std::shared_ptr<LedgerNode> over(std::shared_ptr<PeerNode> peer);
 };
 
 }  // namespace tavik

@@ -43,9 +43,16 @@ std::optional<LedgerSurvey> LedgerServer::survey() const {
   return state_.survey;
 }
 
+void LedgerServer::take(const NetEvent& event) {
+  if (const auto* archived = event.as<NetEvent::Archived>()) noteArchived(archived->item, archived->writer);
+}
+
 void LedgerServer::take(const ArchiveEvent& event) {
-  if (event.kind != ArchiveEvent::Kind::archived || !event.item) return;
-  if (event.item->topic != GameTopics::raw(GameTopic::tally) || event.writer == node_->publicKey()) return;
+  if (event.kind == ArchiveEvent::Kind::archived && event.item) noteArchived(*event.item, event.writer);
+}
+
+void LedgerServer::noteArchived(const GossipItem& item, const Bytes& writer) {
+  if (item.topic != GameTopics::raw(GameTopic::tally) || writer == node_->publicKey()) return;
   std::lock_guard guard(lock_);
   state_.othersArrived = true;
 }

@@ -23,6 +23,7 @@
 #include "TavikCore/Ledger/LedgerSurvey.h"
 #include "TavikCore/Ledger/TallyDuty.h"
 #include "TavikCore/Ledger/TallyKeys.h"
+#include "TavikCore/Peer/NetEvent.h"
 #include "TavikFoundation/Runtime/SerialQueue.h"
 #include "TavikNet/Archive/ArchiveStatus.h"
 
@@ -65,7 +66,9 @@ class LedgerServer {
 
   Status status() const;
   std::optional<LedgerSurvey> survey() const;
-  // Notes another writer's tally reaching the archive.
+  // Notes another writer's tally reaching the archive; every other event is
+  // passed over.
+  void take(const NetEvent& event);
   void take(const ArchiveEvent& event);
   // Starts a look or a survey when one is due; returns at once.
   void tick();
@@ -94,6 +97,7 @@ class LedgerServer {
   using Done = std::function<void()>;
 
   bool mayWait() const;
+  void noteArchived(const GossipItem& item, const Bytes& writer);
   void fetchThenRun(double now, bool look, std::int64_t due, Done done);
   void run(std::vector<Bytes> records, double now, bool look, std::int64_t due, Done done);
   void surveyAndFinish(const std::vector<Bytes>& records, const TallyTrust& trust, Done done);

@@ -5,8 +5,8 @@
 
 #include "LedgerTestSupport.h"
 #include "TavikCore/Ledger/LedgerServer.h"
+#include "TavikCore/tests/Peer/PeerNodeSim.h"
 #include "TavikNet/Gossip/GossipStore.h"
-#include "TavikNet/tests/MeshTestSupport.h"
 
 namespace tavik {
 namespace {
@@ -186,50 +186,43 @@ TEST(LedgerServer, CountsFileRoundTripsAndKeepsTheFirstOfADay) {
   EXPECT_EQ(other.server->status().agreed, 0);
 }
 
-// Three tally servers on the simulated switch, each keeping the ledger.
+// Three tally servers over peer nodes on the simulated switch, each node
+// keeping the ledger under the servers' trust.
 struct ThreeServers {
-  MeshSim sim;
-  // Nodes greet only peers whose keys carry the network's proof of work.
-  std::vector<Identity> ids{rider(1).meetingWork(MeshSim::testPowBits),
-                            rider(2).meetingWork(MeshSim::testPowBits),
-                            rider(3).meetingWork(MeshSim::testPowBits)};
-  TallyKeys keys{TallyTrust({rider(1).publicKey(), rider(2).publicKey(), rider(3).publicKey()})};
-  std::vector<std::shared_ptr<MeshNode>> nodes;
+  PeerSim sim;
+  TallyKeys keys{TallyTrust()};
+  std::vector<std::shared_ptr<PeerNode>> nodes;
   std::vector<std::unique_ptr<LedgerServer>> servers;
 
   ThreeServers() {
-    sim.wallStart = LedgerDay::start(day0 + 1) + 3600 - sim.clock;
-    for (const Identity& id : ids) {
-      MeshConfig c = sim.config();
-      c.archive = keys.policy(0);
-      c.archives = true;
-      auto node = std::make_unique<MeshSim::Node>();
-      node->transport = sim.net->makeTransport(MemorySwitch::NAT::open, false, false);
-      node->transport->now = [this] { return sim.clock; };
-      NodeCard card{NodeRole::peer, "test", "tests", id.nonce(), {}};
-      node->node = MeshNode::make(
-          id, card, c, node->transport, sim.queue, [this] { return sim.clock; },
-          [this] { return sim.wall(); });
-      node->node->start();
-      nodes.push_back(node->node);
-      servers.push_back(std::make_unique<LedgerServer>(
-          LedgerNode::over(node->node), keys, std::nullopt, [] { return RatingWitness(); },
-          [] { return LedgerTally::Authors(); }, 0, 0, [this] { return sim.wall(); }));
-      sim.nodes.push_back(std::move(node));
+    sim.wall = LedgerDay::start(day0 + 1) + 3600;
+    PeerNode::Config c = sim.config();
+    c.archive = keys.policy(0);
+    c.archives = true;
+    std::vector<Bytes> trusted;
+    for (int i = 0; i < 3; ++i) {
+      nodes.push_back(sim.add(c).node);
+      trusted.push_back(nodes.back()->identity().publicKey());
     }
-    for (std::size_t i = 0; i < 3; ++i) sim.nodes[i]->node->connect({sim.nodes[(i + 1) % 3]->endpoint()});
-    sim.run(2);
+    keys.setTrust(TallyTrust(trusted));
+    for (auto& node : nodes) {
+      servers.push_back(std::make_unique<LedgerServer>(
+          LedgerNode::over(node), keys, std::nullopt, [] { return RatingWitness(); },
+          [] { return LedgerTally::Authors(); }, 0, 0, [this] { return sim.wall; }));
+      node->onEvent = [server = servers.back().get()](const NetEvent& e) { server->take(e); };
+    }
+    sim.linkAll();
   }
   void hearEverywhere(const Bytes& raw) {
-    for (auto& n : nodes) n->archiveHeard(raw, rider(99).publicKey());
+    for (auto& n : nodes) n->mesh().archiveHeard(raw, rider(99).publicKey());
   }
   std::size_t stored(std::size_t i) {
     std::size_t count = 0;
-    nodes[i]->archivedRecords([&](std::vector<Bytes> r) { count = r.size(); });
+    nodes[i]->mesh().archivedRecords([&](std::vector<Bytes> r) { count = r.size(); });
     return count;
   }
   void syncUntil(std::size_t records) {
-    for (int step = 0; step < 60 && (stored(0) < records || stored(1) < records || stored(2) < records);
+    for (int step = 0; step < 100 && (stored(0) < records || stored(1) < records || stored(2) < records);
          ++step)
       sim.run(5);
   }
@@ -244,21 +237,21 @@ TEST(LedgerServer, ThreeServersTallyAttestAndAgree) {
                               noonOf(day0) + 30));
   }
   ASSERT_EQ(net.stored(0), 12u);
-  for (auto& s : net.servers) ASSERT_TRUE(s->runNow(net.sim.wall()));
+  for (auto& s : net.servers) ASSERT_TRUE(s->runNow(net.sim.wall));
   for (auto& s : net.servers) EXPECT_EQ(s->status().lastTallies, 1 + 1 + 6);
   // Each server recorded a day tally and eight tallies; the archives share them.
   net.syncUntil(12 + 3 * 9);
   ASSERT_EQ(net.stored(2), 12u + 27u);
-  for (auto& s : net.servers) ASSERT_TRUE(s->runNow(net.sim.wall()));
+  for (auto& s : net.servers) ASSERT_TRUE(s->runNow(net.sim.wall));
   net.syncUntil(12 + 3 * 9 + 6);
-  for (auto& s : net.servers) ASSERT_TRUE(s->runNow(net.sim.wall()));
+  for (auto& s : net.servers) ASSERT_TRUE(s->runNow(net.sim.wall));
   for (std::size_t i = 0; i < 3; ++i) {
     const auto status = net.servers[i]->status();
     EXPECT_EQ(status.attested, 2) << i;
     EXPECT_EQ(status.agreed, 2) << i;
     std::vector<std::string> others;
     for (std::size_t k = 0; k < 3; ++k)
-      if (k != i) others.push_back(net.ids[k].shortID());
+      if (k != i) others.push_back(net.nodes[k]->identity().shortID());
     std::sort(others.begin(), others.end());
     EXPECT_EQ(status.agreedBy, others) << i;
     EXPECT_TRUE(status.disagreedBy.empty());
@@ -270,7 +263,7 @@ TEST(LedgerServer, ThreeServersTallyAttestAndAgree) {
   }
   // A server can't wait for a run on the node's queue.
   std::optional<bool> onQueue;
-  net.sim.queue->async([&] { onQueue = net.servers[0]->runNow(net.sim.wall()); });
+  net.sim.queue->async([&] { onQueue = net.servers[0]->runNow(net.sim.wall); });
   EXPECT_EQ(onQueue, false);
 }
 
