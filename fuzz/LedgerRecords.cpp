@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "TavikCore/Ledger/LedgerDay.h"
 #include "TavikCore/Ledger/LedgerRecord.h"
 #include "TavikCore/Ledger/LedgerSurvey.h"
 #include "TavikCore/Ledger/RiddenMsg.h"
