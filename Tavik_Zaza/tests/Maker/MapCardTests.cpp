@@ -13,8 +13,8 @@ using Colour = std::array<std::uint8_t, 3>;
 ::testing::AssertionResult near(Colour got, Colour want, int within = 3) {
   for (int i = 0; i < 3; ++i)
     if (std::abs(int(got[i]) - int(want[i])) > within)
-      return ::testing::AssertionFailure() << "got (" << int(got[0]) << ", " << int(got[1]) << ", " << int(got[2])
-                                           << ")";
+      return ::testing::AssertionFailure()
+             << "got (" << int(got[0]) << ", " << int(got[1]) << ", " << int(got[2]) << ")";
   return ::testing::AssertionSuccess();
 }
 
@@ -28,7 +28,8 @@ std::vector<Point2> square() {
   std::vector<Point2> road;
   const Point2 corners[] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
   for (int side = 0; side < 4; ++side)
-    for (int k = 0; k < 100; ++k) road.push_back(corners[side] + (corners[(side + 1) % 4] - corners[side]) * (k / 100.0));
+    for (int k = 0; k < 100; ++k)
+      road.push_back(corners[side] + (corners[(side + 1) % 4] - corners[side]) * (k / 100.0));
   return road;
 }
 
@@ -56,9 +57,10 @@ TEST(MapCard, HeightColoursFollowTheRamp) {
     double h;
     MapCard::RGB want;
   };
-  for (const Case& c : {Case{-5, {0.42, 0.60, 0.33}}, Case{0, {0.42, 0.60, 0.33}}, Case{std::nan(""), {0.42, 0.60, 0.33}},
-                        Case{150, {0.46, 0.61, 0.345}}, Case{300, {0.50, 0.62, 0.36}},
-                        Case{2900, {0.95, 0.96, 0.98}}, Case{4000, {0.95, 0.96, 0.98}}}) {
+  for (const Case& c :
+       {Case{-5, {0.42, 0.60, 0.33}}, Case{0, {0.42, 0.60, 0.33}}, Case{std::nan(""), {0.42, 0.60, 0.33}},
+        Case{150, {0.46, 0.61, 0.345}}, Case{300, {0.50, 0.62, 0.36}}, Case{2900, {0.95, 0.96, 0.98}},
+        Case{4000, {0.95, 0.96, 0.98}}}) {
     auto got = MapCard::heightColour(c.h);
     EXPECT_NEAR(got.r, c.want.r, 1e-12) << c.h;
     EXPECT_NEAR(got.g, c.want.g, 1e-12) << c.h;
@@ -83,11 +85,12 @@ TEST(MapCard, ColoursAtSampledPointsOverAFlatGrid) {
   };
   EXPECT_TRUE(near(at({150, 850}), bytes(MapCard::heightColour(100)), 1));  // flat ground, unshaded
   EXPECT_TRUE(near(at({500, 500}), {58, 127, 192}, 1));                     // the lake
-  EXPECT_TRUE(near(at({200, 200}), bytes(MapCard::heightColour(100)), 1));  // a lake of two points isn't drawn
-  EXPECT_TRUE(near(at({1000, 500}), {58, 224, 112}));                       // the sprint on the east side
-  EXPECT_TRUE(near(at({500, 0}), {255, 74, 58}));                           // the climb
-  EXPECT_TRUE(near(at({0, 500}), {255, 200, 60}));                          // the road
-  EXPECT_TRUE(near(at({0, 0}), {255, 255, 255}));                           // the start
+  EXPECT_TRUE(
+      near(at({200, 200}), bytes(MapCard::heightColour(100)), 1));  // a lake of two points isn't drawn
+  EXPECT_TRUE(near(at({1000, 500}), {58, 224, 112}));               // the sprint on the east side
+  EXPECT_TRUE(near(at({500, 0}), {255, 74, 58}));                   // the climb
+  EXPECT_TRUE(near(at({0, 500}), {255, 200, 60}));                  // the road
+  EXPECT_TRUE(near(at({0, 0}), {255, 255, 255}));                   // the start
   // The band darkens the bottom: 94 % of (11, 14, 20) over the ground at the very bottom.
   const auto ground = bytes(MapCard::heightColour(100));
   auto bottom = picture->at(4, 511);
@@ -154,8 +157,9 @@ TEST(MapCard, FiguresAndLakeOutlines) {
   EXPECT_EQ(MapCard::figures({{2400, 0, {}, false}}), "2.4 km lap \u00B7 0 m up");
   EXPECT_EQ(MapCard::figures({{1000, 5, {}, false}, {500, -10, {}, false}, {1000, 2, {}, false}}),
             "2.5 km lap \u00B7 70 m up");
-  auto lakes = MapCard::lakeOutlines({JSONValue::string("pond"), JSONValue::object({{"level", JSONValue::num(3)}}),
-                                      JSONValue::parse(R"({"points": [[1, 2], [3], "x", [4, 5], [6, "7"]]})")});
+  auto lakes =
+      MapCard::lakeOutlines({JSONValue::string("pond"), JSONValue::object({{"level", JSONValue::num(3)}}),
+                             JSONValue::parse(R"({"points": [[1, 2], [3], "x", [4, 5], [6, "7"]]})")});
   ASSERT_EQ(lakes.size(), 1u);
   EXPECT_EQ(lakes[0], (std::vector<Point2>{{1, 2}, {4, 5}}));
 }
