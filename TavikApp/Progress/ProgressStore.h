@@ -12,6 +12,8 @@
 
 #include "TavikApp/Progress/LedgerEntry.h"
 #include "TavikApp/ProgressSync/ProgressCloud.h"
+#include "TavikCore/Race/DailyChallenge.h"
+#include "TavikCore/Racing/Levels.h"
 #include "TavikCore/Setup/RiderProfile.h"
 #include "TavikFoundation/Defaults/UserDefaults.h"
 #include "TavikFoundation/Runtime/Observable.h"
@@ -20,6 +22,11 @@ namespace tavik {
 
 class ProgressStore {
  public:
+  // The facts of one finished ride that the reward rules read, and those of a
+  // category race (both in "RideFacts.h").
+  struct RideFacts;
+  struct CategoryRaceFacts;
+
   static constexpr const char* fileName = "progress-ledger.json";
   static constexpr const char* legacyFileName = "progress.json";
   static constexpr const char* migratedFileName = "progress.migrated.json";
@@ -47,6 +54,12 @@ class ProgressStore {
   // Makes a change lasting: records it into this device's entry with a new
   // stamp, raises the revision, merges, writes, pushes and publishes.
   void commit(const Progress& from, const Progress& to);
+  // The reward rules for a finished ride: updates the progress in one
+  // commit and returns what the ride earned.
+  RideRewards apply(const RideFacts& facts);
+  // Where the rider's weight comes from when a ride's facts carry none.
+  std::function<std::optional<RiderProfile>()> rider = [] { return std::optional<RiderProfile>(); };
+
   // The cloud's contents or account changed.
   void cloudDidChange();
   // Records a change of threshold power, dropping the one it replaces.
@@ -67,6 +80,11 @@ class ProgressStore {
   static LedgerFile migrate(const std::filesystem::path& folder, const std::string& device,
                             const std::filesystem::path& to);
   static double systemNow();
+  // The day key of the calendar day before the moment (seconds since 1970),
+  // in the device's time zone.
+  static std::string dayKeyBefore(double moment);
+  // Whether the ride meets the challenge's goal.
+  static bool meets(const DailyChallenge& challenge, const RideFacts& facts);
 
  private:
   std::map<std::string, LedgerEntry> allEntries() const;
