@@ -21,10 +21,6 @@ namespace {
 
 using Int = std::int64_t;
 
-double secondsOf(Date date) {
-  return std::chrono::duration<double>(date.time_since_epoch()).count();
-}
-
 // Whole XP of an amount, cut toward zero; a value that isn't a finite
 // positive number (from a damaged ride) earns nothing, and no amount
 // earns more than a trillion.

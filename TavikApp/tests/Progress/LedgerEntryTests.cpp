@@ -85,8 +85,7 @@ TEST(LedgerEntry, OversizedCloudDataDropsTheOldestSegmentBestsAQuarterAtATime) {
 TEST(LedgerEntry, CloudDataWithNothingLeftToTrimStaysOversized) {
   std::mt19937 random(2);
   LedgerEntry entry;
-  entry.progress.badges[randomHex(random, 60000)] = {};
-  entry.progress.badges[randomHex(random, 60000)] = {};
+  for (int i = 0; i < 3; ++i) entry.progress.badges[randomHex(random, 60000)] = {};
   auto data = entry.cloudData();
   ASSERT_TRUE(data);
   EXPECT_GT(data->size(), LedgerEntry::maxCloudBytes);
