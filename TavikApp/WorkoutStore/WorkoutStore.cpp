@@ -130,9 +130,9 @@ void WorkoutStore::write() const {
 
 void WorkoutStore::save(const Workout& workout, const std::optional<WorkoutDraft>& draft) {
   const auto before = find(workout.id);
-  SavedWorkout entry{workout, draft,
-                     before ? before->added
-                            : std::chrono::time_point_cast<Date::duration>(std::chrono::system_clock::now())};
+  // Now as the list stores it, so a saved entry reads back equal.
+  const Date now = dateFromStored(storedDate(std::chrono::system_clock::now()));
+  SavedWorkout entry{workout, draft, before ? before->added : now};
   auto list = *saved;
   auto at = std::find_if(list.begin(), list.end(),
                          [&](const SavedWorkout& s) { return s.workout.id == workout.id; });
