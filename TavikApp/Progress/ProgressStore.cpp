@@ -192,6 +192,14 @@ bool ProgressStore::challengeDoneToday() const {
   return progress->challengeDoneOn == DailyChallenge::dayKey(now_());
 }
 
+double ProgressStore::weekDistance(const std::vector<RideRecord>& rides, Date now, const Calendar& calendar) {
+  const Date monday = calendar.startOfWeek(now);
+  double metres = 0;
+  for (const auto& ride : rides)
+    if (ride.date >= monday) metres += ride.distance;
+  return metres / 1000;
+}
+
 std::optional<RiderProfile> ProgressStore::savedProfile(const UserDefaults& defaults) {
   auto stored = defaults.value(profileKey);
   if (!stored || !stored->asObject()) return std::nullopt;

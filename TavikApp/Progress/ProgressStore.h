@@ -12,6 +12,7 @@
 
 #include "TavikApp/Progress/LedgerEntry.h"
 #include "TavikApp/ProgressSync/ProgressCloud.h"
+#include "TavikApp/RideHistory/RideRecord.h"
 #include "TavikCore/Race/DailyChallenge.h"
 #include "TavikCore/Racing/Levels.h"
 #include "TavikCore/Setup/RiderProfile.h"
@@ -72,6 +73,8 @@ class ProgressStore {
   // The rival with the largest excess of losses over wins (ties by id).
   std::optional<std::string> nemesis() const;
   bool challengeDoneToday() const;
+  // Kilometres ridden from the Monday that begins the week holding `now`.
+  static double weekDistance(const std::vector<RideRecord>& rides, Date now, const Calendar& calendar);
 
   // The rider profile kept under "tavik.profile", or nothing.
   static std::optional<RiderProfile> savedProfile(const UserDefaults& defaults);

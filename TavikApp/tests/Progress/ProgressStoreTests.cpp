@@ -191,6 +191,20 @@ TEST(ProgressStoreQueries, ThresholdChangesRivalsAndTheRacingBook) {
   EXPECT_EQ(store.mine().rev, 3);
 }
 
+TEST(ProgressStoreQueries, TheWeekStartsOnMonday) {
+  const Calendar calendar("Europe/Paris");
+  const double monday = 1'741'600'000;  // Monday 10 March 2025, 10:46 in Paris
+  auto at = [](double s) {
+    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(s)));
+  };
+  RideRecord before, after;
+  before.date = at(monday - 12 * 3600);  // Sunday evening
+  before.distance = 5000;
+  after.date = at(monday);
+  after.distance = 20000;
+  EXPECT_EQ(ProgressStore::weekDistance({before, after}, at(monday + 6 * 86400), calendar), 20);
+}
+
 TEST(ProgressStoreQueries, TheSavedProfileNeedsAnObject) {
   ScratchFolder folder;
   UserDefaults defaults(folder / "defaults.json");
