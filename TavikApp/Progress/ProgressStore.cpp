@@ -7,9 +7,11 @@
 
 #include "TavikApp/Progress/ProgressMerge.h"
 #include "TavikApp/Progress/RacingBook.h"
+#include "TavikApp/ProgressSync/DeviceID.h"
 #include "TavikApp/ProgressSync/SafeFile.h"
 #include "TavikCore/Race/DailyChallenge.h"
 #include "TavikCore/Racing/Levels.h"
+#include "TavikFoundation/Files/UserFolders.h"
 
 namespace tavik {
 
@@ -190,6 +192,15 @@ std::optional<std::string> ProgressStore::nemesis() const {
 
 bool ProgressStore::challengeDoneToday() const {
   return progress->challengeDoneOn == DailyChallenge::dayKey(now_());
+}
+
+std::unique_ptr<ProgressStore> ProgressStore::standard(UserDefaults& defaults,
+                                                       std::shared_ptr<ProgressCloud> cloud) {
+  FileDeviceMarker marker(FileDeviceMarker::standardFile());
+  auto store = std::make_unique<ProgressStore>(UserFolders::data() / "tavik",
+                                               DeviceID::current(defaults, marker), std::move(cloud), true);
+  store->rider = [&defaults] { return savedProfile(defaults); };
+  return store;
 }
 
 double ProgressStore::weekDistance(const std::vector<RideRecord>& rides, Date now, const Calendar& calendar) {

@@ -76,6 +76,14 @@ class ProgressStore {
   // Kilometres ridden from the Monday that begins the week holding `now`.
   static double weekDistance(const std::vector<RideRecord>& rides, Date now, const Calendar& calendar);
 
+  // The application's store: "tavik" in the data folder, this computer's
+  // device id (its marker in the same folder), the given transport (none
+  // reachable here: unavailable by default), racing facts published, and
+  // the rider's weight from the saved profile.
+  static std::unique_ptr<ProgressStore> standard(
+      UserDefaults& defaults,
+      std::shared_ptr<ProgressCloud> cloud = std::make_shared<UnavailableProgressCloud>());
+
   // The rider profile kept under "tavik.profile", or nothing.
   static std::optional<RiderProfile> savedProfile(const UserDefaults& defaults);
   // The ledger to start from when none reads: from the older single-record
