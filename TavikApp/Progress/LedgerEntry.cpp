@@ -109,7 +109,7 @@ std::optional<Bytes> LedgerEntry::cloudData() const {
     if (!progress.segmentBests.empty()) {
       dropOldestSegmentBests(progress);
     } else if (const auto n = progress.courses.size(); n > 0) {
-      progress.courses = progress.courses.keepingNewest(static_cast<std::int64_t>(n - dropCount(n)));
+      progress.courses = progress.courses.keeping(static_cast<std::int64_t>(n - dropCount(n)));
     } else {
       break;
     }

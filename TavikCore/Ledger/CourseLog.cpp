@@ -100,7 +100,7 @@ CourseLog CourseLog::merged(const CourseLog& other) const {
   return copy;
 }
 
-CourseLog CourseLog::keepingNewest(std::int64_t n) const {
+CourseLog CourseLog::keeping(std::int64_t n) const {
   if (n >= static_cast<std::int64_t>(entries_.size())) return *this;
   std::vector<const Entry*> order;
   for (const auto& [key, entry] : entries_) order.push_back(&entry);
@@ -126,7 +126,15 @@ JSONValue CourseLog::json() const {
   return JSONValue::object({{"entries", JSONValue::object(std::move(entries))}});
 }
 
-CourseLog CourseLog::read(const JSONValue& json, const std::string& path) {
+std::optional<CourseLog::Entry> CourseLog::entry(const std::string& map, const std::string& course,
+                                                 const std::string& version) const {
+  auto found = entries_.find(LedgerWire::riddenKey(map, course, version));
+  if (found == entries_.end()) return std::nullopt;
+  return found->second;
+}
+
+CourseLog CourseLog::read(const JSONValue& json) {
+  const std::string path;
   const auto* object = json.asObject();
   const auto* entries = object ? object->find("entries") : nullptr;
   if (!entries || !entries->asObject()) throw MapDecodeError(path, "must be an object holding \"entries\"");

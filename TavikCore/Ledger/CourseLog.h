@@ -5,6 +5,7 @@
 // maxima, so merging a shared history twice never counts a ride twice.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,8 @@ class CourseLog {
   // Files the entries under their keys (a later equal key wins), then trims.
   explicit CourseLog(const std::vector<Entry>& entries);
 
-  const std::map<std::string, Entry>& entries() const { return entries_; }
+  std::optional<Entry> entry(const std::string& map, const std::string& course,
+                             const std::string& version) const;
   std::size_t size() const { return entries_.size(); }
 
   // Folds another log in by maxima, then trims.
@@ -49,7 +51,7 @@ class CourseLog {
   CourseLog merged(const CourseLog& other) const;
   // A log of the n newest entries (by proof time, then key); the log itself
   // when n is not below its size, an empty one for n below 1.
-  CourseLog keepingNewest(std::int64_t n) const;
+  CourseLog keeping(std::int64_t n) const;
 
   // Distinct, newest first, at most `maxDays`.
   static std::vector<std::int64_t> days(std::vector<std::int64_t> days);
@@ -57,7 +59,7 @@ class CourseLog {
   // {"entries": {key: entry}}; reading fails as a whole on any bad entry
   // (MapDecodeError) and takes the keys as they are.
   JSONValue json() const;
-  static CourseLog read(const JSONValue& json, const std::string& path = "");
+  static CourseLog read(const JSONValue& json);
 
   friend bool operator==(const CourseLog&, const CourseLog&) = default;
 
