@@ -68,7 +68,6 @@ Item {
             horizontalAlignment: Text.AlignRight
             text: bar.row.amount
             textFormat: Text.PlainText
-            font.features: { "tnum": 1 }
             color: bar.colours[bar.row.amountColour] || palette.text
         }
     }

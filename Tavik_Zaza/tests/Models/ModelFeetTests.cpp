@@ -60,6 +60,7 @@ struct ModelFeetProjectTest : StudioTest {};
 TEST_F(ModelFeetProjectTest, ApplyingIsOneUndoableStepUnderItsName) {
   auto map = openNow(own("hill", "Hill Loop"));
   map->set({{"models/box.obj", share(box(-0.5))}}, "Add Box");
+  loop.run();  // the next step is the author's next action
   EXPECT_TRUE(ModelFeet::apply(*map, "box"));
   EXPECT_FLOAT_EQ(lowest(map->data("models/box.obj")), 0);
   EXPECT_EQ(map->undo.undoActionName(), "Put Its Feet on the Ground");

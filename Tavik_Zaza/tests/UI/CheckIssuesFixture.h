@@ -1,7 +1,7 @@
 #pragma once
 // A map with a model standing half a metre deep and a check report made up
 // of one issue of each kind: an error on the whole map and one in a book,
-// and warnings in map.json, on the sunk model, the signatures and a stray
+// and warnings in map.json, on the sunk model, the signatures and a scene
 // file.
 #include "TavikCore/Check/MapReport.h"
 #include "Tavik_Zaza/Check/CheckAnalysis.h"
@@ -27,7 +27,7 @@ inline std::vector<MapIssue> fixtureIssues() {
       MapIssue::warning("models/box.obj", "its lowest point is 0.50 m below its origin"),
       MapIssue::error("cast.json riders[0]", "has no name"),
       MapIssue::warning("signatures.json", "isn't signed by its author"),
-      MapIssue::warning("notes.txt", "<b>is</b> not used"),
+      MapIssue::warning("scenes/plaza.json", "<b>is</b> not used"),
   };
 }
 

@@ -44,8 +44,8 @@ TEST_F(CheckIssuesViews, ListsEveryIssueByFileWithItsSentenceAndWay) {
   EXPECT_FALSE(shown(item("IssueRow.The whole map.0.go")));
   EXPECT_EQ(text("IssueRow.map.json.0.sentence"), "origin must be 1 or more");
   EXPECT_EQ(text("IssueRow.map.json.0.place"), "world.box.origin");
-  EXPECT_EQ(text("IssueRow.notes.txt.0.sentence"), "<b>is</b> not used");  // plain text, as written
-  EXPECT_EQ(item("IssueRow.notes.txt.0.sentence")->property("textFormat").toInt(), 0);
+  EXPECT_EQ(text("IssueRow.scenes/plaza.json.0.sentence"), "<b>is</b> not used");  // plain text, as written
+  EXPECT_EQ(item("IssueRow.scenes/plaza.json.0.sentence")->property("textFormat").toInt(), 0);
   EXPECT_EQ(text("IssueRow.cast.json.0.go"), "Show in Look");
   EXPECT_TRUE(shown(item("IssueRow.models/box.obj.0.feet")));
   EXPECT_TRUE(item("IssueRow.models/box.obj.0.feet")->isEnabled());
@@ -78,8 +78,11 @@ TEST_F(CheckIssuesViews, ListsEveryIssueByFileWithItsSentenceAndWay) {
 
   // A file's way leads to the Files tab with that file selected.
   publishIssues(*map, fixtureIssues());
-  ASSERT_TRUE(showsItem("IssueRow.notes.txt.0.go"));
-  click(window, item("IssueRow.notes.txt.0.go"));
+  click(window, item("CheckIssues.search"));
+  for (char c : std::string("plaza")) QTest::keyClick(window, c);
+  ASSERT_TRUE(waitFor([&] { return !item("CheckIssues.section.cast.json"); }));
+  ASSERT_TRUE(showsItem("IssueRow.scenes/plaza.json.0.go"));
+  click(window, item("IssueRow.scenes/plaza.json.0.go"));
   ASSERT_TRUE(showsItem("CheckFiles"));
 }
 
@@ -87,7 +90,7 @@ TEST_F(CheckIssuesViews, TheKindAndTheSearchNarrowTheList) {
   auto map = openIssues();
   ASSERT_TRUE(map);
   click(window, item("CheckIssues.search"));
-  QTest::keyClicks(window, "ROUTE");
+  for (char c : std::string("ROUTE")) QTest::keyClick(window, c);
   ASSERT_TRUE(waitFor([&] { return !item("CheckIssues.section.cast.json"); }));
   EXPECT_TRUE(shown(item("IssueRow.The whole map.0")));
   EXPECT_EQ(text("CheckIssues.which.All"), "All (6)");  // the search changes no count
@@ -138,6 +141,7 @@ TEST_F(CheckIssuesViews, TheBudgetsTabShowsEachLimitAsAColouredBar) {
   EXPECT_EQ(colour("BudgetBar.Submit from Tavik.fill"), "orange");
   EXPECT_EQ(colour("BudgetBar.Pictures.fill"), "green");
   EXPECT_EQ(item("BudgetBar.Pictures.fill")->width(), 4);
+  ASSERT_TRUE(waitFor([&] { return item("BudgetBar.Map size.track")->width() > 100; }));  // laid out
   EXPECT_DOUBLE_EQ(item("BudgetBar.Map size.fill")->width(), item("BudgetBar.Map size.track")->width());
   EXPECT_FALSE(shown(item("BudgetBar.Triangles.detail")));
   EXPECT_TRUE(shown(item("BudgetBar.Map size.detail")));
@@ -171,7 +175,7 @@ TEST_F(CheckIssuesViews, TheSharedPartsDrawAndAct) {
     import QtQuick
     import QtQuick.Layouts
     ColumnLayout {
-        property var picture
+        property var pictureBytes
         width: 520
         spacing: 8
         CheckCard {
@@ -183,19 +187,19 @@ TEST_F(CheckIssuesViews, TheSharedPartsDrawAndAct) {
         }
         CheckCard { objectName: "Plain"; title: "No symbol" }
         RowLayout {
-            PictureThumb { objectName: "Thumb"; data_: picture; key: "p-64"; maxPixel: 256; implicitWidth: 128; implicitHeight: 128 }
+            PictureThumb { objectName: "Thumb"; data_: pictureBytes; key: "p-64"; maxPixel: 256; implicitWidth: 128; implicitHeight: 128 }
             PictureThumb { objectName: "Broken"; data_: "nope"; key: "b"; maxPixel: 256; implicitWidth: 128; implicitHeight: 128 }
         }
         FileTextView { objectName: "Text"; text: "line\n".repeat(200); Layout.fillWidth: true; Layout.preferredHeight: 120 }
         PictureSheet {
             objectName: "Sheet"
-            data_: picture
+            data_: pictureBytes
             picture: ({ path: "textures/dot.png", kind: "Texture", width: 64, height: 32, bytes: 1536, usedIn: [] })
         }
     })",
                     QUrl("qrc:/TavikZaza/CheckPartsPreview.qml"));
   ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-  QVariantMap initial{{"picture", checkeredPNG()}};
+  QVariantMap initial{{"pictureBytes", checkeredPNG()}};
   QObject* made = component.createWithInitialProperties(initial, studioWindow->engine().rootContext());
   ASSERT_NE(made, nullptr);
   auto* parts = qobject_cast<QQuickItem*>(made);

@@ -58,8 +58,9 @@ TEST_F(CheckPartsAdapters, TheIssuesTabFollowsTheReportTheKindAndTheSearch) {
   publishIssues(*map, fixtureIssues());
   EXPECT_EQ(issues.state(), "list");
   EXPECT_EQ(strings(issues.kinds(), "title"), (QStringList{"All (6)", "Errors (2)", "Warnings (4)"}));
-  EXPECT_EQ(strings(issues.groups(), "key"), (QStringList{"The whole map", "cast.json", "map.json",
-                                                          "models/box.obj", "notes.txt", "signatures.json"}));
+  EXPECT_EQ(strings(issues.groups(), "key"),
+            (QStringList{"The whole map", "cast.json", "map.json", "models/box.obj", "scenes/plaza.json",
+                         "signatures.json"}));
   EXPECT_EQ(strings(issues.groups(), "icon"),
             (QStringList{"shippingbox", "doc.text", "doc.text", "cube", "doc.text", "signature"}));
   auto row = [&](int g) { return issues.groups()[g].toMap()["rows"].toList()[0].toMap(); };
@@ -71,7 +72,7 @@ TEST_F(CheckPartsAdapters, TheIssuesTabFollowsTheReportTheKindAndTheSearch) {
   EXPECT_EQ(row(2)["place"], "world.box.origin");
   EXPECT_EQ(row(3)["feetModel"], "box");
   EXPECT_TRUE(row(3)["feetEnabled"].toBool());
-  EXPECT_EQ(row(4)["targetHelp"], "Show notes.txt in Files");
+  EXPECT_EQ(row(4)["targetHelp"], "Show scenes/plaza.json in Files");
   EXPECT_EQ(row(5)["targetTitle"], "Show in Ride & Race");
   EXPECT_EQ(groupsChanged.count(), 1);
 
@@ -94,7 +95,7 @@ TEST_F(CheckPartsAdapters, TheIssuesTabFollowsTheReportTheKindAndTheSearch) {
             "warning at models/box.obj: its lowest point is 0.50 m below its origin\n"
             "error at cast.json riders[0]: has no name\n"
             "warning at signatures.json: isn't signed by its author\n"
-            "warning at notes.txt: <b>is</b> not used");
+            "warning at scenes/plaza.json: <b>is</b> not used");
 }
 
 TEST_F(CheckPartsAdapters, RowsCopyGoAndPutAModelOnTheGround) {
@@ -108,9 +109,9 @@ TEST_F(CheckPartsAdapters, RowsCopyGoAndPutAModelOnTheGround) {
   issues.copy(9, 0);  // gone since: nothing
   EXPECT_EQ(copied, (QStringList{"error: needs at least one route", "world.box.origin", ""}));
 
-  issues.go(4, 0);  // notes.txt: the Files tab with the file selected
+  issues.go(4, 0);  // scenes/plaza.json: the Files tab with the file selected
   ASSERT_TRUE(waitFor([&] { return *check->tab == CheckTab::files; }));
-  EXPECT_EQ(*check->selectedFile, "notes.txt");
+  EXPECT_EQ(*check->selectedFile, "scenes/plaza.json");
 
   EXPECT_EQ(issues.feetButton(3, 0), "");
   EXPECT_EQ(map->undo.undoActionName(), "Put Its Feet on the Ground");
