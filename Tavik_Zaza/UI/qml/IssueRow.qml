@@ -77,7 +77,8 @@ Item {
         Button {
             objectName: row.objectName + ".go"
             visible: row.issue.targetTitle !== ""
-            text: row.issue.targetTitle
+            // "&" would mark a mnemonic: "Ride & Race" is written as it reads.
+            text: row.issue.targetTitle.replace(/&/g, "&&")
             font.pixelSize: 11
             ToolTip.visible: hovered
             ToolTip.text: row.issue.targetHelp
@@ -103,7 +104,7 @@ Item {
             objectName: row.objectName + ".menu.go"
             visible: row.issue.targetTitle !== ""
             height: visible ? implicitHeight : 0
-            text: row.issue.targetTitle
+            text: row.issue.targetTitle.replace(/&/g, "&&")
             onTriggered: row.issues.go(row.groupIndex, row.rowIndex)
         }
         MenuItem {
