@@ -203,9 +203,10 @@ TEST_F(Store, ListsTheFirstThreeProblems) {
   const std::string& text = **store->failure;
   EXPECT_EQ(text.rfind("It doesn't check out. ", 0), 0u);
   EXPECT_NE(text.find(" \u00b7 "), std::string::npos);
-  if (errors.size() > 3)
-    EXPECT_EQ(text.substr(text.size() - 5 - std::to_string(errors.size() - 3).size()),
-              " (and " + std::to_string(errors.size() - 3) + " more)");
+  if (errors.size() > 3) {
+    const std::string more = " (and " + std::to_string(errors.size() - 3) + " more)";
+    EXPECT_EQ(text.substr(text.size() - more.size()), more);
+  }
   EXPECT_FALSE(*store->pending);
 }
 
