@@ -130,6 +130,10 @@ GalleryService::GalleryService(MainQueue& main, std::optional<std::string> url, 
   }
 }
 
+GalleryService::GalleryService(MainQueue& main, std::optional<std::string> url, std::vector<std::string> keys,
+                               std::string webHost)
+    : GalleryService(main, std::move(url), std::move(keys), std::move(webHost), Options{}) {}
+
 GalleryService::~GalleryService() {
   alive_.reset();
   indexQueue_.reset();  // waits for work under way; its result finds the service gone
@@ -312,7 +316,7 @@ void GalleryService::download(const MapGallery::Entry& entry) {
       } catch (const std::exception& e) {
         reason = e.what();
         lines.push_back("couldn't download " + entry.id.substr(0, 12) + " from " + RaceMapDownload::host(address) +
-                        ": " + reason);
+                        ": " + *reason);
       }
     }
     main_.post([this, alive, entry, result = std::move(result), lines, reason] {

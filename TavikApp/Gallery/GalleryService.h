@@ -66,7 +66,9 @@ class GalleryService {
 
   // `webHost` names the gallery's host in the rider's problem line.
   GalleryService(MainQueue& main, std::optional<std::string> url, std::vector<std::string> keys,
-                 std::string webHost, Options options = {});
+                 std::string webHost, Options options);
+  GalleryService(MainQueue& main, std::optional<std::string> url, std::vector<std::string> keys,
+                 std::string webHost);
   ~GalleryService();
   GalleryService(const GalleryService&) = delete;
   GalleryService& operator=(const GalleryService&) = delete;
