@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "TavikCore/Exchange/MapGallery.h"
 #include "TavikCore/Exchange/MapGalleryText.h"
@@ -16,6 +17,19 @@ namespace {
 using Entry = MapGallery::Entry;
 
 std::string cut(std::string text, std::size_t most) { return galleryText::firstCharacters(text, most); }
+
+// A whole number, or nothing when absent; a fraction fails as any mistyped
+// value does, and a count too large for 64 bits reads as the largest one.
+std::optional<std::int64_t> wholeCount(JSONFields& f, std::string_view key) {
+  const JSONValue* v = f.find(key);
+  if (!v) return std::nullopt;
+  const double* n = v->asNumber();
+  if (n && *n == std::trunc(*n) && std::fabs(*n) > 9.0e15) {
+    if (auto exact = v->asSigned64()) return exact;
+    return *n > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+  }
+  return JSONValue::integer(*v, f.at(key));
+}
 
 std::optional<std::string> hexKey(const std::optional<std::string>& text) {
   if (!text || !galleryText::isHex64(*text)) return std::nullopt;
@@ -114,9 +128,9 @@ std::optional<Entry::Previous> readPrevious(JSONFields& f) {
   Entry::Previous previous;
   previous.id = galleryText::lower(p.string("id"));
   if (!galleryText::isHex64(previous.id)) return std::nullopt;
-  previous.version = p.optInteger("version").value_or(0);
+  previous.version = wholeCount(p, "version").value_or(0);
   if (const JSONValue* mean = p.find("mean")) previous.mean = JSONValue::number(*mean, p.at("mean"));
-  previous.count = p.optInteger("count");
+  previous.count = wholeCount(p, "count");
   return previous;
 }
 
@@ -166,7 +180,7 @@ Entry Entry::read(const JSONValue& json, const std::string& path) {
   e.name = cut(f.string("name"), 80);
   if (e.name.empty()) throw MapDecodeError(f.at("name"), "can't be empty");
   e.blurb = cut(f.optString("blurb").value_or(""), 600);
-  e.version = std::max<std::int64_t>(f.optInteger("version").value_or(1), 1);
+  e.version = std::max<std::int64_t>(wholeCount(f, "version").value_or(1), 1);
   e.author = readAuthor(f.need("author"), f.at("author"));
   if (auto license = f.optString("license")) e.license = cut(*license, 64);
   e.added = f.number("added", 0);
@@ -179,7 +193,7 @@ Entry Entry::read(const JSONValue& json, const std::string& path) {
     throw MapDecodeError(f.at("status"), "must be checked or community");
   e.reviewer = hexKey(f.optString("reviewer"));
   e.tags = readTags(f);
-  e.bytes = std::max<std::int64_t>(f.optInteger("bytes").value_or(0), 0);
+  e.bytes = std::max<std::int64_t>(wholeCount(f, "bytes").value_or(0), 0);
   e.urls = readURLs(f, path);
   e.preview = readPreview(f);
   e.routes = f.list("routes", readRoute);

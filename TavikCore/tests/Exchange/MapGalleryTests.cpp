@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "TavikFoundation/Crypto/Crypto.h"
 #include "TavikFoundation/JSON/MapDecodeError.h"
@@ -276,6 +277,12 @@ TEST(MapGalleryEntry, ReadsWithItsLimits) {
   EXPECT_FALSE(e.preview);
   EXPECT_EQ(e.previous, (MapGallery::Entry::Previous{mapID('d'), 0, std::nullopt, std::nullopt}));
   EXPECT_EQ(MapGallery::Entry::read(e.json(), "x"), e);  // what is written reads back the same
+
+  o = entryObject(mapID('a'));
+  o.set("bytes", parsed("1e30"));
+  o.set("previous", parsed(R"({"id": ")" + mapID('d') + R"(", "count": 18446744073709551616})"));
+  EXPECT_EQ(readEntry(o).bytes, std::numeric_limits<std::int64_t>::max());  // counts saturate
+  EXPECT_EQ(readEntry(o).previous->count, std::numeric_limits<std::int64_t>::max());
 
   o = entryObject(mapID('a'), "  ");
   o.set("previous", parsed(R"({"id": "abc", "version": 3})"));
