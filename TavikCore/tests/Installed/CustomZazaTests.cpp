@@ -129,9 +129,9 @@ TEST_F(Store, KeepsButSkipsAMapWhoseFilesChanged) {
 }
 
 TEST_F(Store, ListsByNameAsAFileBrowserDoes) {
-  store->install(checked(wadOf("Map 10", 1, "a")));
-  store->install(checked(wadOf("Map 2", 1, "b")));
-  store->install(checked(wadOf("map 2", 1, "c")));
+  store->install(checked(wadOf("Map 10", 1, "key-a")));
+  store->install(checked(wadOf("Map 2", 1, "key-b")));
+  store->install(checked(wadOf("map 2", 1, "key-c")));
   const auto& list = *store->installed;
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[2].name, "Map 10");
@@ -243,8 +243,8 @@ TEST_F(Store, HidesUnhidesAndRefuses) {
 
 TEST_F(Store, MaintainersWithdrawMaps) {
   auto record = store->install(checked(wadOf("Hill Loop")), "https://maps.example/a");
-  auto other = store->install(checked(wadOf("Other", 1, "other")));
-  store->offer(packed(wadOf("Pending", 1, "pend"), root / "p.tavikwad"));
+  auto other = store->install(checked(wadOf("Other", 1, "other-loop")));
+  store->offer(packed(wadOf("Pending", 1, "pending-loop"), root / "p.tavikwad"));
   const std::string pendingID = (*store->pending)->id;
   const auto dropped = store->adoptMaintainersHidden({record.id, pendingID, "bad"});
   EXPECT_EQ(dropped, std::vector<std::string>{record.routes[0].id});
