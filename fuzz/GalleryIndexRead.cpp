@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     const auto inspection = MapGallery::inspect(bytes);
-    const Bytes resigned = JSONValue::object(MapGallery::signedBy(inspection.document, maintainer)).canonicalData();
+    const Bytes resigned =
+        JSONValue::object(MapGallery::signedBy(inspection.document, maintainer)).canonicalData();
     use(MapGallery::read(resigned, trusted));
   } catch (const MapGallery::Failure& f) {
     if (f.message().empty()) std::abort();

@@ -81,7 +81,8 @@ std::optional<std::string> GalleryService::launchSource(const LaunchFlags& flags
     return *value;
   }
   fs::path path = *value;
-  if (*value == "~" || value->rfind("~/", 0) == 0) path = UserFolders::home() / value->substr(value->size() > 1 ? 2 : 1);
+  if (*value == "~" || value->rfind("~/", 0) == 0)
+    path = UserFolders::home() / value->substr(value->size() > 1 ? 2 : 1);
   if (path.is_relative()) path = fs::current_path() / path;
   return "file://" + path.lexically_normal().string();
 }
@@ -121,7 +122,10 @@ GalleryService::GalleryService(MainQueue& main, std::optional<std::string> url, 
       transferQueue_(std::make_unique<SerialQueue>("gallery transfers")) {
   submitURL = MapSubmission::defaultHelper(webHost_);
   auto client = std::make_shared<const HttpClient>(reach_);
-  if (!fetch_) fetch_ = [client](const std::string& address, std::int64_t limit) { return download(address, limit, *client); };
+  if (!fetch_)
+    fetch_ = [client](const std::string& address, std::int64_t limit) {
+      return download(address, limit, *client);
+    };
   if (!mapFetcher_) mapFetcher_ = RaceMapFetcher::make(client);
   if (!timer_) timer_ = std::make_shared<RaceMapDownload::SystemTimer>();
   if (options.reset) {
@@ -232,8 +236,9 @@ void GalleryService::fail(const std::string& why) {
   loading.set(false);
 }
 
-std::vector<MapGallery::Entry> GalleryService::browse(std::optional<MapGallery::Tag> tag, std::string_view search,
-                                                      MapGallery::Sort sort, const std::set<std::string>& hidden,
+std::vector<MapGallery::Entry> GalleryService::browse(std::optional<MapGallery::Tag> tag,
+                                                      std::string_view search, MapGallery::Sort sort,
+                                                      const std::set<std::string>& hidden,
                                                       const MapGallery::RatingLookup& rating) const {
   if (!*gallery) return {};
   return (*gallery)->browse(tag, search, sort, hidden, rating);
@@ -260,7 +265,8 @@ void GalleryService::loadPreview(const MapGallery::Entry& entry) {
   if (!entry.preview) return;
   const std::string key = entry.preview->sha256;
   if (previews->count(key) || !previewJobs_.insert(key).second) return;
-  if (auto cached = readFile(folder_ / previewsFolder / (key + ".png")); cached && digestHex(*cached) == key) {
+  if (auto cached = readFile(folder_ / previewsFolder / (key + ".png"));
+      cached && digestHex(*cached) == key) {
     previews.mutate([&](auto& map) { map[key] = *cached; });
     previewJobs_.erase(key);
     return;
@@ -302,34 +308,36 @@ void GalleryService::download(const MapGallery::Entry& entry) {
   downloading.mutate([&](auto& set) { set.insert(entry.id); });
   failure.set(std::nullopt);
   std::weak_ptr<Alive> alive = alive_;
-  transferQueue_->async([this, alive, entry, fetcher = mapFetcher_, timer = timer_, keys = keys_, reach = reach_] {
-    std::optional<RaceMapDownload::Fetched> result;
-    std::vector<std::string> lines;
-    std::optional<std::string> reason;  // none: the entry lists no address
-    for (const auto& address : entry.urls) {
-      try {
-        result = RaceMapDownload::fetch(
-            address, [&](const std::string& id) { return id == entry.id; }, RaceMapDownload::callersLimit,
-            RaceMapDownload::timeLimit, fetcher, keys, *timer, nullptr, reach);
-        lines.push_back("downloaded " + entry.id.substr(0, 12) + " from " + result->host);
-        break;
-      } catch (const std::exception& e) {
-        reason = e.what();
-        lines.push_back("couldn't download " + entry.id.substr(0, 12) + " from " + RaceMapDownload::host(address) +
-                        ": " + *reason);
-      }
-    }
-    main_.post([this, alive, entry, result = std::move(result), lines, reason] {
-      if (!alive.lock()) return;
-      for (const auto& line : lines) log(line);
-      if (result)
-        fetched.publish(Fetched{entry, *result});
-      else
-        failure.set(reason ? *reason
-                           : tr("The map couldn't be downloaded.", "Map gallery: a download failed with no reason given."));
-      downloading.mutate([&](auto& set) { set.erase(entry.id); });
-    });
-  });
+  transferQueue_->async(
+      [this, alive, entry, fetcher = mapFetcher_, timer = timer_, keys = keys_, reach = reach_] {
+        std::optional<RaceMapDownload::Fetched> result;
+        std::vector<std::string> lines;
+        std::optional<std::string> reason;  // none: the entry lists no address
+        for (const auto& address : entry.urls) {
+          try {
+            result = RaceMapDownload::fetch(
+                address, [&](const std::string& id) { return id == entry.id; }, RaceMapDownload::callersLimit,
+                RaceMapDownload::timeLimit, fetcher, keys, *timer, nullptr, reach);
+            lines.push_back("downloaded " + entry.id.substr(0, 12) + " from " + result->host);
+            break;
+          } catch (const std::exception& e) {
+            reason = e.what();
+            lines.push_back("couldn't download " + entry.id.substr(0, 12) + " from " +
+                            RaceMapDownload::host(address) + ": " + *reason);
+          }
+        }
+        main_.post([this, alive, entry, result = std::move(result), lines, reason] {
+          if (!alive.lock()) return;
+          for (const auto& line : lines) log(line);
+          if (result)
+            fetched.publish(Fetched{entry, *result});
+          else
+            failure.set(reason ? *reason
+                               : tr("The map couldn't be downloaded.",
+                                    "Map gallery: a download failed with no reason given."));
+          downloading.mutate([&](auto& set) { set.erase(entry.id); });
+        });
+      });
 }
 
 }  // namespace tavik

@@ -44,9 +44,9 @@ class GalleryService {
   using Fetch = std::function<Bytes(const std::string& address, std::int64_t limit)>;
 
   struct Options {
-    std::optional<std::filesystem::path> folder;  // by default "Gallery" in the user's data folder
-    Fetch fetch;                                  // by default `download` with a client of its own
-    RaceMapDownload::Fetcher mapFetcher;          // by default the race-map fetcher
+    std::optional<std::filesystem::path> folder;    // by default "Gallery" in the user's data folder
+    Fetch fetch;                                    // by default `download` with a client of its own
+    RaceMapDownload::Fetcher mapFetcher;            // by default the race-map fetcher
     std::shared_ptr<RaceMapDownload::Timer> timer;  // the map downloads' time limit; tests use a fake
     HttpClient::Reach reach = HttpClient::Reach::web;
     bool reset = false;  // remove the saved index and the preview cache at creation
@@ -58,7 +58,8 @@ class GalleryService {
 
   // The index address for this launch ("-tavik-gallery <file|url|live|off>");
   // none turns the gallery off, as in test and scripted launches.
-  static std::optional<std::string> launchSource(const LaunchFlags& flags, const std::string& webHost, bool testRun);
+  static std::optional<std::string> launchSource(const LaunchFlags& flags, const std::string& webHost,
+                                                 bool testRun);
   // A file address read whole, or a web address fetched with status 200
   // within `limit` bytes. Throws std::runtime_error ("HTTP <status>",
   // "<n> bytes is too big") or HttpClient::Failure.

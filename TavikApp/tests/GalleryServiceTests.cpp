@@ -28,12 +28,14 @@ Identity identity(std::uint8_t fill) {
 // A PNG header of a 2 × 3 picture, with a tail that makes each picture differ.
 Bytes png(char tail) {
   Bytes bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-              0,    0,   0,   2,   0,    0,    0,    3,    8, 6, 0, 0,  0,  0,   0,   0};
+              0,    0,   0,   2,   0,    0,    0,    3,    8, 6, 0, 0,  0,   0,   0,   0};
   bytes.push_back(static_cast<std::uint8_t>(tail));
   return bytes;
 }
 
-std::string digestOf(const Bytes& bytes) { return hex(crypto::sha256(bytes)); }
+std::string digestOf(const Bytes& bytes) {
+  return hex(crypto::sha256(bytes));
+}
 
 MapWad mapWad() {
   MapFile map = checkedMap();
@@ -43,7 +45,9 @@ MapWad mapWad() {
   return wad;
 }
 
-std::string text(const Bytes& bytes) { return std::string(asText(bytes)); }
+std::string text(const Bytes& bytes) {
+  return std::string(asText(bytes));
+}
 
 TEST(GalleryLaunch, ChoosesTheIndexAddress) {
   auto source = [](std::vector<std::string> args, bool testRun) {
@@ -57,7 +61,8 @@ TEST(GalleryLaunch, ChoosesTheIndexAddress) {
   EXPECT_EQ(source({"-tavik-gallery", "live"}, true), live);
   EXPECT_EQ(source({"-tavik-gallery", "off"}, false), std::nullopt);
   EXPECT_EQ(source({"-tavik-gallery", "Live"}, false), "file://" + (fs::current_path() / "Live").string());
-  EXPECT_EQ(source({"-tavik-gallery", "~/idx.json"}, true), "file://" + (UserFolders::home() / "idx.json").string());
+  EXPECT_EQ(source({"-tavik-gallery", "~/idx.json"}, true),
+            "file://" + (UserFolders::home() / "idx.json").string());
   EXPECT_EQ(source({"-tavik-gallery", "https://other.test/g.json"}, true), "https://other.test/g.json");
 }
 
@@ -65,32 +70,36 @@ class Gallery : public ::testing::Test {
  protected:
   void SetUp() override {
     static std::atomic<int> counter{0};
-    root = fs::temp_directory_path() / ("tavik-gallery-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    host.server().Get("/hubfs/tavik/app/gallery.json", [this](const httplib::Request& req, httplib::Response& res) {
-      ++indexHits;
-      lastQuery = req.get_param_value("t");
-      if (status != 200) {
-        res.status = status;
-        return;
-      }
-      res.set_content(index, "application/json");
-    });
+    root = fs::temp_directory_path() /
+           ("tavik-gallery-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    host.server().Get("/hubfs/tavik/app/gallery.json",
+                      [this](const httplib::Request& req, httplib::Response& res) {
+                        ++indexHits;
+                        lastQuery = req.get_param_value("t");
+                        if (status != 200) {
+                          res.status = status;
+                          return;
+                        }
+                        res.set_content(index, "application/json");
+                      });
     host.server().Get("/bytes/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(std::string(std::stoul(req.matches[1]), 'b'), "application/octet-stream");
     });
-    host.server().Get("/hubfs/tavik/gallery/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      ++previewHits;
-      const std::string name = req.matches[1];
-      if (name == "good.png") res.set_content(text(goodPicture), "image/png");
-      if (name == "notpng.png") res.set_content("plain text", "image/png");
-    });
-    host.server().Get("/hubfs/tavik/downloads/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      if (std::string(req.matches[1]) == "gone.tavikwad") {
-        res.status = 404;
-        return;
-      }
-      res.set_content(text(wad.zipped()), "application/zip");
-    });
+    host.server().Get("/hubfs/tavik/gallery/(.*)",
+                      [this](const httplib::Request& req, httplib::Response& res) {
+                        ++previewHits;
+                        const std::string name = req.matches[1];
+                        if (name == "good.png") res.set_content(text(goodPicture), "image/png");
+                        if (name == "notpng.png") res.set_content("plain text", "image/png");
+                      });
+    host.server().Get("/hubfs/tavik/downloads/(.*)",
+                      [this](const httplib::Request& req, httplib::Response& res) {
+                        if (std::string(req.matches[1]) == "gone.tavikwad") {
+                          res.status = 404;
+                          return;
+                        }
+                        res.set_content(text(wad.zipped()), "application/zip");
+                      });
     host.start();
   }
   void TearDown() override {
@@ -98,7 +107,8 @@ class Gallery : public ::testing::Test {
     fs::remove_all(root);
   }
 
-  std::unique_ptr<GalleryService> make(std::optional<std::string> url = test::MakerHost::url(MapGallery::livePath.data())) {
+  std::unique_ptr<GalleryService> make(
+      std::optional<std::string> url = test::MakerHost::url(MapGallery::livePath.data())) {
     GalleryService::Options o;
     o.folder = root;
     o.fetch = [this](const std::string& address, std::int64_t limit) {
@@ -121,7 +131,8 @@ class Gallery : public ::testing::Test {
     return text(JSONValue::object(MapGallery::signedBy(doc, maintainer)).canonicalData());
   }
 
-  MapGallery::Entry entry(std::vector<std::string> urls, std::optional<MapGallery::Entry::Preview> preview = {}) {
+  MapGallery::Entry entry(std::vector<std::string> urls,
+                          std::optional<MapGallery::Entry::Preview> preview = {}) {
     MapGallery::Entry e;
     e.id = wad.contentID();
     e.name = "Hill Loop";
@@ -243,11 +254,13 @@ TEST_F(Gallery, RefreshesAtMostEveryQuarterHour) {
 
   auto off = make(std::nullopt);
   EXPECT_EQ(logged([&] { off->refresh(); }),
-            "[gallery] not reading the gallery (a test or scripted launch; -tavik-gallery <file|url|live> turns it on)\n");
+            "[gallery] not reading the gallery (a test or scripted launch; -tavik-gallery <file|url|live> "
+            "turns it on)\n");
 }
 
 TEST_F(Gallery, DownloadsWithinTheLimit) {
-  EXPECT_EQ(GalleryService::download("https://maker.test/bytes/4194304", 4'194'304, client).size(), 4'194'304u);
+  EXPECT_EQ(GalleryService::download("https://maker.test/bytes/4194304", 4'194'304, client).size(),
+            4'194'304u);
   try {
     GalleryService::download("https://maker.test/bytes/4194305", 4'194'304, client);
     ADD_FAILURE();
@@ -256,12 +269,14 @@ TEST_F(Gallery, DownloadsWithinTheLimit) {
   }
   fs::create_directories(root);
   std::ofstream(root / "big.json") << std::string(5'000'000, 'x');
-  EXPECT_EQ(GalleryService::download("file://" + (root / "big.json").string(), 10, client).size(), 5'000'000u);
+  EXPECT_EQ(GalleryService::download("file://" + (root / "big.json").string(), 10, client).size(),
+            5'000'000u);
 }
 
 TEST_F(Gallery, LoadsOnlyPreviewsTheIndexVouchesFor) {
   service = make();
-  const auto good = entry({}, MapGallery::Entry::Preview{"https://maker.test/hubfs/tavik/gallery/good.png", digestOf(goodPicture)});
+  const auto good = entry({}, MapGallery::Entry::Preview{"https://maker.test/hubfs/tavik/gallery/good.png",
+                                                         digestOf(goodPicture)});
   service->loadPreview(good);
   service->loadPreview(good);  // one load at a time for one picture
   settle();
@@ -269,9 +284,11 @@ TEST_F(Gallery, LoadsOnlyPreviewsTheIndexVouchesFor) {
   EXPECT_EQ(previewHits, 1);
   EXPECT_TRUE(fs::exists(root / "previews" / (digestOf(goodPicture) + ".png")));
 
-  const auto wrongDigest = entry({}, MapGallery::Entry::Preview{"https://maker.test/hubfs/tavik/gallery/good.png", digestOf(png('z'))});
-  const auto notPicture = entry({}, MapGallery::Entry::Preview{"https://maker.test/hubfs/tavik/gallery/notpng.png",
-                                                                digestOf(Bytes{'p', 'l', 'a', 'i', 'n', ' ', 't', 'e', 'x', 't'})});
+  const auto wrongDigest = entry(
+      {}, MapGallery::Entry::Preview{"https://maker.test/hubfs/tavik/gallery/good.png", digestOf(png('z'))});
+  const auto notPicture = entry(
+      {}, MapGallery::Entry::Preview{"https://maker.test/hubfs/tavik/gallery/notpng.png",
+                                     digestOf(Bytes{'p', 'l', 'a', 'i', 'n', ' ', 't', 'e', 'x', 't'})});
   service->loadPreview(wrongDigest);
   service->loadPreview(notPicture);
   settle(2);
@@ -291,7 +308,8 @@ TEST_F(Gallery, PreviewsBesideAFileIndex) {
   fs::create_directories(root / "x" / "gallery");
   std::ofstream(root / "x" / "gallery" / "p1.png", std::ios::binary) << text(goodPicture);
   service = make("file://" + (root / "x" / "app" / "gallery.json").string());
-  const auto e = entry({}, MapGallery::Entry::Preview{"https://maker.test/hubfs/tavik/gallery/p1.png", digestOf(goodPicture)});
+  const auto e = entry(
+      {}, MapGallery::Entry::Preview{"https://maker.test/hubfs/tavik/gallery/p1.png", digestOf(goodPicture)});
   service->loadPreview(e);
   EXPECT_EQ(service->preview(e), goodPicture);
   EXPECT_EQ(previewHits, 0);

@@ -12,7 +12,8 @@ HttpRequest GalleryFeed::request(const std::string& url) {
 }
 
 std::optional<MapGallery> GalleryFeed::fetch(const HttpClient& client, const std::string& url,
-                                             const std::vector<std::string>& trusting, const HttpCancel* cancel) {
+                                             const std::vector<std::string>& trusting,
+                                             const HttpCancel* cancel) {
   try {
     const HttpResponse response = client.perform(request(url), {}, cancel);
     if (response.status != 200) return std::nullopt;

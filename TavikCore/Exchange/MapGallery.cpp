@@ -26,8 +26,8 @@ constexpr TagText tagTexts[] = {
      "arrow.triangle.2.circlepath"},
     {MapGallery::Tag::realPlace, "real-place", "Real place",
      "Gallery tag, under 14 characters: maps of real roads from OpenStreetMap", "mappin.and.ellipse"},
-    {MapGallery::Tag::fantasy, "fantasy", "Fantasy", "Gallery tag, under 14 characters: made-up fantastical worlds",
-     "sparkles"},
+    {MapGallery::Tag::fantasy, "fantasy", "Fantasy",
+     "Gallery tag, under 14 characters: made-up fantastical worlds", "sparkles"},
 };
 
 struct SortText {
@@ -38,14 +38,19 @@ struct SortText {
 };
 
 constexpr SortText sortTexts[] = {
-    {MapGallery::Sort::rating, "rating", "Top rated", "Gallery order, under 16 characters: sort maps by rating"},
+    {MapGallery::Sort::rating, "rating", "Top rated",
+     "Gallery order, under 16 characters: sort maps by rating"},
     {MapGallery::Sort::newest, "newest", "Newest", "Gallery order, under 16 characters: newest maps first"},
     {MapGallery::Sort::mostRidden, "mostRidden", "Most ridden",
      "Gallery order, under 16 characters: sort maps by how often they are ridden"},
 };
 
-const TagText& textOf(MapGallery::Tag tag) { return tagTexts[static_cast<int>(tag)]; }
-const SortText& textOf(MapGallery::Sort sort) { return sortTexts[static_cast<int>(sort)]; }
+const TagText& textOf(MapGallery::Tag tag) {
+  return tagTexts[static_cast<int>(tag)];
+}
+const SortText& textOf(MapGallery::Sort sort) {
+  return sortTexts[static_cast<int>(sort)];
+}
 
 // Newer first, then by name as a file browser lists them.
 bool tieBreak(const MapGallery::Entry& a, const MapGallery::Entry& b) {
@@ -75,12 +80,24 @@ std::vector<std::string> words(const std::string& normalisedText) {
 
 }  // namespace
 
-std::string_view MapGallery::rawValue(Status status) { return status == Status::checked ? "checked" : "community"; }
-std::string_view MapGallery::rawValue(Tag tag) { return textOf(tag).raw; }
-std::string_view MapGallery::rawValue(Sort sort) { return textOf(sort).raw; }
-std::string MapGallery::title(Tag tag) { return tr(textOf(tag).title, textOf(tag).comment); }
-std::string MapGallery::title(Sort sort) { return tr(textOf(sort).title, textOf(sort).comment); }
-std::string_view MapGallery::symbol(Tag tag) { return textOf(tag).symbol; }
+std::string_view MapGallery::rawValue(Status status) {
+  return status == Status::checked ? "checked" : "community";
+}
+std::string_view MapGallery::rawValue(Tag tag) {
+  return textOf(tag).raw;
+}
+std::string_view MapGallery::rawValue(Sort sort) {
+  return textOf(sort).raw;
+}
+std::string MapGallery::title(Tag tag) {
+  return tr(textOf(tag).title, textOf(tag).comment);
+}
+std::string MapGallery::title(Sort sort) {
+  return tr(textOf(sort).title, textOf(sort).comment);
+}
+std::string_view MapGallery::symbol(Tag tag) {
+  return textOf(tag).symbol;
+}
 
 std::optional<MapGallery::Tag> MapGallery::tag(std::string_view raw) {
   for (const auto& t : tagTexts)
@@ -94,7 +111,9 @@ std::optional<MapGallery::Sort> MapGallery::sort(std::string_view raw) {
   return std::nullopt;
 }
 
-std::string MapGallery::normalised(std::string_view text) { return galleryText::normalised(text); }
+std::string MapGallery::normalised(std::string_view text) {
+  return galleryText::normalised(text);
+}
 
 std::string MapGallery::Entry::Author::page() const {
   return key ? "key:" + *key : "name:" + MapGallery::normalised(name);

@@ -16,7 +16,9 @@ namespace {
 
 using Entry = MapGallery::Entry;
 
-std::string cut(std::string text, std::size_t most) { return galleryText::firstCharacters(text, most); }
+std::string cut(std::string text, std::size_t most) {
+  return galleryText::firstCharacters(text, most);
+}
 
 // A whole number, or nothing when absent; a fraction fails as any mistyped
 // value does, and a count too large for 64 bits reads as the largest one.
@@ -139,10 +141,11 @@ JSONValue routeJSON(const Entry::Route& route) {
   for (double h : route.profile) profile.push_back(JSONValue::number(h));
   JSONArray segments;
   for (const auto& s : route.segments)
-    segments.push_back(JSONValue::object({{"kind", JSONValue::string(s.kind == RaceSegment::Kind::kom ? "kom" : "sprint")},
-                                          {"name", JSONValue::string(s.name)},
-                                          {"start", JSONValue::number(s.start)},
-                                          {"end", JSONValue::number(s.end)}}));
+    segments.push_back(
+        JSONValue::object({{"kind", JSONValue::string(s.kind == RaceSegment::Kind::kom ? "kom" : "sprint")},
+                           {"name", JSONValue::string(s.name)},
+                           {"start", JSONValue::number(s.start)},
+                           {"end", JSONValue::number(s.end)}}));
   return JSONValue::object({{"id", JSONValue::string(route.id)},
                             {"name", JSONValue::string(route.name)},
                             {"length", JSONValue::number(route.length)},
@@ -230,7 +233,8 @@ JSONValue Entry::json() const {
     o.set("preview", JSONValue::object({{"url", JSONValue::string(preview->url)},
                                         {"sha256", JSONValue::string(preview->sha256)}}));
   if (previous) {
-    JSONObject p{{"id", JSONValue::string(previous->id)}, {"version", JSONValue::signedInteger(previous->version)}};
+    JSONObject p{{"id", JSONValue::string(previous->id)},
+                 {"version", JSONValue::signedInteger(previous->version)}};
     if (previous->mean) p.set("mean", JSONValue::number(*previous->mean));
     if (previous->count) p.set("count", JSONValue::signedInteger(*previous->count));
     o.set("previous", JSONValue::object(std::move(p)));

@@ -120,7 +120,9 @@ std::string utcDay(std::time_t t) {
 
 }  // namespace
 
-std::string MapGallery::liveURL(std::string_view host) { return "https://" + std::string(host) + std::string(livePath); }
+std::string MapGallery::liveURL(std::string_view host) {
+  return "https://" + std::string(host) + std::string(livePath);
+}
 std::string MapGallery::downloadsURL(std::string_view host) {
   return "https://" + std::string(host) + std::string(downloadsPath);
 }
@@ -194,7 +196,8 @@ JSONObject MapGallery::emptyDocument() {
 JSONObject MapGallery::published(JSONObject document, const Identity& maintainer, Date at) {
   double serial = 0;
   const JSONValue* old = document.find("serial");
-  if (const double* n = old ? old->asNumber() : nullptr; n && std::isfinite(*n) && *n >= 0) serial = std::trunc(*n);
+  if (const double* n = old ? old->asNumber() : nullptr; n && std::isfinite(*n) && *n >= 0)
+    serial = std::trunc(*n);
   // An edition counter past what a whole number holds can't be advanced.
   if (serial >= 9.0e15) throw Failure("serial is too large to advance");
   const double seconds = std::chrono::duration<double>(at.time_since_epoch()).count();

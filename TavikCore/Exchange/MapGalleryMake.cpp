@@ -13,10 +13,14 @@ namespace {
 
 using Entry = MapGallery::Entry;
 
-double tenth(double x) { return std::round(x * 10) / 10; }
+double tenth(double x) {
+  return std::round(x * 10) / 10;
+}
 
 // Metres climbed a kilometre of lap, over at least a tenth of a kilometre.
-double climbRate(const MapRouteSummary& r) { return r.ascent / std::max(r.lapLength / 1000, 0.1); }
+double climbRate(const MapRouteSummary& r) {
+  return r.ascent / std::max(r.lapLength / 1000, 0.1);
+}
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -35,7 +39,8 @@ std::vector<std::string> signersOf(const MapReport& report) {
 }
 
 Entry::Route routeOf(const MapRouteSummary& summary) {
-  Entry::Route route{summary.id, summary.name, std::round(summary.lapLength), std::round(summary.ascent), {}, {}};
+  Entry::Route route{summary.id, summary.name, std::round(summary.lapLength), std::round(summary.ascent), {},
+                     {}};
   if (summary.lap) {
     route.profile = Entry::profile(summary.lap->course().elevations);
     for (const auto& s : summary.lap->segments())
@@ -75,7 +80,8 @@ std::vector<MapGallery::Tag> Entry::tagsOf(const MapReport& report) {
   if (std::any_of(routes.begin(), routes.end(),
                   [](const auto& r) { return r.lapLength >= listedLap && climbRate(r) >= 12; }))
     tags.push_back(Tag::climbing);
-  if (!routes.empty() && std::all_of(routes.begin(), routes.end(), [](const auto& r) { return climbRate(r) < 5; }))
+  if (!routes.empty() &&
+      std::all_of(routes.begin(), routes.end(), [](const auto& r) { return climbRate(r) < 5; }))
     tags.push_back(Tag::flat);
   if (std::any_of(routes.begin(), routes.end(), [](const auto& r) { return r.lapLength < listedLap; }))
     tags.push_back(Tag::crit);
@@ -96,8 +102,9 @@ std::vector<MapGallery::Tag> Entry::tagsOf(const MapReport& report) {
 }
 
 Entry Entry::make(const MapReport& report, std::int64_t bytes, const std::vector<std::string>& urls,
-                  const std::optional<Preview>& preview, const std::optional<std::vector<Tag>>& tags, Date added,
-                  const std::vector<std::string>& maintainerKeys, const std::vector<Curator>& curators) {
+                  const std::optional<Preview>& preview, const std::optional<std::vector<Tag>>& tags,
+                  Date added, const std::vector<std::string>& maintainerKeys,
+                  const std::vector<Curator>& curators) {
   if (!report.ok() || !report.file || !report.contentHash) {
     const auto errors = report.errors();
     throw Failure("it doesn't pass `tavik map check`: " +
@@ -113,11 +120,14 @@ Entry Entry::make(const MapReport& report, std::int64_t bytes, const std::vector
 
   Entry e;
   const auto signers = signersOf(report);
-  auto signedBy = [&](const std::string& key) { return std::find(signers.begin(), signers.end(), key) != signers.end(); };
+  auto signedBy = [&](const std::string& key) {
+    return std::find(signers.begin(), signers.end(), key) != signers.end();
+  };
   if (std::any_of(maintainerKeys.begin(), maintainerKeys.end(), signedBy)) {
     e.status = Status::checked;
   } else {
-    auto curator = std::find_if(curators.begin(), curators.end(), [&](const Curator& c) { return signedBy(c.key); });
+    auto curator =
+        std::find_if(curators.begin(), curators.end(), [&](const Curator& c) { return signedBy(c.key); });
     if (curator == curators.end())
       throw Failure(
           "no maintainer or curator has signed it: a maintainer signs it (`tavik map sign <map> --key "
@@ -133,7 +143,8 @@ Entry Entry::make(const MapReport& report, std::int64_t bytes, const std::vector
   e.name = file.name;
   e.blurb = file.blurb;
   e.version = file.version;
-  e.author = Author::make(file.author.name, report.signedBy ? std::optional(hex(*report.signedBy)) : std::nullopt);
+  e.author =
+      Author::make(file.author.name, report.signedBy ? std::optional(hex(*report.signedBy)) : std::nullopt);
   e.license = file.license;
   e.added = galleryText::whole(std::chrono::duration<double>(added.time_since_epoch()).count());
   e.tags = tags ? *tags : tagsOf(report);
@@ -153,7 +164,11 @@ const Entry::Route* Entry::main() const {
   return longest;
 }
 
-std::vector<std::string> Entry::koms() const { return segmentNames(*this, RaceSegment::Kind::kom); }
-std::vector<std::string> Entry::sprints() const { return segmentNames(*this, RaceSegment::Kind::sprint); }
+std::vector<std::string> Entry::koms() const {
+  return segmentNames(*this, RaceSegment::Kind::kom);
+}
+std::vector<std::string> Entry::sprints() const {
+  return segmentNames(*this, RaceSegment::Kind::sprint);
+}
 
 }  // namespace tavik

@@ -21,8 +21,9 @@ std::string lower(std::string_view text) {
 }
 
 bool isHex64(std::string_view text) {
-  return text.size() == 64 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+           return std::isxdigit(static_cast<unsigned char>(c));
+         });
 }
 
 std::string firstCharacters(const std::string& text, std::size_t most) {
@@ -70,6 +71,8 @@ bool nameLess(std::string_view a, std::string_view b) {
                                status) == UCOL_LESS;
 }
 
-double whole(double x) { return std::round(x); }
+double whole(double x) {
+  return std::round(x);
+}
 
 }  // namespace tavik::galleryText

@@ -37,7 +37,9 @@ std::optional<Bytes> readBytes(const fs::path& file) {
   return bytes;
 }
 
-std::string prefix12(const std::string& id) { return id.substr(0, 12); }
+std::string prefix12(const std::string& id) {
+  return id.substr(0, 12);
+}
 
 // A folder of this user's alone, opened without following a link: made 0700
 // when missing, refused when it belongs to someone else or others may use it.
@@ -67,7 +69,8 @@ CustomZaza::CustomZaza(Options options) : options_(std::move(options)) {
   if (!options_.log) options_.log = [](const std::string& line) { std::cout << line << std::endl; };
   if (!options_.now)
     options_.now = [] {
-      return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() - since2001;
+      return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() -
+             since2001;
     };
   if (!options_.bundledFiles) options_.bundledFiles = [] { return std::vector<fs::path>{}; };
   loadOrigins();
@@ -75,11 +78,14 @@ CustomZaza::CustomZaza(Options options) : options_(std::move(options)) {
   loadBundledCopies();
 }
 
-void CustomZaza::log(const std::string& line) const { options_.log("[maps] " + line); }
+void CustomZaza::log(const std::string& line) const {
+  options_.log("[maps] " + line);
+}
 
 bool CustomZaza::isMapID(std::string_view text) {
-  return text.size() == 64 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
 }
 
 std::string CustomZaza::routeKey(std::string_view designID) {
@@ -168,7 +174,8 @@ std::vector<CustomZaza::Route> CustomZaza::routes(const MapReport& report) {
   std::vector<Route> out;
   for (const auto& summary : report.routes) {
     auto found = designs.find(summary.designID);
-    if (found != designs.end()) out.push_back({found->second->id, summary.name, summary.lapLength, summary.ascent});
+    if (found != designs.end())
+      out.push_back({found->second->id, summary.name, summary.lapLength, summary.ascent});
   }
   return out;
 }
@@ -177,8 +184,10 @@ CustomZaza::Installed CustomZaza::registerMap(const MapReport& report, const fs:
   const std::string id = hex(*report.contentHash);
   MapLibrary::addCustom(report.wadDesigns(), id);
   const MapFile& file = *report.file;
-  Installed record{id,   file.name, file.blurb, file.author.name, file.id, file.version, file.author.key,
-                   routes(report), report.checkedByTavik, bundledIDs.count(id) > 0, std::nullopt, report.theme};
+  Installed record{
+      id,           file.name,       file.blurb,     file.author.name,      file.id,
+      file.version, file.author.key, routes(report), report.checkedByTavik, bundledIDs.count(id) > 0,
+      std::nullopt, report.theme};
   std::error_code error;
   if (fs::is_regular_file(mapFolder / "preview.png", error)) record.preview = mapFolder / "preview.png";
   installed.mutate([&](std::vector<Installed>& list) {
@@ -239,7 +248,8 @@ void CustomZaza::loadInstalled() {
         }
       }
       removeFiles(name);
-    } else if (std::none_of(hidden().begin(), hidden().end(), [&](const HiddenMap& m) { return m.id == name; })) {
+    } else if (std::none_of(hidden().begin(), hidden().end(),
+                            [&](const HiddenMap& m) { return m.id == name; })) {
       loadKept(name);
     }
   }
@@ -258,7 +268,9 @@ void CustomZaza::take(const Installed& map) {
   std::vector<std::string> ids;
   for (const auto& route : map.routes) ids.push_back(route.id);
   MapLibrary::removeCustom(ids);
-  installed.mutate([&](std::vector<Installed>& list) { std::erase_if(list, [&](const Installed& m) { return m.id == map.id; }); });
+  installed.mutate([&](std::vector<Installed>& list) {
+    std::erase_if(list, [&](const Installed& m) { return m.id == map.id; });
+  });
   removeFiles(map.id);
 }
 
@@ -273,7 +285,8 @@ void CustomZaza::removeFiles(const std::string& id) {
 }
 
 void CustomZaza::remove(const std::string& id) {
-  auto found = std::find_if(installed->begin(), installed->end(), [&](const Installed& m) { return m.id == id; });
+  auto found =
+      std::find_if(installed->begin(), installed->end(), [&](const Installed& m) { return m.id == id; });
   if (found == installed->end()) return;
   const Installed map = *found;
   auto copy = bundledCopies->find(map.key);
@@ -310,7 +323,8 @@ void CustomZaza::removeAll() {
 // ---- the shareable file ----
 
 std::optional<fs::path> CustomZaza::shareableFile(const std::string& id) const {
-  auto found = std::find_if(installed->begin(), installed->end(), [&](const Installed& m) { return m.id == id; });
+  auto found =
+      std::find_if(installed->begin(), installed->end(), [&](const Installed& m) { return m.id == id; });
   if (found == installed->end()) return std::nullopt;
   const std::string name = fileName(found->name) + "." + MapWad::fileExtension;
   try {

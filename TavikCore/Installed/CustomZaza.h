@@ -64,7 +64,9 @@ class CustomZaza {
     std::optional<MapTheme> theme;
     Kind kind() const { return {key, author, authorKey}; }
     // Records are told apart by their map and whether it came with the app.
-    friend bool operator==(const Installed& a, const Installed& b) { return a.id == b.id && a.bundled == b.bundled; }
+    friend bool operator==(const Installed& a, const Installed& b) {
+      return a.id == b.id && a.bundled == b.bundled;
+    }
   };
 
   struct Pending {

@@ -37,7 +37,8 @@ std::string problemList(const std::vector<MapIssue>& errors) {
 
 std::string CustomZaza::warning() {
   return tr(
-      "This map hasn't been checked by Tavik. Zaza can't run code, and Tavik checks every file in it, but its "
+      "This map hasn't been checked by Tavik. Zaza can't run code, and Tavik checks every file in it, but "
+      "its "
       "pictures and text are whatever its maker put in. Only add maps from people you trust.",
       "Adding a map: warning shown for a map the maintainers haven't checked");
 }
@@ -47,7 +48,8 @@ void CustomZaza::startOffer() {
   failure.set(std::nullopt);
 }
 
-CustomZaza::Checked CustomZaza::checkFile(const fs::path& file, const std::vector<std::string>& maintainerKeys) {
+CustomZaza::Checked CustomZaza::checkFile(const fs::path& file,
+                                          const std::vector<std::string>& maintainerKeys) {
   try {
     const MapWad wad = MapWad::readContents(file, MapWadLimits::standard);
     return MapValidation::check(wad, MapLimits::standard, MapWadLimits::standard, maintainerKeys);
@@ -67,10 +69,11 @@ void CustomZaza::finishOffer(const fs::path& file, Checked checked) {
   }
   checking.set(false);
   if (auto* error = std::get_if<MapWadError>(&checked)) {
-    failure.set(tr("%@ isn't a map Tavik can open: %@",
-                   "Adding a map file: %1$@ is the file's name, %2$@ what's wrong with it (in English, for the "
-                   "map's maker).",
-                   file.filename().string(), error->message()));
+    failure.set(
+        tr("%@ isn't a map Tavik can open: %@",
+           "Adding a map file: %1$@ is the file's name, %2$@ what's wrong with it (in English, for the "
+           "map's maker).",
+           file.filename().string(), error->message()));
     return;
   }
   takeReport(std::get<MapReport>(checked));
@@ -88,16 +91,17 @@ void CustomZaza::takeReport(const MapReport& report) {
       failure.set(*refused);
       return;
     }
-    pending.publish(Pending{id, report.file->name, report.file->author.name, routes(report), report.checkedByTavik,
-                            report.signedBy.has_value(), report});
+    pending.publish(Pending{id, report.file->name, report.file->author.name, routes(report),
+                            report.checkedByTavik, report.signedBy.has_value(), report});
     return;
   }
   const auto errors = report.errors();
-  std::string text = tr("It doesn't check out. %@",
-                        "Adding a map file: %@ lists its problems (in English, for the map's maker).",
-                        problemList(errors));
+  std::string text =
+      tr("It doesn't check out. %@",
+         "Adding a map file: %@ lists its problems (in English, for the map's maker).", problemList(errors));
   if (errors.size() > 3)
-    text += " " + tr("(and %lld more)", "Adding a map file: after the first three problems, %lld is how many more there are.",
+    text += " " + tr("(and %lld more)",
+                     "Adding a map file: after the first three problems, %lld is how many more there are.",
                      static_cast<long long>(errors.size() - 3));
   failure.set(text);
 }
@@ -111,8 +115,8 @@ std::optional<std::string> CustomZaza::confirm() {
     if (record.routes.empty()) return std::nullopt;
     return record.routes.front().id;
   } catch (const std::exception& e) {
-    failure.set(tr("Couldn't add %@: %@", "Adding a map: %1$@ is the map's name, %2$@ what went wrong.", kept.name,
-                   std::string(e.what())));
+    failure.set(tr("Couldn't add %@: %@", "Adding a map: %1$@ is the map's name, %2$@ what went wrong.",
+                   kept.name, std::string(e.what())));
     return std::nullopt;
   }
 }

@@ -22,8 +22,11 @@ std::optional<CustomZaza::BundledFile> readBundled(const fs::path& url) {
     if (entry == wad.files.end()) return std::nullopt;
     std::vector<MapIssue> warnings;
     const MapFile file = MapFile::fromData(entry->second, warnings);
-    return CustomZaza::BundledFile{wad.contentID(), file.name, file.version,
-                                   {file.id, file.author.name, file.author.key}, std::move(wad)};
+    return CustomZaza::BundledFile{wad.contentID(),
+                                   file.name,
+                                   file.version,
+                                   {file.id, file.author.name, file.author.key},
+                                   std::move(wad)};
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -125,7 +128,8 @@ std::optional<std::vector<CustomZaza::Installed>> CustomZaza::bundledPlan(const 
   auto copy = bundledCopies->find(file.kind.key);
   const bool hasCopy = copy != bundledCopies->end();
   if (hasCopy && copy->second.deleted && copy->second.kind == file.kind) return std::nullopt;
-  if (std::any_of(installed->begin(), installed->end(), [&](const Installed& m) { return m.id == file.id; })) {
+  if (std::any_of(installed->begin(), installed->end(),
+                  [&](const Installed& m) { return m.id == file.id; })) {
     recordCopy(file, file.id, file.version);
     return std::nullopt;
   }
@@ -157,8 +161,9 @@ std::optional<std::vector<CustomZaza::Installed>> CustomZaza::bundledPlan(const 
 
 std::map<std::string, std::string> CustomZaza::addBundled() {
   auto urls = options_.bundledFiles();
-  std::sort(urls.begin(), urls.end(),
-            [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+  std::sort(urls.begin(), urls.end(), [](const fs::path& a, const fs::path& b) {
+    return a.filename().string() < b.filename().string();
+  });
   std::vector<BundledFile> files;
   for (const auto& url : urls)
     if (auto file = readBundled(url)) files.push_back(std::move(*file));
@@ -175,7 +180,9 @@ std::map<std::string, std::string> CustomZaza::addBundled() {
     if (refusal(file->id)) continue;
     auto copy = bundledCopies->find(file->kind.key);
     if (copy != bundledCopies->end() && copy->second.deleted) continue;
-    if (std::any_of(installed->begin(), installed->end(), [&](const Installed& m) { return m.id == file->id; })) continue;
+    if (std::any_of(installed->begin(), installed->end(),
+                    [&](const Installed& m) { return m.id == file->id; }))
+      continue;
     if (!report.ok() || !report.contentHash || hex(*report.contentHash) != file->id) {
       log("bundled map " + file->name + " doesn't check out: " + firstErrors(report));
       continue;

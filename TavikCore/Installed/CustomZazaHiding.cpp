@@ -11,8 +11,9 @@ namespace tavik {
 namespace {
 
 JSONValue mapJSON(const CustomZaza::HiddenMap& m) {
-  return JSONValue::object(
-      {{"id", JSONValue::string(m.id)}, {"name", JSONValue::string(m.name)}, {"author", JSONValue::string(m.author)}});
+  return JSONValue::object({{"id", JSONValue::string(m.id)},
+                            {"name", JSONValue::string(m.name)},
+                            {"author", JSONValue::string(m.author)}});
 }
 
 JSONValue reportJSON(const CustomZaza::Report& r) {
@@ -95,12 +96,15 @@ void CustomZaza::hide(const std::string& id, const std::string& name, const std:
   Hiding next = *hiding;
   next.hidden.push_back({id, name, author});
   setHiding(std::move(next));
-  auto found = std::find_if(installed->begin(), installed->end(), [&](const Installed& m) { return m.id == id; });
+  auto found =
+      std::find_if(installed->begin(), installed->end(), [&](const Installed& m) { return m.id == id; });
   if (found != installed->end()) {
     std::vector<std::string> ids;
     for (const auto& route : found->routes) ids.push_back(route.id);
     MapLibrary::removeCustom(ids);
-    installed.mutate([&](std::vector<Installed>& list) { std::erase_if(list, [&](const Installed& m) { return m.id == id; }); });
+    installed.mutate([&](std::vector<Installed>& list) {
+      std::erase_if(list, [&](const Installed& m) { return m.id == id; });
+    });
   }
   if (*pending && (*pending)->id == id) pending.publish(std::nullopt);
   log("map " + id.substr(0, 12) + " hidden: " + name);
@@ -113,17 +117,21 @@ void CustomZaza::unhide(const std::string& id) {
   setHiding(std::move(next));
   log("map " + id.substr(0, 12) + " unhidden");
   if (maintainersHidden->count(id)) return;
-  if (std::any_of(installed->begin(), installed->end(), [&](const Installed& m) { return m.id == id; })) return;
+  if (std::any_of(installed->begin(), installed->end(), [&](const Installed& m) { return m.id == id; }))
+    return;
   std::error_code error;
   if (fs::is_directory(mapFolder(id), error)) loadKept(id);
 }
 
-bool CustomZaza::isHidden(const std::string& id) const { return maintainersHidden->count(id) || holds(hidden(), id); }
+bool CustomZaza::isHidden(const std::string& id) const {
+  return maintainersHidden->count(id) || holds(hidden(), id);
+}
 
 std::optional<std::string> CustomZaza::refusal(const std::string& id) const {
   if (maintainersHidden->count(id))
-    return tr("Tavik's maintainers have hidden this map from every computer, so Tavik won't add it or race on it.",
-              "Refusing a map the maintainers have hidden");
+    return tr(
+        "Tavik's maintainers have hidden this map from every computer, so Tavik won't add it or race on it.",
+        "Refusing a map the maintainers have hidden");
   for (const auto& m : hidden())
     if (m.id == id)
       return tr("You've hidden %@. To add it or race on it, bring it back in Settings, under Hidden maps.",
@@ -131,7 +139,8 @@ std::optional<std::string> CustomZaza::refusal(const std::string& id) const {
   return std::nullopt;
 }
 
-std::optional<std::string> CustomZaza::refusal(const std::optional<std::string>& mapID, const Bytes& mapPrefix) const {
+std::optional<std::string> CustomZaza::refusal(const std::optional<std::string>& mapID,
+                                               const Bytes& mapPrefix) const {
   std::set<std::string> ids = *maintainersHidden;
   for (const auto& m : hidden()) ids.insert(m.id);
   const std::string lead = hex(mapPrefix);
@@ -166,7 +175,9 @@ std::vector<std::string> CustomZaza::adoptMaintainersHidden(const std::set<std::
     removeFiles(m.id);
   }
   if (std::any_of(current.begin(), current.end(), [&](const Installed& m) { return wellFormed.count(m.id); }))
-    installed.mutate([&](std::vector<Installed>& list) { std::erase_if(list, [&](const Installed& m) { return wellFormed.count(m.id) > 0; }); });
+    installed.mutate([&](std::vector<Installed>& list) {
+      std::erase_if(list, [&](const Installed& m) { return wellFormed.count(m.id) > 0; });
+    });
   for (const auto& m : hidden())
     if (wellFormed.count(m.id)) removeFiles(m.id);
   if (*pending && wellFormed.count((*pending)->id)) {
@@ -183,8 +194,8 @@ void CustomZaza::dismissWithdrawn() {
   setHiding(std::move(next));
 }
 
-std::optional<std::string> CustomZaza::report(const std::string& id, const std::string& name, const std::string& author,
-                                              MapReportReason reason) {
+std::optional<std::string> CustomZaza::report(const std::string& id, const std::string& name,
+                                              const std::string& author, MapReportReason reason) {
   Hiding next = *hiding;
   next.reports.push_back({id, name, author, reason, options_.now()});
   setHiding(next);

@@ -28,7 +28,8 @@ MapGallery::Entry entry(char digit, const std::string& name, std::optional<std::
 
 std::string signedIndex(const Identity& by, std::size_t padTo = 0) {
   JSONObject doc = MapGallery::emptyDocument();
-  doc.set("zaza", JSONValue::array({entry('a', "Col", std::string(64, '1')).json(), entry('b', "Dune", std::nullopt).json()}));
+  doc.set("zaza", JSONValue::array({entry('a', "Col", std::string(64, '1')).json(),
+                                    entry('b', "Dune", std::nullopt).json()}));
   std::string text(asText(JSONValue::object(MapGallery::signedBy(doc, by)).canonicalData()));
   if (padTo > text.size()) text.insert(text.size() - 1, padTo - text.size(), ' ');
   return text;
@@ -78,9 +79,10 @@ TEST_F(GalleryServer, FetchesAFreshIndexWithItsLookups) {
   auto gallery = fetch("/index");
   ASSERT_TRUE(gallery);
   EXPECT_EQ(cacheControl, "no-cache");
-  EXPECT_EQ(GalleryFeed::names(gallery),
-            (std::map<std::string, std::string>{{std::string(64, 'a'), "Col"}, {std::string(64, 'b'), "Dune"}}));
-  EXPECT_EQ(GalleryFeed::authors(gallery), (std::map<std::string, std::string>{{std::string(64, 'a'), std::string(64, '1')}}));
+  EXPECT_EQ(GalleryFeed::names(gallery), (std::map<std::string, std::string>{
+                                             {std::string(64, 'a'), "Col"}, {std::string(64, 'b'), "Dune"}}));
+  EXPECT_EQ(GalleryFeed::authors(gallery),
+            (std::map<std::string, std::string>{{std::string(64, 'a'), std::string(64, '1')}}));
   EXPECT_TRUE(GalleryFeed::names(std::nullopt).empty());
 }
 

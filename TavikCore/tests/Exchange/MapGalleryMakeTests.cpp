@@ -26,7 +26,8 @@ MapRouteSummary summary(const std::string& id, double lap, double ascent) {
 }
 
 // A checked report of a map signed by `signers`.
-MapReport report(const std::vector<const Identity*>& signers, std::vector<MapRouteSummary> routes = {summary("main", 4999.6, 20)}) {
+MapReport report(const std::vector<const Identity*>& signers,
+                 std::vector<MapRouteSummary> routes = {summary("main", 4999.6, 20)}) {
   MapFile file;
   file.id = "col-loop";
   file.name = "Col Loop";
@@ -42,7 +43,8 @@ MapReport report(const std::vector<const Identity*>& signers, std::vector<MapRou
   return r;
 }
 
-std::string failure(const MapReport& r, std::vector<std::string> urls, const std::vector<std::string>& maintainers,
+std::string failure(const MapReport& r, std::vector<std::string> urls,
+                    const std::vector<std::string>& maintainers,
                     const std::vector<MapGallery::Curator>& curators = {}) {
   try {
     Entry::make(r, 10, urls, std::nullopt, std::nullopt, MapGallery::Date{}, maintainers, curators);
@@ -58,7 +60,8 @@ TEST(MapGalleryMake, MakesAnEntryFromASignedMap) {
   MapReport r = report({&maintainer});
   r.routes[0].lap = nullptr;
   const auto added = MapGallery::Date(std::chrono::milliseconds(1'700'000'000'500));
-  const Entry e = Entry::make(r, 1234, {"https://maps.example/a"}, std::nullopt, std::nullopt, added, keys, {});
+  const Entry e =
+      Entry::make(r, 1234, {"https://maps.example/a"}, std::nullopt, std::nullopt, added, keys, {});
   EXPECT_EQ(e.id, hex(*r.contentHash));
   EXPECT_EQ(e.slug, "col-loop");
   EXPECT_EQ(e.status, MapGallery::Status::checked);
@@ -73,11 +76,13 @@ TEST(MapGalleryMake, SignerRule) {
   const Identity maintainer = identity(1), first = identity(2), second = identity(3), third = identity(4);
   const auto keys = std::vector<std::string>{hex(maintainer.publicKey())};
   const auto since = MapGallery::Date{};
-  const std::vector<MapGallery::Curator> curators{MapGallery::Curator::countersigned(hex(first.publicKey()), "A", since, maintainer),
-                                                  MapGallery::Curator::countersigned(hex(second.publicKey()), "B", since, maintainer),
-                                                  MapGallery::Curator::countersigned(hex(third.publicKey()), "C", since, maintainer)};
+  const std::vector<MapGallery::Curator> curators{
+      MapGallery::Curator::countersigned(hex(first.publicKey()), "A", since, maintainer),
+      MapGallery::Curator::countersigned(hex(second.publicKey()), "B", since, maintainer),
+      MapGallery::Curator::countersigned(hex(third.publicKey()), "C", since, maintainer)};
   auto make = [&](const MapReport& r, const std::vector<std::string>& maintainers) {
-    return Entry::make(r, 0, {"https://a.example/"}, std::nullopt, std::nullopt, since, maintainers, curators);
+    return Entry::make(r, 0, {"https://a.example/"}, std::nullopt, std::nullopt, since, maintainers,
+                       curators);
   };
   const Entry both = make(report({&maintainer, &first}), keys);
   EXPECT_EQ(both.status, MapGallery::Status::checked);
@@ -88,7 +93,9 @@ TEST(MapGalleryMake, SignerRule) {
 
   std::string upper = keys[0];
   for (char& c : upper) c = static_cast<char>(std::toupper(c));
-  EXPECT_EQ(failure(report({&maintainer}), {"https://a.example/"}, {upper}).rfind("no maintainer or curator has signed it: ", 0), 0u);
+  EXPECT_EQ(failure(report({&maintainer}), {"https://a.example/"}, {upper})
+                .rfind("no maintainer or curator has signed it: ", 0),
+            0u);
 }
 
 TEST(MapGalleryMake, RefusesWhatCannotBeListed) {
@@ -96,11 +103,15 @@ TEST(MapGalleryMake, RefusesWhatCannotBeListed) {
   const std::vector<std::string> keys{hex(maintainer.publicKey())};
   MapReport bad = report({&maintainer});
   bad.issues = {MapIssue::error("routes[0]", "is too short"), MapIssue::error("", "second")};
-  EXPECT_EQ(failure(bad, {"https://a.example/"}, keys), "it doesn't pass `tavik map check`: error at routes[0]: is too short");
+  EXPECT_EQ(failure(bad, {"https://a.example/"}, keys),
+            "it doesn't pass `tavik map check`: error at routes[0]: is too short");
   MapReport unread = report({&maintainer});
   unread.file.reset();
-  EXPECT_EQ(failure(unread, {"https://a.example/"}, keys), "it doesn't pass `tavik map check`: it can't be read");
-  EXPECT_EQ(failure(report({&maintainer}, {summary("short", 3000, 0)}), {"https://a.example/"}, keys).rfind("The gallery lists maps", 0), 0u);
+  EXPECT_EQ(failure(unread, {"https://a.example/"}, keys),
+            "it doesn't pass `tavik map check`: it can't be read");
+  EXPECT_EQ(failure(report({&maintainer}, {summary("short", 3000, 0)}), {"https://a.example/"}, keys)
+                .rfind("The gallery lists maps", 0),
+            0u);
   const std::string noHTTPS = "it needs at least one https download address";
   EXPECT_EQ(failure(report({&maintainer}), {"https://a.example/", "http://b.example/"}, keys), noHTTPS);
   EXPECT_EQ(failure(report({&maintainer}), {}, keys), noHTTPS);
@@ -127,7 +138,8 @@ TEST(MapGalleryMake, TagsAMapEarns) {
     return Entry::tagsOf(r);
   };
   EXPECT_EQ(tags({summary("a", 12000, 200)}), std::vector<Tag>{Tag::climbing});
-  EXPECT_EQ(tags({summary("a", 3000, 10), summary("b", 20000, 60)}), (std::vector<Tag>{Tag::flat, Tag::crit}));
+  EXPECT_EQ(tags({summary("a", 3000, 10), summary("b", 20000, 60)}),
+            (std::vector<Tag>{Tag::flat, Tag::crit}));
   EXPECT_EQ(tags({summary("a", 4000, 100)}), std::vector<Tag>{Tag::crit});
   EXPECT_EQ(tags({summary("a", 8000, 60)}, "odbl-1.0"), std::vector<Tag>{Tag::realPlace});
   EXPECT_EQ(tags({summary("a", 8000, 60)}, std::nullopt, {"mars"}, true), std::vector<Tag>{Tag::realPlace});
@@ -137,7 +149,8 @@ TEST(MapGalleryMake, TagsAMapEarns) {
 TEST(MapGalleryMake, MainRouteAndSegmentNames) {
   auto main = [](std::vector<double> lengths) {
     Entry e;
-    for (std::size_t i = 0; i < lengths.size(); ++i) e.routes.push_back({std::to_string(i), "R", lengths[i], 0, {}, {}});
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+      e.routes.push_back({std::to_string(i), "R", lengths[i], 0, {}, {}});
     const auto* route = e.main();
     return route ? route->id : "none";
   };
@@ -147,8 +160,18 @@ TEST(MapGalleryMake, MainRouteAndSegmentNames) {
   EXPECT_EQ(main({}), "none");
 
   Entry e;
-  e.routes = {{"a", "A", 5000, 0, {}, {{RaceSegment::Kind::kom, "Col", 1, 2}, {RaceSegment::Kind::sprint, "Line", 3, 4}}},
-              {"b", "B", 5000, 0, {}, {{RaceSegment::Kind::kom, "Col", 1, 2}, {RaceSegment::Kind::kom, "Peak", 5, 6}}}};
+  e.routes = {{"a",
+               "A",
+               5000,
+               0,
+               {},
+               {{RaceSegment::Kind::kom, "Col", 1, 2}, {RaceSegment::Kind::sprint, "Line", 3, 4}}},
+              {"b",
+               "B",
+               5000,
+               0,
+               {},
+               {{RaceSegment::Kind::kom, "Col", 1, 2}, {RaceSegment::Kind::kom, "Peak", 5, 6}}}};
   EXPECT_EQ(e.koms(), (std::vector<std::string>{"Col", "Peak"}));
   EXPECT_EQ(e.sprints(), std::vector<std::string>{"Line"});
 }

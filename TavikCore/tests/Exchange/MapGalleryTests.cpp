@@ -18,9 +18,13 @@ Identity identity(std::uint8_t fill) {
   return Identity(seed, 0);
 }
 
-std::string mapID(char digit) { return std::string(64, digit); }
+std::string mapID(char digit) {
+  return std::string(64, digit);
+}
 
-JSONValue parsed(std::string_view text) { return JSONValue::parse(text); }
+JSONValue parsed(std::string_view text) {
+  return JSONValue::parse(text);
+}
 
 // A valid entry object; `change` edits it before it is read.
 JSONObject entryObject(const std::string& id, const std::string& name = "Col Loop") {
@@ -34,7 +38,9 @@ JSONObject entryObject(const std::string& id, const std::string& name = "Col Loo
   };
 }
 
-MapGallery::Entry readEntry(JSONObject object) { return MapGallery::Entry::read(JSONValue::object(object), "zaza[0]"); }
+MapGallery::Entry readEntry(JSONObject object) {
+  return MapGallery::Entry::read(JSONValue::object(object), "zaza[0]");
+}
 
 // The message of the entry read's failure, with its path.
 std::string entryFailure(JSONObject object) {
@@ -60,8 +66,12 @@ class SignedIndex : public ::testing::Test {
     doc.set("serial", JSONValue::signedInteger(4));
     return doc;
   }
-  static std::string text(const JSONObject& doc) { return std::string(asText(JSONValue::object(doc).canonicalData())); }
-  std::string signedText(JSONObject doc, const Identity& by) { return text(MapGallery::signedBy(std::move(doc), by)); }
+  static std::string text(const JSONObject& doc) {
+    return std::string(asText(JSONValue::object(doc).canonicalData()));
+  }
+  std::string signedText(JSONObject doc, const Identity& by) {
+    return text(MapGallery::signedBy(std::move(doc), by));
+  }
 
   MapGallery read(const std::string& bytes) { return MapGallery::read(asBytes(bytes), trusted); }
   std::string failure(const std::string& bytes) {
@@ -75,7 +85,8 @@ class SignedIndex : public ::testing::Test {
 };
 
 TEST_F(SignedIndex, ReadsWhatItsMaintainerSigned) {
-  auto gallery = read(signedText(document({entryObject(mapID('a')), entryObject(mapID('b'), "Second")}), maintainer));
+  auto gallery =
+      read(signedText(document({entryObject(mapID('a')), entryObject(mapID('b'), "Second")}), maintainer));
   EXPECT_EQ(gallery.serial, 4);
   EXPECT_EQ(gallery.maintainer, trusted[0]);
   ASSERT_EQ(gallery.zaza.size(), 2u);
@@ -133,13 +144,15 @@ TEST_F(SignedIndex, FailuresBeforeTheSignature) {
       {R"({"version": 2})", "its format isn't \"tavik-gallery\""},  // the format is checked first
       {R"({"format": "tavik-gallery", "version": "1"})",
        "it's a version of the gallery this build doesn't read; update Tavik"},
-      {R"({"format": "tavik-gallery"})", "it's a version of the gallery this build doesn't read; update Tavik"},
+      {R"({"format": "tavik-gallery"})",
+       "it's a version of the gallery this build doesn't read; update Tavik"},
       {R"({"format": "tavik-gallery", "version": 1.0})",
        "the index's signature doesn't check out (it was changed after it was signed, or never signed)"},
   };
   for (const auto& c : cases) EXPECT_EQ(failure(c.text), c.message) << c.text;
   EXPECT_EQ(failure("{").rfind("it isn't JSON (line 1, column ", 0), 0u);
-  EXPECT_EQ(failure(std::string(13, '[') + std::string(13, ']')).rfind("it isn't JSON (", 0), 0u);  // too deep
+  EXPECT_EQ(failure(std::string(13, '[') + std::string(13, ']')).rfind("it isn't JSON (", 0),
+            0u);  // too deep
 }
 
 TEST_F(SignedIndex, CapsTheSizeBeforeParsing) {
@@ -169,7 +182,8 @@ TEST_F(SignedIndex, LeavesOutWhatItCannotReadWithANote) {
   JSONObject broken = entryObject(mapID('c'));
   broken.set("status", JSONValue::string("draft"));
   std::vector<JSONObject> entries;
-  for (int i = 0; i < 2001; ++i) entries.push_back(entryObject(i == 7 ? mapID('a') : hex(crypto::sha256(asBytes(std::to_string(i))))));
+  for (int i = 0; i < 2001; ++i)
+    entries.push_back(entryObject(i == 7 ? mapID('a') : hex(crypto::sha256(asBytes(std::to_string(i))))));
   entries[3] = entryObject(mapID('a'));
   entries[5] = broken;
   auto gallery = read(signedText(document(entries), maintainer));
@@ -188,16 +202,19 @@ TEST_F(SignedIndex, TakesCuratorsAMaintainerCountersigned) {
   forged.name = "Carla";
   auto farFuture = good;
   farFuture.since = 1e15;
-  JSONArray curators{good.json(), bystranger.json(), forged.json(), farFuture.json(), parsed(R"({"name": "x"})")};
+  JSONArray curators{good.json(), bystranger.json(), forged.json(), farFuture.json(),
+                     parsed(R"({"name": "x"})")};
   for (int i = 0; i < 70; ++i) curators.push_back(good.json());
   JSONObject doc = document();
   doc.set("curators", JSONValue::array(curators));
   JSONArray tallies;
-  for (int i = 0; i < 20; ++i) tallies.push_back(JSONValue::string(i == 1 ? mapID('f').substr(1) : mapID('e')));
+  for (int i = 0; i < 20; ++i)
+    tallies.push_back(JSONValue::string(i == 1 ? mapID('f').substr(1) : mapID('e')));
   doc.set("tallies", JSONValue::array(tallies));
   auto gallery = read(signedText(doc, maintainer));
 
-  EXPECT_EQ(std::string(asText(good.signedBytes())), "tavik-gallery-curator|" + good.key + "|Cara|1700000000");
+  EXPECT_EQ(std::string(asText(good.signedBytes())),
+            "tavik-gallery-curator|" + good.key + "|Cara|1700000000");
   EXPECT_EQ(gallery.curators.size(), 60u);  // 64 read, four of them bad
   EXPECT_EQ(gallery.curators[0], good);
   EXPECT_EQ(gallery.problems, (std::vector<std::string>{
@@ -215,7 +232,8 @@ TEST_F(SignedIndex, TakesCuratorsAMaintainerCountersigned) {
 
 TEST_F(SignedIndex, KeepsRatingsSignedByAMaintainerOrANamedTally) {
   Identity tally = identity(5);
-  GalleryRatings ratings(1000, {{mapID('a'), GalleryRatings::Map{4.5, 4.2, 10, 9, {0, 0, 1, 2, 7}, 30, {}}}}, "", "");
+  GalleryRatings ratings(1000, {{mapID('a'), GalleryRatings::Map{4.5, 4.2, 10, 9, {0, 0, 1, 2, 7}, 30, {}}}},
+                         "", "");
   auto withRatings = [&](const JSONValue& value, bool namesTally) {
     JSONObject doc = document({entryObject(mapID('a'))});
     if (namesTally) doc.set("tallies", JSONValue::array({JSONValue::string(hex(tally.publicKey()))}));
@@ -228,10 +246,12 @@ TEST_F(SignedIndex, KeepsRatingsSignedByAMaintainerOrANamedTally) {
   auto untrusted = withRatings(ratings.signedBy(tally).json(), false);
   EXPECT_FALSE(untrusted.ratings);
   EXPECT_EQ(untrusted.problems,
-            std::vector<std::string>{"ratings: not signed by a maintainer or a tally key the index names; left out"});
+            std::vector<std::string>{
+                "ratings: not signed by a maintainer or a tally key the index names; left out"});
   auto mistyped = withRatings(JSONValue::string("none"), false);
-  EXPECT_EQ(mistyped.problems,
-            std::vector<std::string>{"ratings: ratings: expected an object { \u2026 }, found a string; left out"});
+  EXPECT_EQ(
+      mistyped.problems,
+      std::vector<std::string>{"ratings: ratings: expected an object { \u2026 }, found a string; left out"});
 }
 
 TEST_F(SignedIndex, PublishingNumbersDatesAndSigns) {
@@ -257,12 +277,15 @@ TEST(MapGalleryEntry, ReadsWithItsLimits) {
   o.set("version", parsed("0"));
   o.set("bytes", parsed("-5"));
   o.set("tags", parsed(R"(["flat", "steep", "flat", "crit"])"));
-  o.set("urls", parsed(R"(["http://a.example/x", " https://b.example/y ", "https://c.example/1", "https://c.example/2",
+  o.set(
+      "urls",
+      parsed(R"(["http://a.example/x", " https://b.example/y ", "https://c.example/1", "https://c.example/2",
                             "https://c.example/3", "https://c.example/4", "https://c.example/5", "https://c.example/6",
                             "https://c.example/7", "https://c.example/8"])"));
   o.set("author", parsed(R"({"name": "Ann", "key": "abc"})"));
   o.set("reviewer", JSONValue::string(std::string(64, 'B')));
-  o.set("preview", parsed(R"({"url": "https://p.example/a.png", "sha256": ")" + std::string(63, 'a') + "\"}"));
+  o.set("preview",
+        parsed(R"({"url": "https://p.example/a.png", "sha256": ")" + std::string(63, 'a') + "\"}"));
   o.set("previous", parsed(R"({"id": ")" + mapID('d') + "\"}"));
   auto e = readEntry(o);
   EXPECT_EQ(e.id, mapID('a'));
@@ -304,7 +327,8 @@ TEST(MapGalleryEntry, FailsOnWhatMakesItUseless) {
       {with("urls", R"(["https:///nohost"])"), "zaza[0].urls: needs at least one https address"},
       {with("urls", "absent"), "zaza[0].urls: needs at least one https address"},
       {with("routes", "[]"), "zaza[0].routes: needs at least one route"},
-      {with("routes", R"([{"id": "a", "name": "A", "length": 0}])"), "zaza[0].routes[0]: its length or climb isn't a lap's"},
+      {with("routes", R"([{"id": "a", "name": "A", "length": 0}])"),
+       "zaza[0].routes[0]: its length or climb isn't a lap's"},
       {with("routes", R"([{"id": "a", "name": "A", "length": 1000000}])"),
        "zaza[0].routes[0]: its length or climb isn't a lap's"},
       {with("routes", R"([{"id": "a", "name": "A", "length": 5, "climb": -1}])"),
@@ -321,7 +345,8 @@ TEST(MapGalleryEntry, RoutesAndSegments) {
   for (int i = 0; i < 40; ++i) routes.push_back(parsed(R"({"id": "r", "name": "R", "length": 999999.5})"));
   JSONArray segments;
   segments.push_back(parsed(R"({"kind": "downhill"})"));  // dropped before anything else is read
-  for (int i = 0; i < 40; ++i) segments.push_back(parsed(R"({"kind": "kom", "name": "Col", "start": 1, "end": 2})"));
+  for (int i = 0; i < 40; ++i)
+    segments.push_back(parsed(R"({"kind": "kom", "name": "Col", "start": 1, "end": 2})"));
   routes[0] = JSONValue::object({{"id", JSONValue::string("r")},
                                  {"name", JSONValue::string("R")},
                                  {"length", JSONValue::number(5000)},
@@ -348,8 +373,10 @@ TEST(MapGalleryEntry, HttpsAddressRule) {
 
 TEST(MapGalleryListing, LongestLapDecides) {
   EXPECT_FALSE(MapGallery::listingProblem({4999.5}));
-  const std::string start = "The gallery lists maps with at least one route of 5 km or more; this map's longest is ";
-  EXPECT_EQ(*MapGallery::listingProblem({4999.4, 1200}), start + "5.0 km. Short circuits are fine as extra routes.");
+  const std::string start =
+      "The gallery lists maps with at least one route of 5 km or more; this map's longest is ";
+  EXPECT_EQ(*MapGallery::listingProblem({4999.4, 1200}),
+            start + "5.0 km. Short circuits are fine as extra routes.");
   EXPECT_EQ(*MapGallery::listingProblem({2100}), start + "2.1 km. Short circuits are fine as extra routes.");
   EXPECT_EQ(*MapGallery::listingProblem({}), start + "0.0 km. Short circuits are fine as extra routes.");
 }
@@ -408,9 +435,10 @@ TEST_F(Browsing, OrdersByRatingRidesAndNewness) {
   auto many = add("Many", 1);
   add("Map 10", 5);
   add("Map 2", 5);
-  std::map<std::string, GalleryRatings::Map> figures{
-      {high.id, {4, 3.2, 5, 5, {}, 2, {}}}, {low.id, {2, 2.9, 5, 5, {}, 9, {}}},
-      {few.id, {4, 4.1, 12, 12, {}, 1, {}}}, {many.id, {4, 4.1, 30, 30, {}, 1, {}}}};
+  std::map<std::string, GalleryRatings::Map> figures{{high.id, {4, 3.2, 5, 5, {}, 2, {}}},
+                                                     {low.id, {2, 2.9, 5, 5, {}, 9, {}}},
+                                                     {few.id, {4, 4.1, 12, 12, {}, 1, {}}},
+                                                     {many.id, {4, 4.1, 30, 30, {}, 1, {}}}};
   auto lookup = [&](const std::string& id) -> std::optional<GalleryRatings::Map> {
     auto f = figures.find(id);
     return f == figures.end() ? std::nullopt : std::optional(f->second);

@@ -44,7 +44,8 @@ class Store : public ::testing::Test {
  protected:
   void SetUp() override {
     static std::atomic<int> counter{0};
-    root = fs::temp_directory_path() / ("tavik-zaza-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    root = fs::temp_directory_path() /
+           ("tavik-zaza-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::create_directories(root / "drop");
     store = make();
   }
@@ -140,7 +141,9 @@ TEST_F(Store, ListsByNameAsAFileBrowserDoes) {
 
 TEST_F(Store, StagingThatFailsLeavesNoIncomingFolder) {
   auto o = options();
-  o.stagingHook = [](const fs::path&) { throw std::system_error(ENOSPC, std::generic_category(), "disk full"); };
+  o.stagingHook = [](const fs::path&) {
+    throw std::system_error(ENOSPC, std::generic_category(), "disk full");
+  };
   CustomZaza failing(o);
   const MapWad wad = wadOf("Hill Loop");
   EXPECT_THROW(failing.install(checked(wad)), std::system_error);
@@ -225,8 +228,9 @@ TEST_F(Store, HidesUnhidesAndRefuses) {
   EXPECT_TRUE(store->installed->empty());
   EXPECT_FALSE(MapLibrary::find(record.routes[0].id));
   EXPECT_TRUE(fs::exists(store->folder() / record.id));
-  EXPECT_EQ(*store->refusal(record.id),
-            "You've hidden Hill Loop. To add it or race on it, bring it back in Settings, under Hidden maps.");
+  EXPECT_EQ(
+      *store->refusal(record.id),
+      "You've hidden Hill Loop. To add it or race on it, bring it back in Settings, under Hidden maps.");
   EXPECT_THROW(store->install(checked(wadOf("Hill Loop"))), MapWadError);
 
   restart();  // a hidden map is not loaded at start
@@ -264,13 +268,16 @@ TEST_F(Store, MaintainersWithdrawMaps) {
 
 TEST_F(Store, KeepsTheLatestTwoHundredReports) {
   std::optional<std::string> link;
-  for (int i = 0; i < 201; ++i) link = store->report("id" + std::to_string(i), "Col & Co?", "Ann", MapReportReason::broken);
+  for (int i = 0; i < 201; ++i)
+    link = store->report("id" + std::to_string(i), "Col & Co?", "Ann", MapReportReason::broken);
   ASSERT_EQ(store->hiding->reports.size(), 200u);
   EXPECT_EQ(store->hiding->reports.front().id, "id1");
   EXPECT_EQ(store->hiding->reports.back().at, 1000.5);
   ASSERT_TRUE(link);
-  EXPECT_EQ(link->rfind("mailto:support@maker.test?subject=Map%20report%3A%20Col%20%26%20Co%3F%20%28broken%29&body=", 0),
-            0u);
+  EXPECT_EQ(
+      link->rfind(
+          "mailto:support@maker.test?subject=Map%20report%3A%20Col%20%26%20Co%3F%20%28broken%29&body=", 0),
+      0u);
   restart();
   EXPECT_EQ(store->hiding->reports.size(), 200u);
 }
@@ -279,7 +286,8 @@ TEST_F(Store, ReadsHiddenFileLeniently) {
   fs::create_directories(root / "Zaza");
   const std::string good(64, 'a');
   std::ofstream(root / "Zaza" / "hidden.json")
-      << R"({"hidden": [{"id": ")" << good << R"(", "name": "A", "author": "B"}, {"id": ")" << std::string(64, 'B')
+      << R"({"hidden": [{"id": ")" << good << R"(", "name": "A", "author": "B"}, {"id": ")"
+      << std::string(64, 'B')
       << R"(", "name": "C", "author": "D"}], "reports": [{"id": "x", "name": "n", "author": "a", "reason": "broken", "at": "now"}]})";
   store = make();
   EXPECT_EQ(store->hidden(), (std::vector<CustomZaza::HiddenMap>{{good, "A", "B"}}));
@@ -322,10 +330,8 @@ TEST_F(Store, RemovesOneOrAll) {
 
 TEST_F(Store, FileNames) {
   const std::pair<std::string, std::string> cases[] = {
-      {"Col du Galibier", "col-du-galibier"},
-      {"Tour  de  l'\u00cele", "tour-de-l-le"},
-      {"\u0421\u0442\u0440\u0430\u0434\u0430", "map"},
-      {"\u00e9 \u00e8", "-"},
+      {"Col du Galibier", "col-du-galibier"},          {"Tour  de  l'\u00cele", "tour-de-l-le"},
+      {"\u0421\u0442\u0440\u0430\u0434\u0430", "map"}, {"\u00e9 \u00e8", "-"},
       {std::string(60, 'X'), std::string(40, 'x')},
   };
   for (const auto& [name, stem] : cases) EXPECT_EQ(CustomZaza::fileName(name), stem) << name;
