@@ -58,7 +58,12 @@ bool nameLess(std::string_view a, std::string_view b) {
   std::lock_guard lock(mutex);
   if (!collator) {
     UErrorCode status = U_ZERO_ERROR;
-    collator.reset(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+    // The POSIX locale's order sets capitals apart from small letters; names
+    // then follow the root order, which ignores case as the rider expects.
+    icu::Locale locale = icu::Locale::getDefault();
+    if (std::string_view(locale.getName()).find("POSIX") != std::string_view::npos)
+      locale = icu::Locale::getRoot();
+    collator.reset(icu::Collator::createInstance(locale, status));
     if (U_FAILURE(status) || !collator) {
       collator.reset();
       return a < b;
