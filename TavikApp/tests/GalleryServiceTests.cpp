@@ -90,6 +90,7 @@ class Gallery : public ::testing::Test {
                         ++previewHits;
                         const std::string name = req.matches[1];
                         if (name == "good.png") res.set_content(text(goodPicture), "image/png");
+                        if (name == "other.png") res.set_content(text(png('b')), "image/png");
                         if (name == "notpng.png") res.set_content("plain text", "image/png");
                       });
     host.server().Get("/hubfs/tavik/downloads/(.*)",
@@ -101,6 +102,7 @@ class Gallery : public ::testing::Test {
                         res.set_content(text(wad.zipped()), "application/zip");
                       });
     host.start();
+    client.emplace(host.client());
   }
   void TearDown() override {
     service.reset();
@@ -112,10 +114,9 @@ class Gallery : public ::testing::Test {
     GalleryService::Options o;
     o.folder = root;
     o.fetch = [this](const std::string& address, std::int64_t limit) {
-      return GalleryService::download(address, limit, client);
+      return GalleryService::download(address, limit, *client);
     };
-    o.mapFetcher = RaceMapFetcher::make(std::make_shared<const HttpClient>(client));
-    o.reach = HttpClient::Reach::loopbackOnly;
+    o.mapFetcher = RaceMapFetcher::make(std::make_shared<const HttpClient>(*client));
     auto made = std::make_unique<GalleryService>(loop, url, keys, "maker.test", o);
     made->onGallery = [this](const MapGallery&) { ++galleries; };
     made->onRatings = [this](const GalleryRatings&) { ++ratings; };
@@ -143,10 +144,16 @@ class Gallery : public ::testing::Test {
     return e;
   }
 
-  // Runs what is posted, then waits for `jobs` results of background work and runs them.
-  void settle(int jobs = 1) {
+  // Runs what is posted, and what background work posts, until `done` holds.
+  void settle(const std::function<bool()>& done) {
     loop.run();
-    for (int i = 0; i < jobs; ++i) ASSERT_TRUE(loop.waitForPost());
+    while (!done()) ASSERT_TRUE(loop.waitForPost());
+  }
+  void settleIndex() {
+    settle([this] { return !*service->loading; });
+  }
+  void settleDownloads() {
+    settle([this] { return service->downloading->empty(); });
   }
 
   std::string logged(const std::function<void()>& run) {
@@ -157,7 +164,7 @@ class Gallery : public ::testing::Test {
 
   fs::path root;
   test::MakerHost host;
-  HttpClient client = host.client();
+  std::optional<HttpClient> client;  // made once the host listens on its port
   FakeClock clock;
   ManualLoop loop{clock};
   Identity maintainer = identity(1);
@@ -179,7 +186,7 @@ TEST_F(Gallery, RefreshesKeepsTheNewestAndSaysWhenItCannot) {
   index = signedIndex(42, {entry({"https://maker.test/hubfs/tavik/downloads/a.tavikwad"})});
   std::string out = logged([&] {
     service->open(false);
-    settle();
+    settleIndex();
   });
   ASSERT_TRUE(*service->gallery);
   EXPECT_EQ(*service->source, GalleryService::Source::network);
@@ -194,7 +201,7 @@ TEST_F(Gallery, RefreshesKeepsTheNewestAndSaysWhenItCannot) {
   index = signedIndex(41);
   out = logged([&] {
     service->refresh();
-    settle();
+    settleIndex();
   });
   EXPECT_EQ(out, "[gallery] ignored gallery v41: v42 is newer\n");
   EXPECT_EQ((*service->gallery)->serial, 42);
@@ -203,7 +210,7 @@ TEST_F(Gallery, RefreshesKeepsTheNewestAndSaysWhenItCannot) {
   status = 500;
   out = logged([&] {
     service->refresh();
-    settle();
+    settleIndex();
   });
   EXPECT_EQ(out, "[gallery] couldn't read the gallery: HTTP 500\n");
   EXPECT_EQ(*service->problem, "Showing the gallery as it was last time: maker.test couldn't be reached.");
@@ -223,7 +230,7 @@ TEST_F(Gallery, RefreshesKeepsTheNewestAndSaysWhenItCannot) {
   EXPECT_TRUE(service->browse(std::nullopt, "", MapGallery::Sort::newest, {}).empty());
   out = logged([&] {
     service->refresh();
-    settle();
+    settleIndex();
   });
   EXPECT_EQ(*service->problem, "Tavik couldn't reach the map gallery. Check your connection and try again.");
 }
@@ -234,7 +241,7 @@ TEST_F(Gallery, RefreshesAtMostEveryQuarterHour) {
   logged([&] {
     service->open(false);
     service->refresh();  // single flight: the first is under way
-    settle();
+    settleIndex();
   });
   EXPECT_EQ(indexHits, 1);
   logged([&] {
@@ -246,9 +253,9 @@ TEST_F(Gallery, RefreshesAtMostEveryQuarterHour) {
   logged([&] {
     loop.advance(std::chrono::seconds(1));
     service->open(false);
-    settle();
+    settleIndex();
     service->open(true);
-    settle();
+    settleIndex();
   });
   EXPECT_EQ(indexHits, 3);
 
@@ -259,17 +266,17 @@ TEST_F(Gallery, RefreshesAtMostEveryQuarterHour) {
 }
 
 TEST_F(Gallery, DownloadsWithinTheLimit) {
-  EXPECT_EQ(GalleryService::download("https://maker.test/bytes/4194304", 4'194'304, client).size(),
+  EXPECT_EQ(GalleryService::download("https://maker.test/bytes/4194304", 4'194'304, *client).size(),
             4'194'304u);
   try {
-    GalleryService::download("https://maker.test/bytes/4194305", 4'194'304, client);
+    GalleryService::download("https://maker.test/bytes/4194305", 4'194'304, *client);
     ADD_FAILURE();
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "4194305 bytes is too big");
   }
   fs::create_directories(root);
   std::ofstream(root / "big.json") << std::string(5'000'000, 'x');
-  EXPECT_EQ(GalleryService::download("file://" + (root / "big.json").string(), 10, client).size(),
+  EXPECT_EQ(GalleryService::download("file://" + (root / "big.json").string(), 10, *client).size(),
             5'000'000u);
 }
 
@@ -279,7 +286,7 @@ TEST_F(Gallery, LoadsOnlyPreviewsTheIndexVouchesFor) {
                                                          digestOf(goodPicture)});
   service->loadPreview(good);
   service->loadPreview(good);  // one load at a time for one picture
-  settle();
+  settle([&] { return service->preview(good).has_value(); });
   EXPECT_EQ(service->preview(good), goodPicture);
   EXPECT_EQ(previewHits, 1);
   EXPECT_TRUE(fs::exists(root / "previews" / (digestOf(goodPicture) + ".png")));
@@ -289,9 +296,13 @@ TEST_F(Gallery, LoadsOnlyPreviewsTheIndexVouchesFor) {
   const auto notPicture = entry(
       {}, MapGallery::Entry::Preview{"https://maker.test/hubfs/tavik/gallery/notpng.png",
                                      digestOf(Bytes{'p', 'l', 'a', 'i', 'n', ' ', 't', 'e', 'x', 't'})});
+  const auto sentinel = entry(
+      {}, MapGallery::Entry::Preview{"https://maker.test/hubfs/tavik/gallery/other.png", digestOf(png('b'))});
   service->loadPreview(wrongDigest);
   service->loadPreview(notPicture);
-  settle(2);
+  // Loads run in turn: once a later good picture shows, the two before it are done.
+  service->loadPreview(sentinel);
+  settle([&] { return service->preview(sentinel).has_value(); });
   EXPECT_FALSE(service->preview(wrongDigest));
   EXPECT_FALSE(service->preview(notPicture));
 
@@ -299,7 +310,7 @@ TEST_F(Gallery, LoadsOnlyPreviewsTheIndexVouchesFor) {
   service = make();
   service->loadPreview(good);
   EXPECT_EQ(service->preview(good), goodPicture);
-  EXPECT_EQ(previewHits, 3);
+  EXPECT_EQ(previewHits, 4);
   EXPECT_FALSE(service->preview(entry({})));
 }
 
@@ -323,7 +334,7 @@ TEST_F(Gallery, DownloadsAMapFromItsAddressesInTurn) {
     service->download(e);
     service->download(e);  // already under way
     EXPECT_EQ(service->downloading->count(e.id), 1u);
-    settle();
+    settleDownloads();
   });
   EXPECT_EQ(out.rfind("[gallery] couldn't download " + e.id.substr(0, 12) + " from maker.test: ", 0), 0u);
   EXPECT_NE(out.find("[gallery] downloaded " + e.id.substr(0, 12) + " from maker.test\n"), std::string::npos);
@@ -337,7 +348,7 @@ TEST_F(Gallery, DownloadsAMapFromItsAddressesInTurn) {
   other.urls = {"https://maker.test/hubfs/tavik/downloads/hill.tavikwad"};
   logged([&] {
     service->download(other);
-    settle();
+    settleDownloads();
   });
   ASSERT_TRUE(*service->failure);
   EXPECT_NE(service->failure->value().find("different map"), std::string::npos);
@@ -345,7 +356,7 @@ TEST_F(Gallery, DownloadsAMapFromItsAddressesInTurn) {
   auto none = e;
   none.urls.clear();
   service->download(none);
-  settle();
+  settleDownloads();
   EXPECT_EQ(*service->failure, "The map couldn't be downloaded.");
   EXPECT_TRUE(service->downloading->empty());
 }
