@@ -23,6 +23,7 @@
 #include "TavikCore/Check/MapReport.h"
 #include "TavikCore/Container/MapWad.h"
 #include "TavikCore/Exchange/MapReportMail.h"
+#include "TavikCore/Race/RaceInvite.h"
 #include "TavikCore/Theme/MapTheme.h"
 #include "TavikFoundation/Runtime/Observable.h"
 
@@ -210,9 +211,9 @@ class CustomZaza {
   void unhide(const std::string& id);
   bool isHidden(const std::string& id) const;
   std::optional<std::string> refusal(const std::string& id) const;
-  // For a race invitation: its full map ID when it carries one, else the
-  // leading bytes it carries.
-  std::optional<std::string> refusal(const std::optional<std::string>& mapID, const Bytes& mapPrefix) const;
+  // For a race invitation to a custom map: by its full map ID when it carries
+  // one, else by the leading bytes of the ID it carries.
+  std::optional<std::string> refusal(const RaceInvite& invite) const;
   std::vector<std::string> adoptMaintainersHidden(const std::set<std::string>& ids);
   void dismissWithdrawn();
   std::optional<std::string> report(const std::string& id, const std::string& name, const std::string& author,

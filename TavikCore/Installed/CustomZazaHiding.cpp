@@ -139,14 +139,14 @@ std::optional<std::string> CustomZaza::refusal(const std::string& id) const {
   return std::nullopt;
 }
 
-std::optional<std::string> CustomZaza::refusal(const std::optional<std::string>& mapID,
-                                               const Bytes& mapPrefix) const {
+std::optional<std::string> CustomZaza::refusal(const RaceInvite& invite) const {
+  const auto* custom = std::get_if<RaceInvite::Custom>(&invite.map);
+  if (!custom) return std::nullopt;  // the game's own maps are never refused
   std::set<std::string> ids = *maintainersHidden;
   for (const auto& m : hidden()) ids.insert(m.id);
-  const std::string lead = hex(mapPrefix);
-  if (!mapID && lead.empty()) return std::nullopt;  // an invitation to a built-in map
+  const std::string lead = hex(custom->prefix);
   for (const auto& id : ids)
-    if (mapID ? id == *mapID : id.rfind(lead, 0) == 0) return refusal(id);
+    if (invite.mapID ? id == *invite.mapID : id.rfind(lead, 0) == 0) return refusal(id);
   return std::nullopt;
 }
 

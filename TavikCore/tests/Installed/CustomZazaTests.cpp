@@ -236,9 +236,17 @@ TEST_F(Store, HidesUnhidesAndRefuses) {
   restart();  // a hidden map is not loaded at start
   EXPECT_TRUE(store->installed->empty());
   EXPECT_EQ(store->hidden().size(), 1u);
-  EXPECT_EQ(store->refusal(std::nullopt, Bytes{0x00}), std::nullopt);
-  EXPECT_TRUE(store->refusal(std::nullopt, *bytesFromHex(record.id.substr(0, 12))));
-  EXPECT_FALSE(store->refusal(std::nullopt, Bytes{}));  // a built-in map
+  auto invite = [](Bytes prefix, std::optional<std::string> mapID = std::nullopt) {
+    RaceInvite i;
+    i.map = RaceInvite::Custom{std::move(prefix), 0};
+    i.mapID = std::move(mapID);
+    return i;
+  };
+  EXPECT_FALSE(store->refusal(invite(Bytes{0xff, 0xfe})));
+  EXPECT_TRUE(store->refusal(invite(*bytesFromHex(record.id.substr(0, 12)))));
+  EXPECT_TRUE(store->refusal(invite({}, record.id)));
+  EXPECT_FALSE(store->refusal(invite(*bytesFromHex(record.id.substr(0, 12)), std::string(64, 'f'))));
+  EXPECT_FALSE(store->refusal(RaceInvite{}));  // the game's own map
 
   store->unhide(record.id);
   EXPECT_EQ(names(), std::vector<std::string>{"Hill Loop"});
