@@ -87,6 +87,10 @@ std::optional<std::string> GalleryService::launchSource(const LaunchFlags& flags
   return "file://" + path.lexically_normal().string();
 }
 
+bool GalleryService::resetRequested(const LaunchFlags& flags) {
+  return flags.has("-tavik-gallery-reset");
+}
+
 Bytes GalleryService::download(const std::string& address, std::int64_t limit, const HttpClient& client) {
   if (auto path = filePath(address)) {
     auto bytes = readFile(*path);

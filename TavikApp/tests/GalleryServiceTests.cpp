@@ -64,6 +64,8 @@ TEST(GalleryLaunch, ChoosesTheIndexAddress) {
   EXPECT_EQ(source({"-tavik-gallery", "~/idx.json"}, true),
             "file://" + (UserFolders::home() / "idx.json").string());
   EXPECT_EQ(source({"-tavik-gallery", "https://other.test/g.json"}, true), "https://other.test/g.json");
+  EXPECT_TRUE(GalleryService::resetRequested(LaunchFlags({"tavik", "-tavik-gallery-reset"})));
+  EXPECT_FALSE(GalleryService::resetRequested(LaunchFlags({"tavik"})));
 }
 
 class Gallery : public ::testing::Test {

@@ -425,6 +425,18 @@ TEST_F(Bundled, ANewerVersionReplacesTheOlder) {
   EXPECT_EQ(store->bundledCopies->at("hill-loop").id, v3.contentID());
 }
 
+TEST_F(Bundled, DropsRecordsWithMalformedIDs) {
+  fs::create_directories(root / "Zaza");
+  const std::string kind = R"("kind": {"key": "k", "author": "Ann"}, "version": 1, "deleted": false)";
+  std::ofstream(root / "Zaza" / "bundled.json")
+      << R"({"good": {"id": ")" << std::string(64, 'a') << R"(", )" << kind << R"(}, "upper": {"id": ")"
+      << std::string(64, 'A') << R"(", )" << kind << "}}";
+  store = make();
+  EXPECT_EQ(store->bundledCopies->size(), 1u);
+  EXPECT_EQ(store->bundledIDs, std::set<std::string>{std::string(64, 'a')});
+  EXPECT_EQ(readText(root / "Zaza" / "bundled.json").find("upper"), std::string::npos);
+}
+
 TEST_F(Bundled, AHiddenMapIsNotPutBack) {
   const MapWad wad = wadOf("Hill Loop");
   store->hide(wad.contentID(), "Hill Loop", "Ann");
