@@ -60,6 +60,8 @@ class GalleryService {
   // none turns the gallery off, as in test and scripted launches.
   static std::optional<std::string> launchSource(const LaunchFlags& flags, const std::string& webHost,
                                                  bool testRun);
+  // Whether this launch starts without the saved index and the preview cache ("-tavik-gallery-reset").
+  static bool resetRequested(const LaunchFlags& flags);
   // A file address read whole, or a web address fetched with status 200
   // within `limit` bytes. Throws std::runtime_error ("HTTP <status>",
   // "<n> bytes is too big") or HttpClient::Failure.
