@@ -303,6 +303,9 @@ class RideEngine {
   static constexpr std::size_t fastForwardSteps = 200000;
 
  private:
+  // Benchmarks drive single motion steps through it.
+  friend struct RideEngineProbe;
+
   // Observed state changes only through here: an equal value tells no one.
   template <class T, class V>
   void assign(T& field, V&& value) {

@@ -145,7 +145,7 @@ void RideEngine::userCrossings(double from) {
     if (gate > from) givePowerUp();
   }
   for (std::size_t i = 0; i < segments_.size(); ++i) {
-    const RaceSegment segment = segments_[i];
+    const RaceSegment& segment = segments_[i];
     if (phase_ == Phase::racing && crossed(segment.end, from, distance_)) scoreBanner(segment, you);
     if (crossed(segment.start, from, distance_))
       assign(activeSegment_, std::optional<ActiveSegment>(ActiveSegment{
