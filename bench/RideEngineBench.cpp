@@ -38,7 +38,7 @@ void BM_RaceStep100Riders(benchmark::State& state) {
   RideRig rig;
   rig.handUptime = true;
   auto ride = testing::makeRide(rig, raceCourse(hourLaps()), testing::opponents(100));
-  ride->fastForward(ride->course().raceStart + 200);  // into the race
+  ride->fastForward(ride->course().raceStart + 200);                     // into the race
   for (int i = 0; i < 100; ++i) RideEngineProbe::step(*ride, 0.1, 250);  // every table filled once
   std::size_t made = 0;
   std::int64_t steps = 0, allocating = 0;
@@ -52,7 +52,8 @@ void BM_RaceStep100Riders(benchmark::State& state) {
   }
   // Plain steps allocate nothing; the few that do are the ones where riders
   // cross a line that records something (a segment time, a jersey notice).
-  state.counters["allocations_per_step"] = static_cast<double>(made) / static_cast<double>(std::max<std::int64_t>(1, steps));
+  state.counters["allocations_per_step"] =
+      static_cast<double>(made) / static_cast<double>(std::max<std::int64_t>(1, steps));
   state.counters["allocating_steps"] = static_cast<double>(allocating);
   state.counters["riders"] = static_cast<double>(ride->bots().size() + 1);
   if (ride->phase() != RideEngine::Phase::racing) state.SkipWithError("the race ended during the benchmark");

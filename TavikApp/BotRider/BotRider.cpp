@@ -53,24 +53,36 @@ BotRider::BotRider(BotProfile profile_, double formationOffset_, double courseLe
 
 double BotRider::capacity(Specialty specialty) {
   switch (specialty) {
-    case Specialty::climber: return 22000;
-    case Specialty::rouleur: return 20000;
-    case Specialty::sprinter: return 26000;
-    case Specialty::allRounder: return 20000;
-    case Specialty::diesel: return 16000;
-    case Specialty::timeTrialist: return 16000;
-    case Specialty::puncheur: return 26000;
-    case Specialty::breakaway: return 22000;
+    case Specialty::climber:
+      return 22000;
+    case Specialty::rouleur:
+      return 20000;
+    case Specialty::sprinter:
+      return 26000;
+    case Specialty::allRounder:
+      return 20000;
+    case Specialty::diesel:
+      return 16000;
+    case Specialty::timeTrialist:
+      return 16000;
+    case Specialty::puncheur:
+      return 26000;
+    case Specialty::breakaway:
+      return 22000;
   }
   return 20000;
 }
 
 double BotRider::difficultyFactor(Difficulty difficulty) {
   switch (difficulty) {
-    case Difficulty::chill: return 0.92;
-    case Difficulty::matched: return 0.98;
-    case Difficulty::spicy: return 1.03;
-    case Difficulty::brutal: return 1.08;
+    case Difficulty::chill:
+      return 0.92;
+    case Difficulty::matched:
+      return 0.98;
+    case Difficulty::spicy:
+      return 1.03;
+    case Difficulty::brutal:
+      return 1.08;
   }
   return 0.98;
 }
@@ -126,7 +138,8 @@ bool BotRider::step(double dt, const StepContext& context) {
   if (racing) {
     markTrail(here.t);
     if (course.raceFinish > old && distance_ >= course.raceFinish) {
-      assign(finishTime_, std::optional<double>(here.t - (distance_ - course.raceFinish) / std::max(0.1, speed_)));
+      assign(finishTime_,
+             std::optional<double>(here.t - (distance_ - course.raceFinish) / std::max(0.1, speed_)));
       assign(isAttacking_, false);
       assign(mode_, Mode::sittingIn);
     }
@@ -143,16 +156,30 @@ bool BotRider::considerAttack(const StepContext& context, const Spot& here) {
     return false;
   double g = 0;
   switch (profile.specialty) {
-    case Specialty::climber: g = here.grade >= 3.5 ? 3.0 : 0.3; break;
-    case Specialty::rouleur: g = here.grade < 1.5 ? 1.5 : 0.2; break;
-    case Specialty::sprinter: g = here.segmentPct >= 1.05 ? 2.5 : here.toFinish < 1200 ? 4.0 : 0.6; break;
-    case Specialty::allRounder: g = 0.6; break;
-    case Specialty::diesel: g = here.progress > 0.6 ? 2.0 : 0.3; break;
-    case Specialty::timeTrialist: g = 0; break;
+    case Specialty::climber:
+      g = here.grade >= 3.5 ? 3.0 : 0.3;
+      break;
+    case Specialty::rouleur:
+      g = here.grade < 1.5 ? 1.5 : 0.2;
+      break;
+    case Specialty::sprinter:
+      g = here.segmentPct >= 1.05 ? 2.5 : here.toFinish < 1200 ? 4.0 : 0.6;
+      break;
+    case Specialty::allRounder:
+      g = 0.6;
+      break;
+    case Specialty::diesel:
+      g = here.progress > 0.6 ? 2.0 : 0.3;
+      break;
+    case Specialty::timeTrialist:
+      g = 0;
+      break;
     case Specialty::puncheur:
       g = here.grade >= 3 && here.feature && here.featureLength() < 1300 ? 3.5 : 0.4;
       break;
-    case Specialty::breakaway: g = here.progress < 0.4 ? 3.0 : 0.5; break;
+    case Specialty::breakaway:
+      g = here.progress < 0.4 ? 3.0 : 0.5;
+      break;
   }
   double p = profile.aggression * 0.07 * g * (drafting_ ? 1.4 : 1.0);
   if (!chance(p)) return false;
@@ -174,14 +201,30 @@ void BotRider::considerCover(const StepContext& context) {
   if (!(gap > -15 && gap < 80)) return;
   double factor = 0.35;
   switch (profile.personality) {
-    case Personality::roaster: factor = 0.55; break;
-    case Personality::friendly: factor = 0.25; break;
-    case Personality::hype: factor = 0.55; break;
-    case Personality::coach: factor = 0.35; break;
-    case Personality::deadpan: factor = 0.15; break;
-    case Personality::rival: factor = 0.75; break;
-    case Personality::chaotic: factor = 0.3; break;
-    case Personality::philosopher: factor = 0.35; break;
+    case Personality::roaster:
+      factor = 0.55;
+      break;
+    case Personality::friendly:
+      factor = 0.25;
+      break;
+    case Personality::hype:
+      factor = 0.55;
+      break;
+    case Personality::coach:
+      factor = 0.35;
+      break;
+    case Personality::deadpan:
+      factor = 0.15;
+      break;
+    case Personality::rival:
+      factor = 0.75;
+      break;
+    case Personality::chaotic:
+      factor = 0.3;
+      break;
+    case Personality::philosopher:
+      factor = 0.35;
+      break;
   }
   if (!chance((profile.aggression + 0.5) * factor)) return;
   coverUntil_ = t + 20;
@@ -214,13 +257,17 @@ double BotRider::terrainFactor(const Spot& here) const {
       if (here.segmentPct >= 1.05) return near ? 1.595 : 1.1;
       if (grade >= 4 && here.feature && here.featureLength() > 1500) return near ? 1.3485 : 0.93;
       return near ? 1.4645 : 1.01;
-    case Specialty::allRounder: return 1.0;
-    case Specialty::diesel: return 0.93 + 0.14 * here.progress;
-    case Specialty::timeTrialist: return grade <= 2 ? 1.09 : 0.96;
+    case Specialty::allRounder:
+      return 1.0;
+    case Specialty::diesel:
+      return 0.93 + 0.14 * here.progress;
+    case Specialty::timeTrialist:
+      return grade <= 2 ? 1.09 : 0.96;
     case Specialty::puncheur:
       if (grade >= 3) return here.feature && here.featureLength() < 1300 ? 1.12 : 0.98;
       return 0.99;
-    case Specialty::breakaway: return 1.1 - 0.19 * here.progress;
+    case Specialty::breakaway:
+      return 1.1 - 0.19 * here.progress;
   }
   return 1.0;
 }
@@ -244,7 +291,8 @@ double BotRider::segmentBonus(const StepContext& context) const {
 double BotRider::targetPower(const StepContext& context, const Spot& here) {
   double t = here.t;
   double m = terrainFactor(here) * segmentBonus(context);
-  if (context.finalSprint && here.toFinish > 0 && here.toFinish < 400 && profile.specialty != Specialty::sprinter)
+  if (context.finalSprint && here.toFinish > 0 && here.toFinish < 400 &&
+      profile.specialty != Specialty::sprinter)
     m *= 1.08;
   double ahead = distance_ - context.userDistance;
   if (ahead > 400 && context.difficulty != Difficulty::brutal)
@@ -271,10 +319,10 @@ double BotRider::targetPower(const StepContext& context, const Spot& here) {
   }
   if (leadOutDone_ && t < leadOutUntil_ + 40) m *= 0.82;
 
-  Mode mode = state ? *state
-              : t < boostUntil_                              ? Mode::boosted
+  Mode mode = state                                      ? *state
+              : t < boostUntil_                          ? Mode::boosted
               : here.toFinish > 0 && here.toFinish < 450 ? Mode::sprinting
-                                                             : Mode::sittingIn;
+                                                         : Mode::sittingIn;
   assign(mode_, mode);
   if (t < boostUntil_) m *= 1.08;
   if (mode == Mode::sittingIn && drafting_) m *= 0.9;
@@ -309,10 +357,18 @@ std::optional<PowerUp> BotRider::usePowerUpIfSensible(const StepContext& context
   double grade = course.grade(distance_);
   bool fire = false;
   switch (*heldPowerUp) {
-    case PowerUp::feather: fire = grade > 3; break;
-    case PowerUp::aero: fire = grade < 1; break;
-    case PowerUp::slipstream: fire = drafting_; break;
-    case PowerUp::nitro: fire = course.raceFinish - distance_ < 900 || chance(0.02); break;
+    case PowerUp::feather:
+      fire = grade > 3;
+      break;
+    case PowerUp::aero:
+      fire = grade < 1;
+      break;
+    case PowerUp::slipstream:
+      fire = drafting_;
+      break;
+    case PowerUp::nitro:
+      fire = course.raceFinish - distance_ < 900 || chance(0.02);
+      break;
   }
   if (!fire) return std::nullopt;
   PowerUp kind = *heldPowerUp;
@@ -349,16 +405,18 @@ void BotRider::reroute(const CourseFork& fork, double newLength) {
   std::vector<double> rebuilt(trailLength(newLength), nan);
   for (std::size_t i = 0; i < rebuilt.size(); ++i) {
     double m = 10.0 * static_cast<double>(i);
-    double old = m < fork.start                  ? m
-                 : m < fork.start + fork.altLength ? fork.start + (m - fork.start) * fork.mainLength /
-                                                                     std::max(1.0, fork.altLength)
-                                                   : m - delta;
+    double old = m < fork.start ? m
+                 : m < fork.start + fork.altLength
+                     ? fork.start + (m - fork.start) * fork.mainLength / std::max(1.0, fork.altLength)
+                     : m - delta;
     double index = std::trunc(old / 10);
-    if (index >= 0 && index < static_cast<double>(trail.size())) rebuilt[i] = trail[static_cast<std::size_t>(index)];
+    if (index >= 0 && index < static_cast<double>(trail.size()))
+      rebuilt[i] = trail[static_cast<std::size_t>(index)];
   }
   trail = std::move(rebuilt);
   if (cut) {
-    for (auto i = static_cast<std::size_t>(std::max<std::int64_t>(0, *cut)); i < trail.size(); ++i) trail[i] = nan;
+    for (auto i = static_cast<std::size_t>(std::max<std::int64_t>(0, *cut)); i < trail.size(); ++i)
+      trail[i] = nan;
     trailIndex_ = *cut - 1;
     return;
   }

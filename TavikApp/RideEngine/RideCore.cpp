@@ -47,7 +47,8 @@ void RideCore::attach(std::function<bool()> gearsAllowed, std::function<int()> t
 }
 
 void RideCore::start(bool race, std::function<void(int)> onBikeTarget) {
-  if (race && canUseGears() && mode_ != ResistanceMode::gears) setResistanceModeQuietly(ResistanceMode::gears);
+  if (race && canUseGears() && mode_ != ResistanceMode::gears)
+    setResistanceModeQuietly(ResistanceMode::gears);
   hub_.onBikeTarget = std::move(onBikeTarget);
   std::weak_ptr<int> alive = life_;
   hub_.onBikeGear = [this, alive](int gear, bool) {
@@ -158,8 +159,9 @@ void RideCore::record(double dt, double power, double cadence, std::optional<dou
     std::size_t count = 0;
     for (std::int64_t w : powerWindows) {
       if (w > n) continue;
-      double average = (powerPrefix_[static_cast<std::size_t>(n)] - powerPrefix_[static_cast<std::size_t>(n - w)]) /
-                       static_cast<double>(w);
+      double average =
+          (powerPrefix_[static_cast<std::size_t>(n)] - powerPrefix_[static_cast<std::size_t>(n - w)]) /
+          static_cast<double>(w);
       auto best = powerBests_.find(w);
       if (average > (best == powerBests_.end() ? 0.0 : best->second)) powerBests_[w] = average;
       averages[count++] = {w, average};

@@ -56,7 +56,8 @@ class RideCore {
   static ResistanceMode savedMode(const UserDefaults* defaults);
 
   // The owning ride's hooks; a missing one keeps its neutral default.
-  void attach(std::function<bool()> gearsAllowed, std::function<int()> target, std::function<void()> retarget);
+  void attach(std::function<bool()> gearsAllowed, std::function<int()> target,
+              std::function<void()> retarget);
   // Wires the shifter controller's events; a race on a trainer that can take
   // gears starts in gears (not stored).
   void start(bool race, std::function<void(int)> onBikeTarget);

@@ -12,6 +12,7 @@
 #include "TavikCore/SoloRides/WorkoutRoute.h"
 #include "TavikTrainers/Hub/TrainerHub.h"
 #include "TavikWorld/Feed/RouteDressing.h"
+#include "TavikWorld/Route/RouteMap.h"
 
 namespace tavik {
 
@@ -60,9 +61,10 @@ RideEngine::Launch RideEngine::Launch::from(const LaunchFlags& flags) {
 }
 
 RideEngine::RideEngine(Course course, RiderProfile profile, AppSettings settings, Difficulty difficulty,
-                       std::vector<BotProfile> opponents, TrainerHub& hub, std::optional<WorldPlan> plan, Kit kit,
-                       std::map<std::string, double> forms, std::map<std::int64_t, double> priorPower,
-                       std::map<std::string, double> priorSegments, Environment environment)
+                       std::vector<BotProfile> opponents, TrainerHub& hub, std::optional<WorldPlan> plan,
+                       Kit kit, std::map<std::string, double> forms,
+                       std::map<std::int64_t, double> priorPower, std::map<std::string, double> priorSegments,
+                       Environment environment)
     : id_(UUID::random()),
       course_(course),
       baseCourse_(std::move(course)),
@@ -104,10 +106,12 @@ RideEngine::RideEngine(Course course, RiderProfile profile, AppSettings settings
   }
   if (mode_ == SoloMode::workout && lapLength_) {
     const Launch& l = environment_.launch;
-    bool skips = l.skipTo || l.skipFraction || l.skipToFork || l.skipToGate || l.skipToSegment || l.skipToBridge;
+    bool skips =
+        l.skipTo || l.skipFraction || l.skipToFork || l.skipToGate || l.skipToSegment || l.skipToBridge;
     if (!skips) {
       auto lap = MapLap::of(*design);
-      double best = WorkoutRoute::bestStart(*workout_, lap->course(), lap->length(), profile_.ftp, baseMass());
+      double best =
+          WorkoutRoute::bestStart(*workout_, lap->course(), lap->length(), profile_.ftp, baseMass());
       startDistance_ = std::max(0.0, std::min(best, baseCourse_.totalLength - 1000));
     }
   }
@@ -139,17 +143,19 @@ RideEngine::~RideEngine() {
   for (auto& [id, task] : toastTasks_) task.cancel();
 }
 
-void RideEngine::makeBots(const std::vector<BotProfile>& opponents, const std::map<std::string, double>& forms) {
+void RideEngine::makeBots(const std::vector<BotProfile>& opponents,
+                          const std::map<std::string, double>& forms) {
   std::uint64_t seconds = wallSeconds(*environment_.queue);
   bots_.reserve(opponents.size());
   for (std::size_t i = 0; i < opponents.size(); ++i) {
     const BotProfile& p = opponents[i];
     std::uint64_t seed = (static_cast<std::uint64_t>(i) + 1) * 7919 + seconds;
     auto form = forms.find(p.id);
-    bots_.push_back(std::make_unique<BotRider>(p, formation[i % formation.size()], baseCourse_.totalLength, seed,
-                                               form == forms.end() ? 0.0 : form->second));
+    bots_.push_back(std::make_unique<BotRider>(p, formation[i % formation.size()], baseCourse_.totalLength,
+                                               seed, form == forms.end() ? 0.0 : form->second));
   }
-  if (mode_ != SoloMode::race || soloPlan_.raceFormat != RaceFormat::elimination || opponents.size() < 2) return;
+  if (mode_ != SoloMode::race || soloPlan_.raceFormat != RaceFormat::elimination || opponents.size() < 2)
+    return;
   double n = static_cast<double>(opponents.size());
   double span = baseCourse_.raceFinish - baseCourse_.raceStart;
   for (std::size_t i = 1; i < opponents.size(); ++i)
@@ -194,8 +200,14 @@ void RideEngine::applyLaunchSkips() {
   if (l.skipToFork && !course_.forks.empty()) fastForward(course_.forks.front().start - *l.skipToFork);
   if (l.skipToGate && !gates_.empty()) fastForward(gates_.front() - *l.skipToGate);
   if (l.skipToSegment && !segments_.empty()) fastForward(segments_.front().start - *l.skipToSegment);
-  // The bridge skip needs the route map of the world, which the scene builds;
-  // without it there is no high crossing to skip to.
+  if (l.skipToBridge) {
+    RouteMap map = RouteMap::build(baseCourse_, baseCourse_.request.design(), RouteMap::defaultRelief());
+    for (const RouteMap::Crossing& crossing : map.crossings)
+      if (crossing.highHeight - crossing.lowHeight > 4.5) {
+        fastForward(crossing.highS - *l.skipToBridge);
+        break;
+      }
+  }
 }
 
 void RideEngine::runLoop() {
@@ -208,10 +220,10 @@ void RideEngine::runLoop() {
 // the loop's own handle is cancelled.
 void RideEngine::loopTurn(Cancellable handle) {
   environment_.queue->postAfter(seconds(0.1), weakly([this, handle] {
-    if (handle.isCancelled()) return;
-    tick();
-    if (!handle.isCancelled()) loopTurn(handle);
-  }));
+                                  if (handle.isCancelled()) return;
+                                  tick();
+                                  if (!handle.isCancelled()) loopTurn(handle);
+                                }));
 }
 
 void RideEngine::worldReady() {
@@ -297,7 +309,8 @@ void RideEngine::tick() {
   else
     braking_ = false;
   updateTarget();
-  sounds_.music(musicIntensity(), settings_.tempoFollowsCadence ? std::optional<double>(cadence_) : std::nullopt);
+  sounds_.music(musicIntensity(),
+                settings_.tempoFollowsCadence ? std::optional<double>(cadence_) : std::nullopt);
   sounds_.crowd(isRunning() ? crowdLevel : 0.4 * crowdLevel);
   if (isPaused_ || isAutoPaused_) {
     assign(speed_, 0.0);
@@ -308,7 +321,8 @@ void RideEngine::tick() {
   for (std::int64_t i = 0; i < n && phase_ != Phase::finished; ++i) advance(sub, rawPower);
   assign(grade_, course_.grade(distance_));
   record(dt, rawPower);
-  if (workout_ && phase_ == Phase::riding) assign(gantryShown_, gantry_.update(gantryMarks_, elapsed_, distance_));
+  if (workout_ && phase_ == Phase::riding)
+    assign(gantryShown_, gantry_.update(gantryMarks_, elapsed_, distance_));
   updateUserAttack(t);
   if (activePowerUp_ && elapsed_ >= activePowerUp_->until) assign(activePowerUp_, std::nullopt);
   updateStandings();

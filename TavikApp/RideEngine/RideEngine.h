@@ -26,8 +26,8 @@
 #include "TavikCore/Racing/SegmentResult.h"
 #include "TavikCore/Ride/SeededRNG.h"
 #include "TavikCore/Settings/AppSettings.h"
-#include "TavikCore/SoloRides/WorkoutGantry.h"
 #include "TavikCore/Setup/RiderProfile.h"
+#include "TavikCore/SoloRides/WorkoutGantry.h"
 #include "TavikCore/Workouts/CoachHints.h"
 #include "TavikCore/Workouts/SoloPlan.h"
 #include "TavikCore/Workouts/Workout.h"
@@ -122,12 +122,12 @@ class RideEngine {
 
   // Where a ride gets its time, its stores and its sounds.
   struct Environment {
-    MainQueue* queue = nullptr;         // the main thread: the tick loop and delayed removals
-    std::function<double()> uptime;     // system uptime in seconds; default: the queue's clock
-    UserDefaults* defaults = nullptr;   // the resistance mode and gear
-    RideSounds* sounds = nullptr;       // none plays and says nothing
+    MainQueue* queue = nullptr;        // the main thread: the tick loop and delayed removals
+    std::function<double()> uptime;    // system uptime in seconds; default: the queue's clock
+    UserDefaults* defaults = nullptr;  // the resistance mode and gear
+    RideSounds* sounds = nullptr;      // none plays and says nothing
     Launch launch;
-    std::optional<std::uint64_t> seed;  // the ride's own draws; default from the wall clock
+    std::optional<std::uint64_t> seed;                // the ride's own draws; default from the wall clock
     std::function<void(const std::string&)> console;  // diagnostic lines
   };
 

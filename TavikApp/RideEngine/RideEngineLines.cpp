@@ -122,7 +122,8 @@ void RideEngine::startRace() {
 
 void RideEngine::markTrail() {
   if (userTrail_.empty()) return;
-  auto mark = std::min(static_cast<std::int64_t>(userTrail_.size()) - 1, static_cast<std::int64_t>(distance_ / 10));
+  auto mark =
+      std::min(static_cast<std::int64_t>(userTrail_.size()) - 1, static_cast<std::int64_t>(distance_ / 10));
   if (trailIndex_ >= mark) return;
   for (std::int64_t i = trailIndex_ + 1; i <= mark; ++i) userTrail_[static_cast<std::size_t>(i)] = raceTime_;
   trailIndex_ = mark;
@@ -135,7 +136,8 @@ void RideEngine::givePowerUp() {
   assign(heldPowerUp_, std::optional<PowerUp>(kind));
   std::string title = upper(PowerUps::title(kind));
   toast(tr("POWER-UP: %@", "Ride screen notice: you picked up a power-up; its name follows. Short.", title),
-        tr("Tap the boost button to use it", nullptr), std::string(PowerUps::symbol(kind)), PowerUps::colorHex(kind));
+        tr("Tap the boost button to use it", nullptr), std::string(PowerUps::symbol(kind)),
+        PowerUps::colorHex(kind));
 }
 
 void RideEngine::userCrossings(double from) {
@@ -163,9 +165,10 @@ void RideEngine::userCrossings(double from) {
           leaderName = leader ? std::optional<std::string>(leader->profile.shortName) : std::nullopt;
         }
       std::optional<double> previousBest = segmentBestTime(segment.id);
-      SegmentResult result{segment.id, segment.kind,  segment.name, time,
-                           previousBest, leaderName, leaderTime,
-                           leaderTime ? time < *leaderTime : mode_ == SoloMode::race};
+      SegmentResult result{segment.id,   segment.kind,
+                           segment.name, time,
+                           previousBest, leaderName,
+                           leaderTime,   leaderTime ? time < *leaderTime : mode_ == SoloMode::race};
       assign(lastSegmentResult_, std::optional<LastSegment>(LastSegment{result, elapsed_}));
       segmentNotice(segment, time, previousBest);
     }
@@ -174,11 +177,12 @@ void RideEngine::userCrossings(double from) {
 
 void RideEngine::segmentNotice(const RaceSegment& segment, double time, std::optional<double> previousBest) {
   bool sprint = segment.kind == RaceSegment::Kind::sprint;
-  std::string title = sprint ? tr("SPRINT \u00b7 %@", "Ride screen notice: your time on a timed sprint. Short.",
-                                  Format::clock(time))
-                             : tr("KOM \u00b7 %@",
-                                  "Ride screen notice: your time on a timed climb (King of the Mountains). Short.",
-                                  Format::clock(time));
+  std::string title =
+      sprint ? tr("SPRINT \u00b7 %@", "Ride screen notice: your time on a timed sprint. Short.",
+                  Format::clock(time))
+             : tr("KOM \u00b7 %@",
+                  "Ride screen notice: your time on a timed climb (King of the Mountains). Short.",
+                  Format::clock(time));
   std::string detail;
   std::uint32_t color = 0x22E4FF;
   if (previousBest && *previousBest > time) {
@@ -268,7 +272,8 @@ void RideEngine::checkElimination() {
     }
   if (behind >= 2) return;
   if (behind == 0)
-    loser = &*std::min_element(in.begin(), in.end(), [](const In& a, const In& b) { return a.distance < b.distance; });
+    loser = &*std::min_element(in.begin(), in.end(),
+                               [](const In& a, const In& b) { return a.distance < b.distance; });
   std::string out = *loser->id;
   auto count = static_cast<std::int64_t>(in.size());
   assign(nextElimination_, nextElimination_ + 1);
@@ -294,9 +299,10 @@ void RideEngine::checkElimination() {
   std::string detail =
       count == 3 ? tr("Two left: sprint for the line!",
                       "Ride screen notice in an elimination race: how many riders are still in.")
-                 : tr("%lld riders left", "Ride screen notice in an elimination race: how many riders are still in.",
-                      count - 1);
-  toast(tr("%@ IS OUT", "Ride screen notice: a rival (their name) is knocked out of an elimination race. Short.",
+                 : tr("%lld riders left",
+                      "Ride screen notice in an elimination race: how many riders are still in.", count - 1);
+  toast(tr("%@ IS OUT",
+           "Ride screen notice: a rival (their name) is knocked out of an elimination race. Short.",
            upper(gone->profile.shortName)),
         std::move(detail), "person.fill.xmark", gone->profile.colorHex);
   if (!muted_) botSays(BanterEvent::cracked, gone, true);

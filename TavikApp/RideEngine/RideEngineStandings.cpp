@@ -62,14 +62,16 @@ void RideEngine::updateStandings() {
   rows.reserve(bots_.size() + 1);
   for (const auto& b : bots_) {
     const BotProfile& p = b->profile;
-    rows.push_back(Standing{p.id, p.shortName, p.emoji, p.colorHex, false, b->distance(), gap(*b), b->finishTime(), 0,
-                            b->mode(), jersey(p.id), b->drafting(), pointsOf(p.id), eliminated_.contains(p.id)});
+    rows.push_back(Standing{p.id, p.shortName, p.emoji, p.colorHex, false, b->distance(), gap(*b),
+                            b->finishTime(), 0, b->mode(), jersey(p.id), b->drafting(), pointsOf(p.id),
+                            eliminated_.contains(p.id)});
   }
-  rows.push_back(Standing{you, profile_.name.empty() ? std::string("You") : profile_.name, "\U0001FAF5", 0x22E4FF,
-                          true, distance_,
-                          mode_ == SoloMode::race && phase_ != Phase::neutral ? std::optional<double>(0) : std::nullopt,
-                          userFinishTime_, 0, std::nullopt, jersey(you), draftSaving_ > 0.03, pointsOf(you),
-                          eliminated_.contains(you)});
+  rows.push_back(
+      Standing{you, profile_.name.empty() ? std::string("You") : profile_.name, "\U0001FAF5", 0x22E4FF, true,
+               distance_,
+               mode_ == SoloMode::race && phase_ != Phase::neutral ? std::optional<double>(0) : std::nullopt,
+               userFinishTime_, 0, std::nullopt, jersey(you), draftSaving_ > 0.03, pointsOf(you),
+               eliminated_.contains(you)});
   auto outPlace = [&](const std::string& id) {
     auto found = eliminated_.find(id);
     return found == eliminated_.end() ? 0 : found->second;
@@ -77,7 +79,8 @@ void RideEngine::updateStandings() {
   std::stable_sort(rows.begin(), rows.end(), [&](const Standing& a, const Standing& b) {
     if (a.out != b.out) return !a.out;
     if (a.out && b.out) return outPlace(a.id) < outPlace(b.id);
-    if (pointsRace && a.points.value_or(0) != b.points.value_or(0)) return a.points.value_or(0) > b.points.value_or(0);
+    if (pointsRace && a.points.value_or(0) != b.points.value_or(0))
+      return a.points.value_or(0) > b.points.value_or(0);
     if (a.finishTime) return !b.finishTime || *b.finishTime > *a.finishTime;
     return !b.finishTime && a.distance > b.distance;
   });
@@ -124,11 +127,13 @@ void RideEngine::recordSegment(const RaceSegment& segment, const std::string& ri
   if (mode_ != SoloMode::race) return;
   std::optional<std::string> oldHolder = segment.kind == RaceSegment::Kind::kom ? komHolder_ : sprintHolder_;
   refreshHolders();
-  const std::optional<std::string>& newHolder = segment.kind == RaceSegment::Kind::kom ? komHolder_ : sprintHolder_;
+  const std::optional<std::string>& newHolder =
+      segment.kind == RaceSegment::Kind::kom ? komHolder_ : sprintHolder_;
   if (!newHolder || newHolder == oldHolder) return;
   bool kom = segment.kind == RaceSegment::Kind::kom;
   if (*newHolder == you) {
-    toast(kom ? tr("KOM JERSEY IS YOURS", "Ride screen notice: you now wear the climbers' leader's jersey. Short.")
+    toast(kom ? tr("KOM JERSEY IS YOURS",
+                   "Ride screen notice: you now wear the climbers' leader's jersey. Short.")
               : tr("SPRINT JERSEY IS YOURS",
                    "Ride screen notice: you now wear the sprinters' leader's jersey. Short."),
           tr("Fastest on %@", "Ride screen notice: %@ is the name of a timed climb or sprint.", segment.name),
@@ -141,9 +146,11 @@ void RideEngine::recordSegment(const RaceSegment& segment, const std::string& ri
   if (!winner) return;
   std::string name = upper(winner->profile.shortName);
   toast(kom ? tr("%@ TAKES THE KOM JERSEY",
-                 "Ride screen notice: a rival (their name) now wears the climbers' leader's jersey. Short.", name)
+                 "Ride screen notice: a rival (their name) now wears the climbers' leader's jersey. Short.",
+                 name)
             : tr("%@ TAKES THE SPRINT JERSEY",
-                 "Ride screen notice: a rival (their name) now wears the sprinters' leader's jersey. Short.", name),
+                 "Ride screen notice: a rival (their name) now wears the sprinters' leader's jersey. Short.",
+                 name),
         segment.name, "tshirt.fill", winner->profile.colorHex);
   if (oldHolder == you && !muted_) botSays(BanterEvent::segmentTaken, winner, true, {{}, segment.name, {}});
 }
@@ -161,10 +168,12 @@ void RideEngine::scoreBanner(const RaceSegment& segment, const std::string& ride
   changed();
   if (rider != you || muted_) return;
   bool sprint = segment.kind == RaceSegment::Kind::sprint;
-  toast(sprint ? tr("+%lld POINTS \u00b7 SPRINT",
-                    "Ride screen notice in a points race: the points you scored at a sprint. Short.", scored)
-               : tr("+%lld POINTS \u00b7 SUMMIT",
-                    "Ride screen notice in a points race: the points you scored at the top of a climb. Short.", scored),
+  toast(sprint
+            ? tr("+%lld POINTS \u00b7 SPRINT",
+                 "Ride screen notice in a points race: the points you scored at a sprint. Short.", scored)
+            : tr("+%lld POINTS \u00b7 SUMMIT",
+                 "Ride screen notice in a points race: the points you scored at the top of a climb. Short.",
+                 scored),
         tr("%@ over the line \u00b7 %lld points",
            "Ride screen notice in a points race: your place over the line (3rd), then your points so far.",
            Format::ordinal(static_cast<std::int64_t>(place)), total),
@@ -193,11 +202,12 @@ std::vector<SegmentResult> RideEngine::segmentResults() const {
 
 // Notices, the chat line and power-ups.
 
-void RideEngine::toast(std::string title, std::optional<std::string> detail, std::string symbol, std::uint32_t color,
-                       std::optional<Toast::Kind> kind) {
+void RideEngine::toast(std::string title, std::optional<std::string> detail, std::string symbol,
+                       std::uint32_t color, std::optional<Toast::Kind> kind) {
   Toast notice{UUID::random(), std::move(title), std::move(detail), std::move(symbol), color, kind};
-  auto same = kind ? std::find_if(toasts_.begin(), toasts_.end(), [&](const Toast& t) { return t.kind == kind; })
-                   : toasts_.end();
+  auto same =
+      kind ? std::find_if(toasts_.begin(), toasts_.end(), [&](const Toast& t) { return t.kind == kind; })
+           : toasts_.end();
   if (same != toasts_.end()) {
     notice.id = same->id;
     for (auto& [id, task] : toastTasks_)
@@ -213,11 +223,12 @@ void RideEngine::toast(std::string title, std::optional<std::string> detail, std
   Cancellable handle = Cancellable::make();
   toastTasks_.emplace_back(id, handle);
   environment_.queue->postAfter(seconds(5), weakly([this, id, handle] {
-    if (handle.isCancelled()) return;
-    std::erase_if(toasts_, [&](const Toast& t) { return t.id == id; });
-    std::erase_if(toastTasks_, [&](const auto& entry) { return entry.first == id; });
-    changed();
-  }));
+                                  if (handle.isCancelled()) return;
+                                  std::erase_if(toasts_, [&](const Toast& t) { return t.id == id; });
+                                  std::erase_if(toastTasks_,
+                                                [&](const auto& entry) { return entry.first == id; });
+                                  changed();
+                                }));
 }
 
 void RideEngine::dismissToast(const UUID& id) {
@@ -236,9 +247,9 @@ void RideEngine::show(ChatMessage line) {
   Cancellable handle = Cancellable::make();
   clearMessage_ = handle;
   environment_.queue->postAfter(seconds(7), weakly([this, id, handle] {
-    if (handle.isCancelled()) return;
-    if (message_ && message_->id == id) assign(message_, std::nullopt);
-  }));
+                                  if (handle.isCancelled()) return;
+                                  if (message_ && message_->id == id) assign(message_, std::nullopt);
+                                }));
 }
 
 void RideEngine::dismissMessage() {
@@ -252,7 +263,8 @@ void RideEngine::usePowerUp() {
   if (!heldPowerUp_ || activePowerUp_ || phase_ != Phase::racing) return;
   PowerUp kind = *heldPowerUp_;
   assign(heldPowerUp_, std::nullopt);
-  assign(activePowerUp_, std::optional<ActivePowerUp>(ActivePowerUp{kind, elapsed_ + PowerUps::duration(kind)}));
+  assign(activePowerUp_,
+         std::optional<ActivePowerUp>(ActivePowerUp{kind, elapsed_ + PowerUps::duration(kind)}));
   assign(powerUpsUsed_, powerUpsUsed_ + 1);
   toast(upper(PowerUps::title(kind)), PowerUps::blurb(kind), std::string(PowerUps::symbol(kind)),
         PowerUps::colorHex(kind));

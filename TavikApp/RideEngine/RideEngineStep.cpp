@@ -24,13 +24,19 @@ Constants constantsFor(const std::optional<RideEngine::ActivePowerUp>& active, d
   Constants c{baseMass};
   if (!active) return c;
   switch (active->kind) {
-    case PowerUp::feather: c.mass = std::max(40.0, baseMass - 15); break;
-    case PowerUp::aero: c.airFactor = 0.75; break;
+    case PowerUp::feather:
+      c.mass = std::max(40.0, baseMass - 15);
+      break;
+    case PowerUp::aero:
+      c.airFactor = 0.75;
+      break;
     case PowerUp::slipstream:
       c.reach = 15;
       c.boost = 2;
       break;
-    case PowerUp::nitro: c.powerFactor = 1.12; break;
+    case PowerUp::nitro:
+      c.powerFactor = 1.12;
+      break;
   }
   return c;
 }
@@ -108,18 +114,23 @@ void RideEngine::advance(double dt, double power) {
       if (distance_ >= course_.raceStart) startRace();
       break;
     }
-    case Phase::riding: companyStep(dt, previousDistance, previousElapsed); break;
+    case Phase::riding:
+      companyStep(dt, previousDistance, previousElapsed);
+      break;
     case Phase::racing:
-    case Phase::cooldown: raceStep(dt, previousDistance); break;
-    case Phase::finished: break;
+    case Phase::cooldown:
+      raceStep(dt, previousDistance);
+      break;
+    case Phase::finished:
+      break;
   }
 }
 
 void RideEngine::companyStep(double dt, double previousDistance, double previousElapsed) {
   if (mode_ == SoloMode::justRide) assign(raceTime_, raceTime_ + dt);
   std::optional<WorkoutPlace> place = workoutStep();
-  bool fallingShort = place && place->step.role == WorkoutStep::Role::work && !isFreeStep() && targetWatts_ > 0 &&
-                      power3s_ < 0.85 * static_cast<double>(targetWatts_);
+  bool fallingShort = place && place->step.role == WorkoutStep::Role::work && !isFreeStep() &&
+                      targetWatts_ > 0 && power3s_ < 0.85 * static_cast<double>(targetWatts_);
   double rate = fallingShort ? 1.2 : -2.5;
   bunchLead_ = std::min(18.0, std::max(0.0, bunchLead_ + rate * dt));
   double s = std::min(1.0, elapsed_ / 20);
@@ -129,7 +140,8 @@ void RideEngine::companyStep(double dt, double previousDistance, double previous
     bot->setSpeed(speed_);
   }
   if (mode_ == SoloMode::justRide) userCrossings(previousDistance);
-  std::optional<double> limit = workout_ ? std::optional<double>(workout_->duration()) : soloPlan_.plannedSeconds();
+  std::optional<double> limit =
+      workout_ ? std::optional<double>(workout_->duration()) : soloPlan_.plannedSeconds();
   if (limit && *limit > previousElapsed && elapsed_ >= *limit) finish();
   if (distance_ >= course_.totalLength) finish();
 }
@@ -137,8 +149,8 @@ void RideEngine::companyStep(double dt, double previousDistance, double previous
 void RideEngine::raceStep(double dt, double previousDistance) {
   assign(raceTime_, raceTime_ + dt);
   markTrail();
-  BotRider::StepContext context{course_,       profile_.ftp, baseMass(), difficulty_, raceTime_, distance_, true,
-                                positions_,    userAttacking_, segments_, std::nullopt};
+  BotRider::StepContext context{course_, profile_.ftp, baseMass(),     difficulty_, raceTime_,   distance_,
+                                true,    positions_,   userAttacking_, segments_,   std::nullopt};
   for (auto& bot : bots_) stepBot(*bot, dt, context);
   userCrossings(previousDistance);
   if (phase_ == Phase::racing && course_.raceFinish > previousDistance && distance_ >= course_.raceFinish) {
@@ -173,8 +185,8 @@ void RideEngine::stepBot(BotRider& bot, double dt, BotRider::StepContext& contex
     if (covered) botSays(BanterEvent::coverAttack, &bot, true);
     if (ledOut) botSays(BanterEvent::leadOut, &bot, true);
     auto seen = botModes_.find(bot.id());
-    if (bot.mode() == BotRider::Mode::cracked && (seen == botModes_.end() || seen->second != BotRider::Mode::cracked) &&
-        gap < 200)
+    if (bot.mode() == BotRider::Mode::cracked &&
+        (seen == botModes_.end() || seen->second != BotRider::Mode::cracked) && gap < 200)
       botSays(BanterEvent::cracked, &bot, false);
   }
   auto seen = botModes_.find(bot.id());
@@ -183,7 +195,8 @@ void RideEngine::stepBot(BotRider& bot, double dt, BotRider::StepContext& contex
   else
     seen->second = bot.mode();
   std::optional<PowerUp> used = bot.usePowerUpIfSensible(context);
-  if (used && gap < 200 && !muted_) botSays(BanterEvent::powerUp, &bot, false, {{}, {}, PowerUps::title(*used)});
+  if (used && gap < 200 && !muted_)
+    botSays(BanterEvent::powerUp, &bot, false, {{}, {}, PowerUps::title(*used)});
   botCrossings(bot, previous);
 }
 

@@ -67,17 +67,20 @@ std::optional<std::string> RideEngine::ergNote() const {
     return tr("EASING FOR CADENCE",
               "Ride screen: the trainer is lowering the power because your cadence dropped. Short.");
   if (ergAdjust_ > 1.03)
-    return tr("HOLDING YOUR SURGE", "Ride screen: the trainer is letting you ride above the target for now. Short.");
+    return tr("HOLDING YOUR SURGE",
+              "Ride screen: the trainer is letting you ride above the target for now. Short.");
   auto place = workoutStep();
   if (std::abs(hrFactor_ - 1) > 0.03 && place && place->step.heartZone && heartZoneRange())
-    return tr("HOLDING HEART ZONE %lld",
-              "Ride screen: the trainer is moving the power to keep your heart rate in this zone (1 to 5). Short.",
-              *place->step.heartZone);
+    return tr(
+        "HOLDING HEART ZONE %lld",
+        "Ride screen: the trainer is moving the power to keep your heart rate in this zone (1 to 5). Short.",
+        *place->step.heartZone);
   if (hrFactor_ < 0.97 && heartRateCap())
-    return tr("HOLDING %lld BPM",
-              "Ride screen: the trainer is lowering the power to keep your heart rate under this many beats a "
-              "minute. Short.",
-              *heartRateCap());
+    return tr(
+        "HOLDING %lld BPM",
+        "Ride screen: the trainer is lowering the power to keep your heart rate under this many beats a "
+        "minute. Short.",
+        *heartRateCap());
   return std::nullopt;
 }
 
@@ -115,12 +118,15 @@ double RideEngine::musicIntensity() const {
       static constexpr std::array<std::pair<double, double>, 7> curve{
           {{0.5, 0.3}, {0.62, 0.42}, {0.72, 0.55}, {0.85, 0.66}, {0.95, 0.8}, {1.05, 0.9}, {1.2, 1.0}}};
       double level = interpolate((1 + bias_) * basePct(), curve);
-      if (phase_ == Phase::racing && std::abs(course_.raceFinish - distance_) <= 800) level = std::max(level, 0.92);
+      if (phase_ == Phase::racing && std::abs(course_.raceFinish - distance_) <= 800)
+        level = std::max(level, 0.92);
       return level;
     }
     case Phase::cooldown:
-    case Phase::finished: return 0.18;
-    case Phase::neutral: return 0.28 + 0.14 * std::min(1.0, distance_ / std::max(1.0, course_.raceStart));
+    case Phase::finished:
+      return 0.18;
+    case Phase::neutral:
+      return 0.28 + 0.14 * std::min(1.0, distance_ / std::max(1.0, course_.raceStart));
   }
   return 0.3;
 }

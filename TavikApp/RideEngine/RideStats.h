@@ -19,7 +19,9 @@ struct RideStats {
   double avgPower() const { return seconds > 0 ? powerSum_ / static_cast<double>(seconds) : 0; }
   // The fourth-power mean of the 30-second rolling average, once 30 seconds are in.
   double normalizedPower() const;
-  double avgCadence() const { return cadenceCount_ >= 1 ? cadenceSum_ / static_cast<double>(cadenceCount_) : 0; }
+  double avgCadence() const {
+    return cadenceCount_ >= 1 ? cadenceSum_ / static_cast<double>(cadenceCount_) : 0;
+  }
   std::optional<double> avgHR() const;
   double tss(double ftp) const;
   double intensityFactor(double ftp) const { return ftp > 0 ? normalizedPower() / ftp : 0; }

@@ -25,8 +25,8 @@ struct Field {
   explicit Field(Course c) : course(std::move(c)), segments(course.raceSegments()) {}
   BotRider::StepContext context(double t, double userDistance, Difficulty difficulty = Difficulty::matched,
                                 bool userAttacking = false) {
-    return BotRider::StepContext{course, 250, 84, difficulty, t, userDistance, true, riders, userAttacking,
-                                 segments, std::nullopt};
+    return BotRider::StepContext{course, 250,           84,       difficulty,  t, userDistance, true,
+                                 riders, userAttacking, segments, std::nullopt};
   }
 };
 

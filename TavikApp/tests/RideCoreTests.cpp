@@ -22,7 +22,8 @@ TEST(RideStats, AveragesNormalisedPowerAndStress) {
   EXPECT_EQ(stats.maxHR, 0);
 
   RideStats hour;
-  for (int i = 0; i < 3600; ++i) hour.addSecond(250, 90, i % 2 ? std::optional<double>(140) : std::optional<double>(0));
+  for (int i = 0; i < 3600; ++i)
+    hour.addSecond(250, 90, i % 2 ? std::optional<double>(140) : std::optional<double>(0));
   EXPECT_NEAR(hour.tss(250), 100, 1e-9);
   EXPECT_NEAR(hour.intensityFactor(250), 1, 1e-12);
   EXPECT_DOUBLE_EQ(hour.energy, 250 * 3600.0);
@@ -100,7 +101,7 @@ TEST_F(RideCoreTest, RecordsSamplesBestsAndTellsEachSecond) {
   EXPECT_EQ(core.samples().back().p, 300);
   EXPECT_DOUBLE_EQ(core.powerBests().at(60), 300);
   EXPECT_EQ(windowCounts[3], 0u);
-  EXPECT_EQ(windowCounts[4], 1u);    // the fifth second: the 5 s window
+  EXPECT_EQ(windowCounts[4], 1u);      // the fifth second: the 5 s window
   EXPECT_EQ(windowCounts.back(), 3u);  // 65 s: 5, 30 and 60
   EXPECT_EQ(core.stats().seconds, 65);
   EXPECT_EQ(*core.stats().avgHR(), 150);
@@ -157,7 +158,8 @@ TEST_F(RideCoreTest, TheShifterControllersEventsMoveTheGear) {
   rig.hub->setUseDemo(true);
   RideCore core(*rig.hub, &rig.defaults);
   int retargets = 0;
-  core.attach(nullptr, [] { return 200; }, [&] { ++retargets; });
+  core.attach(
+      nullptr, [] { return 200; }, [&] { ++retargets; });
   std::vector<std::string> lines;
   core.gearLog = [&](const std::string& line) { lines.push_back(line); };
   core.start(false, nullptr);

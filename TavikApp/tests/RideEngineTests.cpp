@@ -29,11 +29,19 @@ SoloPlan ridePlan(std::int64_t minutes = 45) {
 
 TEST(RideLaunch, TakesOnlyAUsableTimeScale) {
   const double inf = std::numeric_limits<double>::infinity();
-  for (auto [given, used] : std::vector<std::pair<double, double>>{
-           {0, 1}, {-2, 1}, {1e9, 1}, {100.5, 1}, {inf, 1}, {std::nan(""), 1}, {0.25, 0.25}, {100, 100}, {10, 10}})
+  for (auto [given, used] : std::vector<std::pair<double, double>>{{0, 1},
+                                                                   {-2, 1},
+                                                                   {1e9, 1},
+                                                                   {100.5, 1},
+                                                                   {inf, 1},
+                                                                   {std::nan(""), 1},
+                                                                   {0.25, 0.25},
+                                                                   {100, 100},
+                                                                   {10, 10}})
     EXPECT_EQ(RideEngine::Launch::safeTimeScale(given), used) << given;
   for (const char* text : {"0", "-5", "1e300", "nan", "abc"})
-    EXPECT_EQ(RideEngine::Launch::from(LaunchFlags({"tavik", "-tavik-timescale", text})).timeScale, 1) << text;
+    EXPECT_EQ(RideEngine::Launch::from(LaunchFlags({"tavik", "-tavik-timescale", text})).timeScale, 1)
+        << text;
   EXPECT_EQ(RideEngine::Launch::from(LaunchFlags({"tavik", "-tavik-timescale", "8"})).timeScale, 8);
 }
 
@@ -77,7 +85,8 @@ TEST_F(RideEngineTest, LaysOutEliminationLinesAndTheFormation) {
 }
 
 TEST_F(RideEngineTest, RoundsAndBoundsTheWorkoutBias) {
-  for (auto [given, kept] : std::vector<std::pair<double, double>>{{0.2567, 0.26}, {0.4567, 0.4}, {0.9, 0.4}, {-0.9, -0.4}, {-0.125, -0.13}}) {
+  for (auto [given, kept] : std::vector<std::pair<double, double>>{
+           {0.2567, 0.26}, {0.4567, 0.4}, {0.9, 0.4}, {-0.9, -0.4}, {-0.125, -0.13}}) {
     SoloPlan plan;
     plan.mode = SoloMode::workout;
     plan.workoutBias = given;
@@ -297,6 +306,97 @@ TEST_F(RideEngineTest, TheWorkoutSetsTheTargetAndTheBiasMovesIt) {
   EXPECT_DOUBLE_EQ(ride->bias(), 0.4);
   EXPECT_EQ(ride->targetWatts(), std::max<std::int64_t>(30, std::llround(250 * ride->basePct() * 1.4)));
   EXPECT_GE(ride->ergWatts(), 30);
+  ride->shutdown();
+}
+
+TEST_F(HandTicks, ErgEasesForALowCadenceAndHoldsASurgeInAFreeRide) {
+  rig.hub->setUseDemo(true);
+  ride = makeRide(rig, soloCourse(ridePlan(), shippedMap()));
+  rig.sample(200, 90);
+  tickAt(10);
+  double t = 10;
+  auto target = [&] { return static_cast<double>(ride->targetWatts()); };
+  ASSERT_GT(target(), 30);
+  rig.sample(0.9 * target(), 45);
+  tickAt(t += 0.1);
+  EXPECT_NEAR(ride->ergAdjust(), 1 - 0.45 * 0.12, 1e-9);
+  EXPECT_EQ(ride->ergNote(), "EASING FOR CADENCE");
+  EXPECT_LT(ride->ergWatts(), ride->targetWatts());
+  double held = ride->ergAdjust();
+  rig.sample(0.9 * target(), 72);
+  tickAt(t += 0.1);
+  EXPECT_NEAR(ride->ergAdjust(), held, 1e-9);  // held until 76 rpm
+  rig.sample(target(), 80);
+  tickAt(t += 0.1);
+  EXPECT_NEAR(ride->ergAdjust(), held + (1 - held) * 0.025, 1e-9);
+  for (int i = 0; i < 200; ++i) {
+    rig.sample(target(), 90);
+    tickAt(t += 0.1);
+  }
+  EXPECT_EQ(ride->ergAdjust(), 1);
+
+  for (int i = 0; i < 20; ++i) {
+    rig.sample(1.5 * target(), 95);
+    tickAt(t += 0.1);
+  }
+  EXPECT_GT(ride->ergAdjust(), 1.03);
+  EXPECT_LE(ride->ergAdjust(), 1.4);
+  EXPECT_EQ(ride->ergNote(), "HOLDING YOUR SURGE");
+  double surge = ride->ergAdjust();
+  rig.sample(target(), 90);
+  tickAt(t += 1);
+  EXPECT_NEAR(ride->ergAdjust(), std::max(1.0, surge - 0.05), 1e-9);  // the allowance decays by 0.05 a second
+}
+
+TEST_F(HandTicks, AStalledRampTestEndsWithAnEstimate) {
+  struct Coach : RideSounds {
+    std::vector<CoachCall> calls;
+    void coach(const CoachCall& call) override { calls.push_back(call); }
+  } coach;
+  rig.sounds = &coach;
+  rig.hub->setUseDemo(true);
+  SoloPlan plan;
+  plan.mode = SoloMode::workout;
+  plan.workoutID = Workout::rampTest().id;
+  ride = makeRide(rig, soloCourse(plan, shippedMap()));
+  ASSERT_TRUE(ride->workout()->isTest());
+  ride->harder();
+  EXPECT_EQ(ride->bias(), 0);  // a test is ridden as planned
+  // Ride into the ramp and a good way up it.
+  const auto& steps = ride->workout()->steps();
+  std::size_t ramp = 0;
+  while (ramp < steps.size() && steps[ramp].role != WorkoutStep::Role::ramp) ++ramp;
+  ASSERT_LT(ramp, steps.size());
+  ride->fastForwardSeconds(ride->workout()->starts()[ramp] + 240);
+  double t = 10;
+  rig.sample(300, 90);
+  tickAt(t);
+  for (int i = 0; i < 49; ++i) {
+    rig.sample(20, 90);
+    tickAt(t += 0.1);
+  }
+  EXPECT_FALSE(ride->rampOver());  // 4.9 s of failing
+  for (int i = 0; i < 3; ++i) {
+    rig.sample(20, 90);
+    tickAt(t += 0.1);
+  }
+  EXPECT_TRUE(ride->rampOver());
+  ASSERT_TRUE(ride->ftpEstimate());
+  EXPECT_EQ(*ride->ftpEstimate(), Workout::rampThreshold(ride->core().powerBests().at(60)));
+  ASSERT_EQ(coach.calls.size(), 1u);
+  EXPECT_EQ(coach.calls[0].text, "THAT'S THE TEST");
+  EXPECT_EQ(coach.calls[0].style, CoachCall::Style::done);
+}
+
+TEST_F(RideEngineTest, LaunchSkipsFastForwardAtTheStart) {
+  rig.launch.skipTo = 2000;
+  rig.launch.skipTime = 30;
+  auto ride = makeRide(rig, soloCourse(racePlan(), shippedMap()), opponents(2));
+  ride->start();
+  EXPECT_GE(ride->distance(), 2000);
+  EXPECT_EQ(ride->dayOrigin(), ride->elapsed());
+  EXPECT_GE(ride->elapsed(), 30);
+  EXPECT_FALSE(ride->muted());
   ride->shutdown();
 }
 

@@ -71,7 +71,8 @@ TEST_F(RideRaceTest, ARaceRunsFromTheRollOutToTheFinishAndOn) {
   ASSERT_TRUE(ride->userFinishTime());
   EXPECT_LE(*ride->userFinishTime(), ride->raceTime());
   EXPECT_GT(*ride->userFinishTime(), ride->raceTime() - 1.01);
-  EXPECT_NE(std::find(ride->finishOrder().begin(), ride->finishOrder().end(), "you"), ride->finishOrder().end());
+  EXPECT_NE(std::find(ride->finishOrder().begin(), ride->finishOrder().end(), "you"),
+            ride->finishOrder().end());
   for (const auto& row : ride->standings()) EXPECT_TRUE(row.gap) << row.id;
 
   rideUntil(*ride, [&] { return ride->phase() == Phase::finished; });
@@ -79,6 +80,31 @@ TEST_F(RideRaceTest, ARaceRunsFromTheRollOutToTheFinishAndOn) {
   EXPECT_EQ(ride->distance(), ride->course().totalLength);
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(ride->endedEarly());
+  ASSERT_FALSE(ride->segments().empty());
+  EXPECT_FALSE(ride->segmentResults().empty());
+  // Each jersey goes to the fastest on the furthest segment of its kind anyone completed.
+  for (RaceSegment::Kind kind : {RaceSegment::Kind::kom, RaceSegment::Kind::sprint}) {
+    const RaceSegment* furthest = nullptr;
+    for (const RaceSegment& segment : ride->segments())
+      if (segment.kind == kind && ride->segTimes().contains(segment.id) &&
+          (!furthest || segment.start > furthest->start))
+        furthest = &segment;
+    const auto& holder = kind == RaceSegment::Kind::kom ? ride->komHolder() : ride->sprintHolder();
+    if (!furthest) {
+      EXPECT_FALSE(holder);
+      continue;
+    }
+    ASSERT_TRUE(holder);
+    const auto& times = ride->segTimes().at(furthest->id);
+    for (const auto& [rider, time] : times) EXPECT_LE(times.at(*holder), time);
+    if (kind == RaceSegment::Kind::kom || ride->komHolder() != holder)
+      EXPECT_EQ(ride->jersey(*holder),
+                kind == RaceSegment::Kind::kom ? JerseyPattern::polka() : JerseyPattern::green());
+  }
+  for (const SegmentResult& result : ride->segmentResults()) {
+    EXPECT_GT(result.time, 0);
+    if (result.leaderTime) EXPECT_EQ(result.wonOverall, result.time < *result.leaderTime);
+  }
   // Every finisher is in the finishing order once, and the standings follow it.
   auto order = ride->finishOrder();
   std::sort(order.begin(), order.end());
@@ -162,11 +188,12 @@ TEST_F(RideRaceTest, PowerUpsComeAtGatesAndFireOnlyWhileRacing) {
   if (gate <= ride->course().raceStart) GTEST_SKIP() << "the first gate lies in the roll-out";
   ASSERT_TRUE(ride->heldPowerUp());
   PowerUp kind = *ride->heldPowerUp();
-  EXPECT_EQ(ride->toasts().back().title, "POWER-UP: " + [&] {
-    std::string t = PowerUps::title(kind);
-    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t;
-  }());
+  EXPECT_EQ(
+      ride->toasts().back().title, "POWER-UP: " + [&] {
+        std::string t = PowerUps::title(kind);
+        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+      }());
   double elapsed = ride->elapsed();
   ride->usePowerUp();
   ASSERT_TRUE(ride->activePowerUp());
@@ -175,7 +202,8 @@ TEST_F(RideRaceTest, PowerUpsComeAtGatesAndFireOnlyWhileRacing) {
   EXPECT_FALSE(ride->heldPowerUp());
   ride->usePowerUp();
   EXPECT_EQ(ride->powerUpsUsed(), 1);
-  rideUntil(*ride, [&] { return !ride->activePowerUp(); }, 10);
+  rideUntil(
+      *ride, [&] { return !ride->activePowerUp(); }, 10);
   EXPECT_FALSE(ride->activePowerUp());
   EXPECT_FALSE(ride->powerUpRemaining());
   ride->shutdown();

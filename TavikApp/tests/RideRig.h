@@ -34,6 +34,8 @@ struct RideRig {
   std::unique_ptr<TrainerHub> hub;
   double uptime = 100;  // the engine's uptime when a test drives ticks by hand
   bool handUptime = false;
+  RideEngine::Launch launch;
+  RideSounds* sounds = nullptr;
 
   RideRig() {
     TrainerHub::Environment environment;
@@ -56,6 +58,8 @@ struct RideRig {
     if (handUptime) e.uptime = [this] { return uptime; };
     e.defaults = &defaults;
     e.seed = seed;
+    e.launch = launch;
+    e.sounds = sounds;
     return e;
   }
 
@@ -95,10 +99,10 @@ inline std::vector<BotProfile> opponents(std::size_t n) {
 inline std::unique_ptr<RideEngine> makeRide(RideRig& rig, Course course, std::vector<BotProfile> bots = {},
                                             RiderProfile profile = {}, AppSettings settings = {},
                                             std::map<std::string, double> priorSegments = {}) {
-  return std::make_unique<RideEngine>(std::move(course), profile, settings, Difficulty::matched, std::move(bots),
-                                      *rig.hub, std::nullopt, Kit{}, std::map<std::string, double>{},
-                                      std::map<std::int64_t, double>{}, std::move(priorSegments),
-                                      rig.environment());
+  return std::make_unique<RideEngine>(std::move(course), profile, settings, Difficulty::matched,
+                                      std::move(bots), *rig.hub, std::nullopt, Kit{},
+                                      std::map<std::string, double>{}, std::map<std::int64_t, double>{},
+                                      std::move(priorSegments), rig.environment());
 }
 
 }  // namespace tavik::testing
