@@ -150,9 +150,11 @@ void RideEngine::makeBots(const std::vector<BotProfile>& opponents,
   for (std::size_t i = 0; i < opponents.size(); ++i) {
     const BotProfile& p = opponents[i];
     std::uint64_t seed = (static_cast<std::uint64_t>(i) + 1) * 7919 + seconds;
+    // A stored form that is not a number would poison every step of the bot.
     auto form = forms.find(p.id);
-    bots_.push_back(std::make_unique<BotRider>(p, formation[i % formation.size()], baseCourse_.totalLength,
-                                               seed, form == forms.end() ? 0.0 : form->second));
+    double f = form == forms.end() || !std::isfinite(form->second) ? 0.0 : form->second;
+    bots_.push_back(
+        std::make_unique<BotRider>(p, formation[i % formation.size()], baseCourse_.totalLength, seed, f));
   }
   if (mode_ != SoloMode::race || soloPlan_.raceFormat != RaceFormat::elimination || opponents.size() < 2)
     return;
@@ -373,6 +375,7 @@ void RideEngine::record(double dt, double power) {
 }
 
 void RideEngine::fastForward(double to) {
+  if (std::isnan(to)) return;
   muted_ = true;
   for (std::size_t i = 0; i < fastForwardSteps && distance_ < std::min(course_.totalLength - 1, to); ++i) {
     double power = profile_.ftp * basePct();

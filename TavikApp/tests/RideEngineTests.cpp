@@ -388,6 +388,30 @@ TEST_F(HandTicks, AStalledRampTestEndsWithAnEstimate) {
   EXPECT_EQ(coach.calls[0].style, CoachCall::Style::done);
 }
 
+TEST_F(HandTicks, ReadingsThatAreNotNumbersCountAsNothing) {
+  std::map<std::string, double> forms{{BotProfile::roster()[0].id, std::nan("")}};
+  ride = std::make_unique<RideEngine>(soloCourse(racePlan(), shippedMap()), RiderProfile{}, AppSettings{},
+                                      Difficulty::matched, opponents(2), *rig.hub, std::nullopt, Kit{}, forms,
+                                      std::map<std::int64_t, double>{}, std::map<std::string, double>{},
+                                      rig.environment());
+  double t = 10;
+  for (int i = 0; i < 50; ++i) {
+    rig.sample(i % 2 ? std::nan("") : 250, i % 3 ? std::numeric_limits<double>::infinity() : 90);
+    tickAt(t += 0.1);
+  }
+  EXPECT_TRUE(std::isfinite(ride->distance()));
+  EXPECT_TRUE(std::isfinite(ride->power3s()));
+  EXPECT_TRUE(std::isfinite(ride->stats().avgPower()));
+  ride->fastForward(std::nan(""));
+  ride->fastForwardSeconds(std::nan(""));
+  ride->fastForward(ride->course().raceStart + 500);
+  for (const auto& bot : ride->bots()) EXPECT_TRUE(std::isfinite(bot->distance()));
+  rig.uptime = std::nan("");
+  double elapsed = ride->elapsed();
+  ride->tick();
+  EXPECT_EQ(ride->elapsed(), elapsed);
+}
+
 TEST_F(RideEngineTest, LaunchSkipsFastForwardAtTheStart) {
   rig.launch.skipTo = 2000;
   rig.launch.skipTime = 30;
