@@ -187,7 +187,8 @@ std::vector<SegmentResult> RideEngine::segmentResults() const {
     if (times == segTimes_.end()) continue;
     auto mine = times->second.find(you);
     if (mine == times->second.end()) continue;
-    SegmentResult result{segment.id, segment.kind, segment.name, mine->second, segmentBestTime(segment.id)};
+    SegmentResult result{segment.id,   segment.kind, segment.name, mine->second, segmentBestTime(segment.id),
+                         std::nullopt, std::nullopt, false};
     for (const auto& [rider, t] : times->second)
       if (rider != you && (!result.leaderTime || t < *result.leaderTime)) {
         result.leaderTime = t;

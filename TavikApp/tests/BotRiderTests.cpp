@@ -109,7 +109,9 @@ TEST(BotRider, ATimeTrialistNeverAttacksAndTheReserveStaysInBounds) {
     ASSERT_GE(keen.reserve(), 0);
     ASSERT_LE(keen.reserve(), 1);
     ASSERT_GE(keen.power(), 40);
-    if (t < 30) ASSERT_FALSE(keenAttacked);
+    if (t < 30) {
+      ASSERT_FALSE(keenAttacked);
+    }
   }
   EXPECT_FALSE(ttAttacked);
   EXPECT_TRUE(keenAttacked);

@@ -97,13 +97,16 @@ TEST_F(RideRaceTest, ARaceRunsFromTheRollOutToTheFinishAndOn) {
     ASSERT_TRUE(holder);
     const auto& times = ride->segTimes().at(furthest->id);
     for (const auto& [rider, time] : times) EXPECT_LE(times.at(*holder), time);
-    if (kind == RaceSegment::Kind::kom || ride->komHolder() != holder)
+    if (kind == RaceSegment::Kind::kom || ride->komHolder() != holder) {
       EXPECT_EQ(ride->jersey(*holder),
                 kind == RaceSegment::Kind::kom ? JerseyPattern::polka() : JerseyPattern::green());
+    }
   }
   for (const SegmentResult& result : ride->segmentResults()) {
     EXPECT_GT(result.time, 0);
-    if (result.leaderTime) EXPECT_EQ(result.wonOverall, result.time < *result.leaderTime);
+    if (result.leaderTime) {
+      EXPECT_EQ(result.wonOverall, result.time < *result.leaderTime);
+    }
   }
   // Every finisher is in the finishing order once, and the standings follow it.
   auto order = ride->finishOrder();
@@ -112,8 +115,12 @@ TEST_F(RideRaceTest, ARaceRunsFromTheRollOutToTheFinishAndOn) {
   for (std::size_t i = 1; i < ride->standings().size(); ++i) {
     const auto& a = ride->standings()[i - 1];
     const auto& b = ride->standings()[i];
-    if (a.finishTime && b.finishTime) EXPECT_LE(*a.finishTime, *b.finishTime);
-    if (!a.finishTime) EXPECT_FALSE(b.finishTime);
+    if (a.finishTime && b.finishTime) {
+      EXPECT_LE(*a.finishTime, *b.finishTime);
+    }
+    if (!a.finishTime) {
+      EXPECT_FALSE(b.finishTime);
+    }
     EXPECT_EQ(b.position, static_cast<std::int64_t>(i) + 1);
   }
   ride->shutdown();
