@@ -412,6 +412,37 @@ TEST_F(HandTicks, ReadingsThatAreNotNumbersCountAsNothing) {
   EXPECT_EQ(ride->elapsed(), elapsed);
 }
 
+TEST_F(RideEngineTest, TheRiderEditsTheWorkoutWithinItsBudget) {
+  SoloPlan plan;
+  plan.mode = SoloMode::workout;
+  auto ride = makeRide(rig, soloCourse(plan, shippedMap()));
+  ASSERT_TRUE(ride->canEditWorkout());
+  double duration = ride->workout()->duration();
+  ride->fastForwardSeconds(30);
+  ride->extendStep();
+  EXPECT_DOUBLE_EQ(ride->addedSeconds(), 60);
+  EXPECT_DOUBLE_EQ(ride->workout()->duration(), duration + 60);
+  EXPECT_EQ(ride->toasts().back().title, "+1:00");
+  std::size_t step = ride->workoutStep()->index;
+  ride->skipStep();
+  EXPECT_EQ(ride->workoutStep()->index, step + 1);
+  EXPECT_EQ(ride->toasts().back().title, "SKIPPED");
+  for (int i = 0; i < 28; ++i) ride->extendStep();
+  EXPECT_DOUBLE_EQ(ride->addedSeconds(), 1740);
+  EXPECT_TRUE(ride->canExtendStep());
+  EXPECT_FALSE(ride->canRepeatEffort());  // at 1740 s a repeat is no longer offered
+  ride->extendStep();
+  EXPECT_DOUBLE_EQ(ride->addedSeconds(), 1800);
+  ride->extendStep();
+  EXPECT_DOUBLE_EQ(ride->addedSeconds(), 1800);
+  double bias = ride->bias();
+  ride->setEaseOffered(true);
+  ride->acceptEase();
+  EXPECT_FALSE(ride->easeOffered());
+  EXPECT_DOUBLE_EQ(ride->bias(), std::max(-0.4, std::round((bias - 0.05) * 100) / 100));
+  EXPECT_EQ(ride->toasts().size(), 3u);
+}
+
 TEST_F(RideEngineTest, LaunchSkipsFastForwardAtTheStart) {
   rig.launch.skipTo = 2000;
   rig.launch.skipTime = 30;
