@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "TavikCore/Racing/RideMode.h"
+#include "TavikCore/Racing/RiderCategory.h"
 #include "TavikCore/Ride/SeededRNG.h"
 
 namespace tavik {
@@ -16,13 +17,6 @@ std::mutex cacheLock;
 std::map<std::uint64_t, std::vector<FieldFill::Slot>>& cache() {
   static std::map<std::uint64_t, std::vector<FieldFill::Slot>> places;
   return places;
-}
-
-RiderCategory categoryOf(double wkg) {
-  if (wkg >= 4) return RiderCategory::a;
-  if (wkg >= 3.2) return RiderCategory::b;
-  if (wkg >= 2.5) return RiderCategory::c;
-  return RiderCategory::d;
 }
 
 std::int64_t fieldSize(const EventSpec& race) {
@@ -76,7 +70,8 @@ std::vector<FieldFill::Slot> FieldFill::deal(std::uint64_t raceKey, std::optiona
   for (std::size_t j = 0; j < std::min<std::size_t>(n, places); ++j) {
     const double p = std::fmod(static_cast<double>(j) * 0.61803398875 + u, 1.0);
     const double wkg = std::round((p * (b.upper - b.lower) + b.lower) * 100) / 100;
-    out.push_back({static_cast<std::int64_t>(j + 1), table[j], wkg, category.value_or(categoryOf(wkg))});
+    out.push_back(
+        {static_cast<std::int64_t>(j + 1), table[j], wkg, category.value_or(RiderCategories::of(wkg, 1))});
   }
   return out;
 }

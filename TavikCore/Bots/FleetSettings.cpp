@@ -6,6 +6,7 @@
 
 #include "TavikCore/Library/MapLibrary.h"
 #include "TavikCore/Race/EventCalendar.h"
+#include "TavikCore/Racing/RiderCategory.h"
 #include "TavikCore/Racing/StableHash.h"
 #include "TavikWire/Messages/TavikNetwork.h"
 
@@ -20,13 +21,6 @@ constexpr FleetSettings::Band raceBands[] = {{RiderCategory::d, 0.00, 2.44},
 
 double fraction(double x) {
   return x - std::floor(x);
-}
-
-RiderCategory categoryOf(double wkg) {
-  if (wkg >= 4) return RiderCategory::a;
-  if (wkg >= 3.2) return RiderCategory::b;
-  if (wkg >= 2.5) return RiderCategory::c;
-  return RiderCategory::d;
 }
 
 std::int64_t atLeastOne(std::size_t n) {
@@ -192,7 +186,7 @@ std::map<RiderCategory, std::int64_t> FleetSettings::categoryPreview(const std::
       ++out[bands[static_cast<std::size_t>(j % g)].category];
     } else {
       const double seed = (static_cast<double>(j) + 0.5) / static_cast<double>(k);
-      ++out[categoryOf(wkg(seed, BotStyle::allRounder, 0))];
+      ++out[RiderCategories::of(wkg(seed, BotStyle::allRounder, 0), 1)];
     }
   }
   return out;

@@ -6,6 +6,7 @@
 #include "TavikCore/Check/MapValidation.h"
 #include "TavikCore/Container/ParallelEach.h"
 #include "TavikFoundation/Crypto/Crypto.h"
+#include "TavikFoundation/Text/AsciiText.h"
 #include "TavikNet/Identity/Identity.h"
 
 namespace tavik {
@@ -18,12 +19,6 @@ const std::string unsignedAdvice =
 Bytes digestOf(ByteView bytes) {
   auto digest = crypto::sha256(bytes);
   return Bytes(digest.begin(), digest.end());
-}
-
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return text;
 }
 
 // What each packaged lump shows on its own: its SHA-256 and, in case
@@ -76,7 +71,7 @@ void checkLumps(const MapPackage& package, const MapFile& file, LumpFindings& fo
     }
     auto index = static_cast<std::size_t>(std::distance(package.lumps.begin(), lump));
     if (static_cast<std::int64_t>(lump->second.size()) != entry.bytes ||
-        found.digests[index] != lowered(entry.sha256)) {
+        found.digests[index] != asciiLower(entry.sha256)) {
       issues.push_back(MapIssue::error(
           path, entry.name + " has been changed or damaged: its size or SHA-256 isn't what map.json says"));
       continue;

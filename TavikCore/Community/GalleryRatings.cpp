@@ -6,18 +6,10 @@
 
 #include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikFoundation/JSON/MapDecodeError.h"
+#include "TavikFoundation/Text/AsciiText.h"
 
 namespace tavik {
 namespace {
-
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool isHex64(const std::string& key) {
-  return key.size() == 64 && std::all_of(key.begin(), key.end(), [](char c) { return std::isxdigit(c); });
-}
 
 double finiteNumber(const JSONObject& o, std::string_view key) {
   const JSONValue* v = o.find(key);
@@ -111,15 +103,15 @@ GalleryRatings GalleryRatings::read(const JSONValue& json) {
   JSONFields fields(json, "ratings");
   GalleryRatings out;
   out.issued = fields.number("issued");
-  out.by = lower(fields.string("by"));
-  out.signature = lower(fields.string("signature"));
+  out.by = asciiLower(fields.string("by"));
+  out.signature = asciiLower(fields.string("signature"));
   const JSONValue& zaza = fields.need("zaza");
   if (!zaza.asObject()) throw MapDecodeError("ratings.zaza", "expected an object { … }");
   std::size_t taken = 0;
   for (const auto& member : zaza.asObject()->members()) {
     if (taken++ == maxZaza) break;
-    const std::string key = lower(member.key);
-    if (!isHex64(key) || !member.value.asObject()) continue;
+    const std::string key = asciiLower(member.key);
+    if (!isLowerHex(key, 64) || !member.value.asObject()) continue;
     out.zaza[key] = mapOf(*member.value.asObject());
   }
   out.raw_ = json;

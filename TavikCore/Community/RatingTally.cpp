@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include "TavikFoundation/Text/AsciiText.h"
 
 namespace tavik {
 
@@ -94,15 +95,6 @@ GalleryRatings::Map RatingTally::MapFigures::published() const {
   return out;
 }
 
-namespace {
-
-std::string lowered(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-}  // namespace
-
 GalleryRatings RatingTally::summary(const RatingBook& book, const std::set<std::string>& maps, double issued,
                                     const std::map<std::string, std::string>& authors, const Weight& weight) {
   const double cut = std::floor(issued);
@@ -112,7 +104,7 @@ GalleryRatings RatingTally::summary(const RatingBook& book, const std::set<std::
     std::vector<RatingBook::Entry> kept;
     for (const RatingBook::Entry& e : book.ratings(map)) {
       if (e.signed_ > cut) continue;
-      if (author != authors.end() && hex(e.key) == lowered(author->second)) continue;
+      if (author != authors.end() && hex(e.key) == asciiLower(author->second)) continue;
       kept.push_back(e);
     }
     const MapFigures figures = tally(kept, weight);

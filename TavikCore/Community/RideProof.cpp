@@ -6,6 +6,7 @@
 #include "TavikCore/Community/MapText.h"
 #include "TavikFoundation/Crypto/Crypto.h"
 #include "TavikFoundation/JSON/MapDecodeError.h"
+#include "TavikFoundation/Text/AsciiText.h"
 #include "TavikWire/Messages/JSONWire.h"
 
 namespace tavik {
@@ -22,9 +23,7 @@ bool finiteWithin(double x, double most) {
 }  // namespace
 
 bool isLowerHex64(const std::string& text) {
-  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
+  return isLowerHex(text, 64);
 }
 
 std::string RideProof::hash(ByteView bytes) {

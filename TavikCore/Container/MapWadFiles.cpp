@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "TavikCore/Container/MapWad.h"
+#include "TavikFoundation/Text/AsciiText.h"
 
 namespace tavik {
 
@@ -47,13 +48,6 @@ std::optional<MapWad::Kind> model(std::string_view file) {
   }
   if (!MapWad::isName(stem)) return std::nullopt;
   return MapWad::Kind{Case::model, std::string(stem), level};
-}
-
-std::string lowerASCII(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 }  // namespace
@@ -105,7 +99,7 @@ std::optional<MapWad::Kind> MapWad::kind(std::string_view path) {
 
 std::optional<std::string> MapWad::pathProblem(std::string_view path) {
   if (kind(path)) return std::nullopt;
-  std::string lower = lowerASCII(path);
+  std::string lower = asciiLower(path);
   if (lower != path && kind(lower)) return "names are lower case: " + lower;
   return std::string(notPartOfAMap);
 }

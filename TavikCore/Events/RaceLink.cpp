@@ -6,16 +6,11 @@
 
 #include "TavikCore/Events/CustomMapNet.h"
 #include "TavikCore/Events/Url.h"
+#include "TavikFoundation/Text/AsciiText.h"
 
 namespace tavik {
 
 namespace {
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 std::vector<std::string> mapItems(const RaceLink::Parts& parts) {
   std::vector<std::string> items;
@@ -37,13 +32,13 @@ std::string checked(const std::string& text, std::string fallback) {
 
 std::optional<std::string> codeOf(const Url& url) {
   const auto segments = url.pathSegments();
-  const std::string scheme = lower(url.scheme);
+  const std::string scheme = asciiLower(url.scheme);
   if (scheme == "tavik") {
-    if (lower(url.host.value_or("")) != "race" || segments.empty()) return std::nullopt;
+    if (asciiLower(url.host.value_or("")) != "race" || segments.empty()) return std::nullopt;
     return segments[0];
   }
   if (scheme != "https") return std::nullopt;
-  const std::string host = lower(url.host.value_or(""));
+  const std::string host = asciiLower(url.host.value_or(""));
   const std::string_view bare = RaceLink::webHost.substr(4);
   if (host != RaceLink::webHost && host != bare) return std::nullopt;
   if (segments.empty() || segments[0] != "race") return std::nullopt;
@@ -78,7 +73,7 @@ std::optional<RaceLink::Parts> RaceLink::parse(std::string_view link) {
   Parts parts{*code, std::nullopt, std::nullopt};
   for (const auto& item : url->queryItems()) {
     if (item.name != "map") continue;
-    const std::string id = lower(item.value.value_or(""));
+    const std::string id = asciiLower(item.value.value_or(""));
     if (CustomMapNet::isMapID(id)) parts.mapID = id;
     break;
   }
@@ -96,7 +91,8 @@ std::optional<std::string> RaceLink::downloadAddress(std::string_view text) {
   while (!text.empty() && space(text.back())) text.remove_suffix(1);
   if (text.size() > 1024) return std::nullopt;
   const auto url = Url::split(text);
-  if (!url || lower(url->scheme) != "https" || !url->host || url->host->empty() || url->user || url->password)
+  if (!url || asciiLower(url->scheme) != "https" || !url->host || url->host->empty() || url->user ||
+      url->password)
     return std::nullopt;
   return std::string(text);
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "TavikCore/Settings/Localizer.h"
+#include "TavikFoundation/Text/AsciiText.h"
 
 namespace tavik {
 
@@ -51,12 +52,6 @@ std::string MapReportReasons::title(MapReportReason reason) {
 
 namespace {
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // A mail header is one line: a name with line breaks in it must not start a new header.
 std::string oneLine(std::string_view text) {
   std::string out;
@@ -82,7 +77,7 @@ std::string oneLine(std::string_view text) {
 }  // namespace
 
 std::string MapReportMail::subject(std::string_view name, MapReportReason reason) {
-  return "Map report: " + oneLine(name) + " (" + lower(MapReportReasons::name(reason)) + ")";
+  return "Map report: " + oneLine(name) + " (" + asciiLower(MapReportReasons::name(reason)) + ")";
 }
 
 std::string MapReportMail::body(std::string_view name, std::string_view author, std::string_view id,

@@ -8,6 +8,7 @@
 #include "TavikCore/Race/UtcClock.h"
 #include "TavikFoundation/JSON/JSONFields.h"
 #include "TavikFoundation/JSON/MapDecodeError.h"
+#include "TavikFoundation/Text/AsciiText.h"
 
 namespace tavik {
 
@@ -28,12 +29,6 @@ std::optional<std::int64_t> decimal(const std::string& text) {
     value = value * 10 + (c - '0');
   }
   return value;
-}
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 }  // namespace
@@ -210,13 +205,13 @@ WornTitles WornTitles::verified(const std::optional<std::vector<std::string>>& c
 }
 
 void WorldsWitness::note(const WorldTitle& title, const std::string& winner) {
-  winners[title.code()] = lower(winner);
+  winners[title.code()] = asciiLower(winner);
   while (winners.size() > limit) winners.erase(winners.begin());
 }
 
 bool WorldsWitness::saw(const WorldTitle& title, const std::string& key) const {
   const auto stored = winner(title);
-  return stored && *stored == lower(key);
+  return stored && *stored == asciiLower(key);
 }
 
 std::optional<std::string> WorldsWitness::winner(const WorldTitle& title) const {

@@ -3,18 +3,11 @@
 #include <algorithm>
 
 #include "TavikCore/Settings/LocalizerICU.h"
+#include "TavikFoundation/Text/AsciiText.h"
 
 namespace tavik {
 
 namespace {
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 bool isOneOf(std::string_view code, std::initializer_list<std::string_view> codes) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -82,9 +75,9 @@ const AppLanguage& AppLanguage::english() {
 }
 
 std::optional<AppLanguage> AppLanguage::named(std::string_view code) {
-  std::string wanted = lowered(code);
+  std::string wanted = asciiLower(code);
   for (const AppLanguage& language : all()) {
-    if (lowered(language.code) == wanted) return language;
+    if (asciiLower(language.code) == wanted) return language;
   }
   return std::nullopt;
 }

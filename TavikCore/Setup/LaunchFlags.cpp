@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include "TavikFoundation/Text/AsciiText.h"
 
 namespace tavik {
 
@@ -13,13 +14,6 @@ namespace {
 
 bool allDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string lowercased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 std::vector<std::string> processArguments() {
@@ -111,7 +105,7 @@ std::optional<std::uint64_t> LaunchFlags::unsignedNumber(std::string_view flag) 
 std::optional<bool> LaunchFlags::voices() const {
   std::optional<std::string> text = value("-tavik-voices");
   if (!text) return std::nullopt;
-  std::string word = lowercased(*text);
+  std::string word = asciiLower(*text);
   return word == "on" || word == "kokoro" || word == "yes" || word == "true";
 }
 

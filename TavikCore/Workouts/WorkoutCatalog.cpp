@@ -8,6 +8,7 @@
 #include <set>
 
 #include "TavikCore/Ride/WholeNumber.h"
+#include "TavikFoundation/Text/AsciiText.h"
 
 namespace tavik {
 
@@ -60,11 +61,6 @@ std::optional<Bytes> readWhole(const fs::path& file) {
   return bytes;
 }
 
-std::string lowerASCII(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return text;
-}
-
 }  // namespace
 
 WorkoutCatalog::Folder WorkoutCatalog::read(const fs::path& folder, Workout::Origin origin) {
@@ -74,7 +70,7 @@ WorkoutCatalog::Folder WorkoutCatalog::read(const fs::path& folder, Workout::Ori
   if (error) return {};
   for (; it != fs::directory_iterator(); it.increment(error)) {
     if (error) return {};
-    if (lowerASCII(it->path().extension().string()) == ".json") files.push_back(it->path());
+    if (asciiLower(it->path().extension().string()) == ".json") files.push_back(it->path());
   }
   // UTF-8 bytes sort like code points.
   std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {

@@ -13,6 +13,7 @@
 
 #include "TavikCore/Settings/Localizer.h"
 #include "TavikCore/Workouts/TextTrim.h"
+#include "TavikFoundation/Text/AsciiText.h"
 #include "TavikFoundation/Text/Unicode.h"
 
 namespace tavik {
@@ -21,12 +22,6 @@ namespace {
 
 using Role = WorkoutStep::Role;
 using Cue = WorkoutStep::Cue;
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return out;
-}
 
 // The reader's state between the parser's events.
 class ZWOReader {
@@ -38,7 +33,7 @@ class ZWOReader {
   void characters(std::string_view data) { text_ += data; }
 
   void end(std::string_view element) {
-    std::string tag = lower(element);
+    std::string tag = asciiLower(element);
     if (tag == "workout") inWorkout_ = false;
     if (tag == "name" && !name) name = text_;
     if (tag == "description" && !note) note = text_;
@@ -47,14 +42,14 @@ class ZWOReader {
 
   void start(std::string_view element, const char** attributes) {
     text_.clear();
-    std::string tag = lower(element);
+    std::string tag = asciiLower(element);
     if (tag == "workout") {
       inWorkout_ = sawWorkout = true;
       return;
     }
     if (!inWorkout_) return;
     attributes_.clear();
-    for (const char** a = attributes; a[0] && a[1]; a += 2) attributes_.emplace(lower(a[0]), a[1]);
+    for (const char** a = attributes; a[0] && a[1]; a += 2) attributes_.emplace(asciiLower(a[0]), a[1]);
     read(tag);
   }
 
@@ -275,7 +270,7 @@ std::string WorkoutImport::stableID(std::string_view name, const std::vector<Wor
 
 Workout WorkoutImport::read(ByteView bytes, std::string_view filename, double ftp) {
   std::size_t dot = filename.rfind('.');
-  std::string extension = dot == std::string_view::npos ? "" : lower(filename.substr(dot + 1));
+  std::string extension = dot == std::string_view::npos ? "" : asciiLower(filename.substr(dot + 1));
   std::string fallback(filename.substr(0, dot));
   Read read;
   if (extension == "zwo" || extension == "xml") {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "TavikFoundation/JSON/MapDecodeError.h"
+#include "TavikFoundation/Text/AsciiText.h"
 #include "TavikWire/Messages/JSONWire.h"
 
 namespace tavik {
@@ -26,9 +27,7 @@ bool verifies(const std::string& signatureHex, const std::string& keyHex, const 
 }
 
 bool isMapID(const std::string& id) {
-  return id.size() == 64 && std::all_of(id.begin(), id.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
+  return isLowerHex(id, 64);
 }
 
 std::optional<HideList::Entry::Action> actionNamed(std::string_view text) {
