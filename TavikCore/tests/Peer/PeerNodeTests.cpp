@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PeerNodeSim.h"
 #include "TavikNet/tests/MeshTestSupport.h"
 
