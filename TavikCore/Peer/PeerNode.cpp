@@ -112,23 +112,29 @@ void PeerNode::updateCard(const PeerCard& card) {
 }
 
 // The rider card inside a peer's node card, decoded once per distinct profile
-// and amended by what the handshake authenticated.
+// and amended by what the handshake authenticated. The cache holds the card
+// as decoded and the amending is done on every lookup: two peers may show the
+// same profile bytes, and each must be reported with its own role, network
+// and work.
 std::optional<PeerCard> PeerNode::card(const NodeCard& nodeCard) const {
+  std::optional<PeerCard> found;
   {
     std::lock_guard lock(cardsLock_);
-    if (auto hit = cards_.find(nodeCard.profile); hit != cards_.end()) return hit->second;
+    if (auto hit = cards_.find(nodeCard.profile); hit != cards_.end()) found = hit->second;
   }
-  auto decoded = JSONWire::decode<PeerCard>(nodeCard.profile);
-  if (!decoded || !decoded->isPlausible()) return std::nullopt;
-  decoded->role = roleOf(nodeCard.role);
-  decoded->network = nodeCard.network;
-  decoded->pow = nodeCard.pow;
-  std::lock_guard lock(cardsLock_);
-  // Emptied whole rather than evicted: memory stays flat under many
-  // short-lived peers with no bookkeeping per entry.
-  if (cards_.size() > maxCachedCards) cards_.clear();
-  cards_.insert_or_assign(nodeCard.profile, *decoded);
-  return decoded;
+  if (!found) {
+    found = JSONWire::decode<PeerCard>(nodeCard.profile);
+    if (!found || !found->isPlausible()) return std::nullopt;
+    std::lock_guard lock(cardsLock_);
+    // Emptied whole rather than evicted: memory stays flat under many
+    // short-lived peers with no bookkeeping per entry.
+    if (cards_.size() > maxCachedCards) cards_.clear();
+    cards_.insert_or_assign(nodeCard.profile, *found);
+  }
+  found->role = roleOf(nodeCard.role);
+  found->network = nodeCard.network;
+  found->pow = nodeCard.pow;
+  return found;
 }
 
 PeerSnapshot PeerNode::peerSnapshot(const MeshPeer& peer, PeerCard card) const {
@@ -153,7 +159,10 @@ PeerSnapshot PeerNode::peerSnapshot(const MeshPeer& peer, PeerCard card) const {
 }
 
 NetSnapshot PeerNode::snapshot() const {
-  MeshSnapshot mesh = mesh_->snapshot();
+  return snapshot(mesh_->snapshot());
+}
+
+NetSnapshot PeerNode::snapshot(const MeshSnapshot& mesh) const {
   NetSnapshot s;
   for (const auto& peer : mesh.peers) {
     if (!peer.card) continue;
@@ -206,7 +215,10 @@ GossipItem PeerNode::item(GameTopic topic, Bytes body) const {
                     channelless ? std::uint8_t(0) : channel(), std::nullopt, std::move(body)};
 }
 
+// A message whose JSON can't be made (a number that isn't finite) encodes as
+// no bytes; it is not sent, since no peer could read it.
 void PeerNode::flood(GameTopic topic, Bytes body, std::optional<Bytes> to) {
+  if (body.empty()) return;
   mesh_->publish(GameTopics::raw(topic), std::move(body), GameTopics::scope(topic), std::move(to));
 }
 
@@ -233,7 +245,7 @@ void PeerNode::publish(const StartMsg& msg) {
 void PeerNode::publish(const ResultMsg& msg) {
   Bytes body = JSONWire::encode(msg);
   if (keepsLedger()) {
-    if (auto record = mesh_->record(item(GameTopic::result, body))) {
+    if (auto record = this->record(item(GameTopic::result, body))) {
       mesh_->publish(std::move(*record));
       return;
     }
@@ -244,7 +256,7 @@ void PeerNode::publish(const ResultMsg& msg) {
 std::optional<Bytes> PeerNode::publish(const LapMsg& msg, bool best) {
   Bytes body = JSONWire::encode(msg);
   if (best && keepsLedger()) {
-    if (auto record = mesh_->record(item(GameTopic::lap, body))) {
+    if (auto record = this->record(item(GameTopic::lap, body))) {
       mesh_->forward(*record, std::nullopt, forwardHops);
       return record;
     }
@@ -255,14 +267,16 @@ std::optional<Bytes> PeerNode::publish(const LapMsg& msg, bool best) {
 
 Bytes PeerNode::publish(const RatingMsg& msg) {
   GossipItem rating = item(GameTopic::rating, JSONWire::encode(msg));
+  if (rating.body.empty()) return {};
   std::optional<Bytes> frame;
-  if (keepsLedger()) frame = mesh_->record(rating);
+  if (keepsLedger()) frame = record(rating);
   if (!frame) frame = MeshNode::sign(rating, identity_, milliseconds(wall_()));
   mesh_->forward(*frame, std::nullopt, forwardHops);
   return *frame;
 }
 
 std::optional<Bytes> PeerNode::record(const GossipItem& item) {
+  if (item.body.empty()) return std::nullopt;
   return mesh_->record(item);
 }
 

@@ -131,9 +131,11 @@ class PeerNode : public std::enable_shared_from_this<PeerNode> {
   std::optional<Bytes> publish(const LapMsg& msg, bool best);
   // Recorded where the archive takes it, otherwise signed now; forwarded 3
   // hops either way. The caller keeps the frame to share it again later.
+  // A message that can't be written as JSON (a number that isn't finite) is
+  // neither sent nor recorded, and its frame comes back empty.
   Bytes publish(const RatingMsg& msg);
   // Records a ready item in the archive; the record, or nothing when the
-  // archive doesn't take it. Nothing is flooded.
+  // archive doesn't take it or the body is empty. Nothing is flooded.
   std::optional<Bytes> record(const GossipItem& item);
   // The item the node builds for a message body of a topic: the topic's
   // scope, no addressee, and the node's channel (0 for ratings and tallies).
@@ -154,6 +156,7 @@ class PeerNode : public std::enable_shared_from_this<PeerNode> {
   PeerNode(Identity identity, Config config, Clock wall);
 
   std::optional<PeerCard> card(const NodeCard& nodeCard) const;
+  NetSnapshot snapshot(const MeshSnapshot& mesh) const;
   PeerSnapshot peerSnapshot(const MeshPeer& peer, PeerCard card) const;
   void flood(GameTopic topic, Bytes body, std::optional<Bytes> to = std::nullopt);
 

@@ -72,8 +72,8 @@ std::vector<fs::path> PlanCatalog::sources() {
   std::error_code error;
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
   if (!error) places.push_back(exe.parent_path().parent_path() / "share" / "tavik" / "Plans");
-  // This file lies at TavikCore/Plans/ below the root of the source tree it was built from.
-  places.push_back(fs::path(__FILE__).parent_path().parent_path() / "Resources" / "Plans");
+  // The source tree the program was built from, for programs run before the copy is made.
+  places.push_back(fs::path(TAVIK_SOURCE_ROOT) / "TavikCore" / "Resources" / "Plans");
   return places;
 }
 

@@ -211,9 +211,8 @@ std::vector<fs::path> JerseyCatalogue::sources() {
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
   if (!error)
     places.push_back(exe.parent_path().parent_path() / "share" / "tavik" / "Jerseys" / "jerseys.json");
-  // This file lies at TavikCore/Racing/ below the root of the source tree it was built from.
-  const fs::path root = fs::path(__FILE__).parent_path().parent_path().parent_path();
-  places.push_back(root / "Content" / "Jerseys" / "jerseys.json");
+  // The source tree the program was built from, for programs run before the copy is made.
+  places.push_back(fs::path(TAVIK_SOURCE_ROOT) / "Content" / "Jerseys" / "jerseys.json");
   return places;
 }
 

@@ -21,6 +21,9 @@ TavikZazaApp::TavikZazaApp(const std::vector<std::string>& arguments)
   StudioWindow::Platform platform;
   platform.reveal = [](const std::filesystem::path& file) { FileReveal::reveal(file); };
   platform.copy = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
+  platform.defaults = &defaults_;
+  platform.authorKey = &authorKey_;
+  platform.libraryFolder = Library::folder();
   window_ = std::make_unique<StudioWindow>(*studio_, main_, std::move(platform));
   if (!window_->window()) return;
   sizeWindow();

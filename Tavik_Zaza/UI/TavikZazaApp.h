@@ -12,6 +12,8 @@
 
 #include "TavikFoundation/Defaults/UserDefaults.h"
 #include "TavikFoundation/Runtime/SerialQueue.h"
+#include "TavikFoundation/Secrets/SecretServiceKeyring.h"
+#include "Tavik_Zaza/Keys/AuthorKey.h"
 #include "Tavik_Zaza/Library/Library.h"
 #include "Tavik_Zaza/Studio/Studio.h"
 #include "Tavik_Zaza/UI/QtMainQueue.h"
@@ -40,6 +42,9 @@ class TavikZazaApp {
   UserDefaults defaults_;
   QtMainQueue main_;
   SerialQueue background_{"TavikZaza.background"};
+  SecretServiceKeyring keyring_{AuthorKey::keyringService, AuthorKey::keyringLabel};
+  SecretStore secrets_{keyring_, AuthorKey::standardFolder()};
+  AuthorKey authorKey_{secrets_};
   std::unique_ptr<Library> library_;
   std::unique_ptr<Studio> studio_;
   std::unique_ptr<StudioWindow> window_;

@@ -18,6 +18,7 @@ class PeerNodeTestAccess {
   void handle(const MeshEvent& event) { n.handle(event); }
   void handleArchive(const ArchiveEvent& event) { n.handleArchive(event); }
   std::optional<PeerCard> card(const NodeCard& card) { return n.card(card); }
+  NetSnapshot snapshot(const MeshSnapshot& mesh) { return n.snapshot(mesh); }
   std::size_t cachedCards() const {
     std::lock_guard lock(n.cardsLock_);
     return n.cards_.size();
@@ -34,6 +35,17 @@ inline PeerCard testCard(std::string name, std::uint64_t pow, std::string networ
   card.network = std::move(network);
   card.pow = pow;
   return card;
+}
+
+inline ResultMsg raceResult(std::uint64_t race, std::optional<std::int64_t> place = std::nullopt) {
+  ResultMsg r;
+  r.race = race;
+  r.map = "zaza-one";
+  r.mode = "race";
+  r.name = "Ana";
+  r.laps = 3;
+  r.place = place;
+  return r;
 }
 
 struct PeerSim {

@@ -116,6 +116,13 @@ TEST(PeerNode, PeerCardsAreAmendedByTheNodeCardAndCachedUpTo4001) {
   EXPECT_EQ(card->network, "test");
   EXPECT_EQ(card->pow, 77u);
   EXPECT_EQ(card->name, "Bo");
+  // Another peer showing the same profile bytes is reported with its own
+  // node card's values, not those of the first peer met.
+  auto copy = access.card(NodeCard{NodeRole::peer, "test2", "tavik/1.1", 78, node.profile});
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->role, PeerCard::Role::rider);
+  EXPECT_EQ(copy->network, "test2");
+  EXPECT_EQ(copy->pow, 78u);
 
   // Unreadable or implausible cards are not cached.
   EXPECT_FALSE(access.card(NodeCard{NodeRole::peer, "test", "x", 0, toBytes("not json")}));
@@ -163,7 +170,9 @@ TEST(PeerNode, SnapshotShowsOnlyPeersWithCheckedCards) {
   // A peer whose presence bytes are no rider state.
   bare.push_back(bareNode(sim, JSONWire::encode(testCard("Odd", 1))));
   bare.back()->setLocal(3, 0.5f, Bytes{1, 2, 3});
-  a.node->setLocal(RiderState{.map = 3});
+  RiderState onMap;
+  onMap.map = 3;
+  a.node->setLocal(onMap);
   for (double t = 0; t < 5; t += 0.05) {
     sim.run(0.05);
     for (auto& n : bare) n->tick();
@@ -183,6 +192,72 @@ TEST(PeerNode, SnapshotShowsOnlyPeersWithCheckedCards) {
   EXPECT_FALSE(byName["Odd"].state);
   EXPECT_EQ(byName["Odd"].stateAge, std::numeric_limits<double>::infinity());
   for (auto& n : bare) n->stop();
+}
+
+TEST(PeerNode, SnapshotOfAMeshSnapshot) {
+  PeerSim sim;
+  auto& a = sim.add();
+  MeshSnapshot mesh;
+  mesh.dht.nodes = 10;
+  mesh.dht.queriesSent = 40;
+  mesh.dht.responses = 30;
+  mesh.dht.lookupsDone = 2;
+  mesh.dht6.nodes = 5;
+  mesh.dht6.queriesSent = 7;
+  mesh.dht6.responses = 6;
+  mesh.dht6.lookupsDone = 1;
+  mesh.dht6.bootstrapped = true;
+  mesh.linked = 3;
+  mesh.publicEndpoints = {Endpoint::local(5000), Endpoint::local(5001)};
+  mesh.network = "ignored";
+  RiderState state;
+  state.map = 4;
+  state.race = 9;
+  MeshPeer rider;
+  rider.key = Bytes(32, 1);
+  rider.card = PeerNode::nodeCard(testCard("Ana", 1));
+  rider.presence = state.encoded();
+  rider.presenceAge = 0.4;
+  rider.linked = true;
+  rider.channel = 4;
+  MeshPeer cardless;
+  cardless.key = Bytes(32, 2);
+  cardless.linked = true;
+  MeshPeer stateless = rider;
+  stateless.key = Bytes(32, 3);
+  stateless.presence = Bytes{1, 2};
+  mesh.peers = {rider, cardless, stateless};
+
+  NetSnapshot s = PeerNodeTestAccess(*a.node).snapshot(mesh);
+  EXPECT_EQ(s.dht.nodes, 15);
+  EXPECT_EQ(s.dht.queriesSent, 40);
+  EXPECT_EQ(s.dht.responses, 30);
+  EXPECT_EQ(s.dht.lookupsDone, 3);
+  EXPECT_TRUE(s.dht.bootstrapped);
+  EXPECT_EQ(s.connected, 3);
+  EXPECT_EQ(s.publicEndpoint, Endpoint::local(5000));
+  EXPECT_EQ(s.network, "test");
+  ASSERT_EQ(s.peers.size(), 2u);
+  EXPECT_EQ(s.peers[0].key, rider.key);
+  EXPECT_EQ(s.peers[0].state, state);
+  EXPECT_EQ(s.peers[0].stateAge, 0.4);
+  EXPECT_TRUE(s.peers[0].connected);
+  EXPECT_EQ(s.peers[1].key, stateless.key);
+  EXPECT_FALSE(s.peers[1].state);
+  EXPECT_EQ(s.peers[1].stateAge, std::numeric_limits<double>::infinity());
+}
+
+TEST(PeerNode, AnUpdatedCardReachesLinkedPeers) {
+  PeerSim sim;
+  auto& a = sim.add(std::nullopt, "Ana");
+  auto& b = sim.add(std::nullopt, "Bo");
+  sim.linkAll();
+  ASSERT_EQ(a.node->snapshot().peers.size(), 1u);
+  EXPECT_EQ(a.node->snapshot().peers[0].card->name, "Bo");
+  b.node->updateCard(testCard("Bo Renamed", b.node->identity().nonce()));
+  sim.run(2);
+  ASSERT_EQ(a.node->snapshot().peers.size(), 1u);
+  EXPECT_EQ(a.node->snapshot().peers[0].card->name, "Bo Renamed");
 }
 
 TEST(NetSnapshot, DefaultIsTheMainNetworkStopped) {

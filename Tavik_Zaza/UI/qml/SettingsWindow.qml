@@ -1,6 +1,4 @@
 // The settings window: one at most, brought forward when asked for again.
-// Its contents (the author's name and signing key) come with their own part
-// of the studio; until then it names itself.
 import QtQuick
 import QtQuick.Controls
 
@@ -9,12 +7,9 @@ ApplicationWindow {
     title: "Settings"
     width: 620
     height: 560
+    minimumWidth: 520
+    minimumHeight: 460
     visible: false
 
-    Label {
-        anchors.centerIn: parent
-        text: "Settings"
-        font.pixelSize: 28
-        opacity: 0.45
-    }
+    StudioSettingsView { anchors.fill: parent }
 }

@@ -19,6 +19,8 @@ ApplicationWindow {
 
     property bool dropTargeted: false
 
+    menuBar: StudioMenuBar {}
+
     header: ToolBar {
         objectName: "StudioToolbar"
         RowLayout {

@@ -10,10 +10,19 @@ Item {
 
     Repeater {
         model: [studio.mode]
-        delegate: WorkspacePlaceholder {
+        delegate: Loader {
             required property string modelData
             anchors.fill: frame
-            mode: modelData
+            sourceComponent: modelData === "check" ? checkMode : placeholder
+            property string mode: modelData
         }
+    }
+    Component {
+        id: checkMode
+        CheckMode {}
+    }
+    Component {
+        id: placeholder
+        WorkspacePlaceholder { mode: parent ? parent.mode : "" }
     }
 }

@@ -16,6 +16,8 @@
 
 #include "TavikCore/Container/MapWad.h"
 #include "TavikFoundation/Runtime/SerialQueue.h"
+#include "TavikFoundation/Secrets/MemoryKeyring.h"
+#include "Tavik_Zaza/Keys/AuthorKey.h"
 #include "Tavik_Zaza/Library/Library.h"
 #include "Tavik_Zaza/Studio/Studio.h"
 #include "Tavik_Zaza/UI/QtMainQueue.h"
@@ -54,6 +56,9 @@ struct UITest : ::testing::Test {
   std::unique_ptr<Library> library;
   std::unique_ptr<Studio> studio;
   std::vector<std::string> lostSaves;
+  MemoryKeyring keyring;
+  std::unique_ptr<SecretStore> secrets;
+  std::unique_ptr<AuthorKey> authorKey;
 
   fs::path mapsRoot() { return root / "Tavik Zaza"; }
   const fs::path& rootFolder() const { return root; }
@@ -62,6 +67,8 @@ struct UITest : ::testing::Test {
     char pattern[] = "/tmp/tavik-ui-XXXXXX";
     root = ::mkdtemp(pattern);
     defaults = std::make_unique<UserDefaults>(root / "config" / UserDefaults::fileName);
+    secrets = std::make_unique<SecretStore>(keyring, root / "keys");
+    authorKey = std::make_unique<AuthorKey>(*secrets);
     Library::Environment env;
     env.project.runtime = {&main, &background};
     env.project.builtInMaps = [this] { return std::optional<fs::path>(root / "built-in"); };

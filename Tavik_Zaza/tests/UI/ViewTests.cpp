@@ -2,46 +2,12 @@
 // and a screenshot of every state saved under screenshots/.
 #include <QGuiApplication>
 #include <algorithm>
-#include "Tavik_Zaza/UI/StudioWindow.h"
-
-#include "UITestSupport.h"
+#include "ViewTestSupport.h"
 
 namespace tavik {
 namespace {
 
-struct Views : UITest {
-  std::unique_ptr<StudioWindow> studioWindow;
-  QQuickWindow* window = nullptr;
-  QStringList copied;
-  std::vector<fs::path> revealed;
-
-  void SetUp() override {
-    UITest::SetUp();
-    StudioWindow::Platform platform;
-    platform.copy = [this](const QString& text) { copied.append(text); };
-    platform.reveal = [this](const fs::path& p) { revealed.push_back(p); };
-    studioWindow = std::make_unique<StudioWindow>(*studio, main, std::move(platform));
-    window = studioWindow->window();
-    ASSERT_NE(window, nullptr);
-    window->resize(1240, 720);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  }
-  void TearDown() override {
-    studioWindow.reset();
-    UITest::TearDown();
-  }
-
-  QQuickItem* item(const QString& name) { return findItem(window, name); }
-  bool showsItem(const QString& name) {
-    return waitFor([&] { return shown(item(name)); });
-  }
-  QString rowName(const Library::Entry& entry) {
-    return "LibrarySidebar.row." + QString::fromStdString(entry.id());
-  }
-  // Lets bindings and drawing catch up before a screenshot.
-  void settleView() { QTest::qWait(0); }
-};
+using Views = StudioViews;
 
 TEST_F(Views, WelcomeWithAnEmptyLibrary) {
   EXPECT_EQ(window->title(), "Tavik Zaza");
