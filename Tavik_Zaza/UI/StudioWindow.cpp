@@ -20,6 +20,7 @@ StudioWindow::StudioWindow(Studio& studio, MainQueue& queue, Platform platform)
       thumbnails_(std::make_unique<ThumbnailCache>(
           studio.library,
           platform.builtInMaps ? platform.builtInMaps : [] { return BuiltInPacks::locate(); })),
+      blankSheet_(std::make_unique<BlankMapSheetModel>(studio, *platform.defaults)),
       engine_(std::make_unique<QQmlApplicationEngine>()) {
   FlowRow::registerType();
   LibraryThumbnail::registerType();
@@ -32,6 +33,7 @@ StudioWindow::StudioWindow(Studio& studio, MainQueue& queue, Platform platform)
   context->setContextProperty("checkModes", checkModes_.get());
   context->setContextProperty("welcome", welcome_.get());
   context->setContextProperty("thumbnails", thumbnails_.get());
+  context->setContextProperty("blankSheet", blankSheet_.get());
   engine_->load(QUrl(QStringLiteral("qrc:/TavikZaza/StudioRoot.qml")));
   if (!engine_->rootObjects().isEmpty())
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Tavik_Zaza/Keys/AuthorKey.h"
+#include "Tavik_Zaza/UI/BlankMapSheetModel.h"
 #include "Tavik_Zaza/UI/CheckModeModel.h"
 #include "Tavik_Zaza/UI/LibrarySidebarModel.h"
 #include "Tavik_Zaza/UI/StudioCommandsModel.h"
@@ -59,6 +60,7 @@ class StudioWindow {
   std::unique_ptr<CheckModeFactory> checkModes_;
   std::unique_ptr<WelcomeModel> welcome_;
   std::unique_ptr<ThumbnailCache> thumbnails_;
+  std::unique_ptr<BlankMapSheetModel> blankSheet_;
   std::unique_ptr<QQmlApplicationEngine> engine_;
   QQuickWindow* window_ = nullptr;
 };

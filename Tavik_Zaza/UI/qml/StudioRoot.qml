@@ -180,12 +180,10 @@ ApplicationWindow {
         detail: studio.pendingGPXName
     }
 
-    NewMapPlaceholderSheet {
+    NewBlankMapSheet {
         objectName: "NewBlankMapSheet"
         anchors.centerIn: Overlay.overlay
         visible: studio.showingNewMap && !studio.showingNewFromGPX
-        heading: "New Blank Map"
-        detail: ""
     }
 
     // Qt's panel can't offer files and folders at once: a folder is opened
