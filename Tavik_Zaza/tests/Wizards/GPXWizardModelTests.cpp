@@ -9,6 +9,7 @@
 #include "../Maker/MakerFakes.h"
 #include "../Maker/TrackFixtures.h"
 #include "TavikFoundation/Runtime/ManualLoop.h"
+#include "Tavik_Zaza/Wizards/GPXSheetText.h"
 #include "Tavik_Zaza/Wizards/GPXWizardModel.h"
 
 namespace tavik {
@@ -213,6 +214,43 @@ TEST_F(Wizard, LinesAndProfileAreThinned) {
   EXPECT_LT(profile.size(), 800u);
   EXPECT_DOUBLE_EQ(profile[1].km - profile[0].km, double(model->analysis.get()->path.size() / 400) * 0.005);
   EXPECT_TRUE(model->wayBackLine().size() <= 2);
+}
+
+TEST_F(Wizard, TheSheetsTextsFollowTheTrack) {
+  EXPECT_EQ(GPXSheetText::header(*model),
+            "A map made from a ride or a route: its real roads, its real heights and what's around them.");
+  load(fixtures::circle(12340, 10));
+  EXPECT_EQ(GPXSheetText::header(*model), "From ride.gpx.");
+  auto facts = GPXSheetText::facts(*model);
+  ASSERT_GE(facts.size(), 3u);
+  EXPECT_EQ(facts[0], "12.3 km");
+  EXPECT_EQ(facts.back(), GPXSheetText::grouped((*model->track)->points.size()) + " points");
+  EXPECT_EQ(*GPXSheetText::note(*model, WayBack::sameWay), "A 24.7 km lap");
+  auto rows = GPXSheetText::wayBackRows(*model);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].title, "It's already a loop");
+  EXPECT_TRUE(rows[0].suggested && rows[0].selected);
+  EXPECT_EQ(GPXSheetText::status(*model)->text.rfind("The lap will be about 12.", 0), 0u);
+  EXPECT_EQ(GPXSheetText::grouped(12345), "12,345");
+  EXPECT_EQ(GPXSheetText::grouped(999), "999");
+
+  MapMaker::Result result;
+  result.summary = "12.3 km lap, 40 m up";
+  EXPECT_EQ(GPXSheetText::notice("  Loop ", result), "Made \u201CLoop\u201D: 12.3 km lap, 40 m up.");
+  result.brought = {"a", "b"};
+  EXPECT_EQ(GPXSheetText::notice("Loop", result), "Made \u201CLoop\u201D: 12.3 km lap, 40 m up. From OpenStreetMap: a; b.");
+}
+
+TEST_F(Wizard, TheStraightNoteWarnsOfASteepRoad) {
+  // One way east for 2 km, then 200 m back towards the start: the ends 1.8 km apart.
+  load(fixtures::line(2000, 10));
+  const auto gap = model->analysis.get()->gap;
+  EXPECT_EQ(*GPXSheetText::note(*model, WayBack::straight), [&] {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f km straight back", gap / 1000);
+    return std::string(text);
+  }());
+  EXPECT_FALSE(GPXSheetText::note(*model, WayBack::byRoads) && *model->wayBack != WayBack::byRoads);
 }
 
 }  // namespace
