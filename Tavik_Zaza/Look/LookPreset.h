@@ -19,7 +19,7 @@ struct LookPreset {
   std::string name;
   std::string symbol;
   std::string summary;
-  JSONValue theme;  // an object of theme.json members
+  JSONValue theme;                        // an object of theme.json members
   std::array<std::uint32_t, 3> swatch{};  // 0xRRGGBB: top of the sky, horizon, ground
 
   friend bool operator==(const LookPreset&, const LookPreset&) = default;

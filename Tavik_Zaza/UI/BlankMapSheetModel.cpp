@@ -9,21 +9,31 @@
 namespace tavik {
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
-QString colour(std::uint32_t rgb) { return QColor::fromRgb(QRgb(rgb)).name(); }
+QString qs(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+QString colour(std::uint32_t rgb) {
+  return QColor::fromRgb(QRgb(rgb)).name();
+}
 
 }  // namespace
 
 BlankMapSheetModel::BlankMapSheetModel(Studio& studio, UserDefaults& defaults, QObject* parent)
     : LiveProperties(parent), studio_(studio), defaults_(defaults) {}
 
-QString BlankMapSheetModel::name() const { return qs(sheet_.name); }
+QString BlankMapSheetModel::name() const {
+  return qs(sheet_.name);
+}
 void BlankMapSheetModel::setName(const QString& name) {
   sheet_.name = name.toStdString();
   refresh();
 }
-QString BlankMapSheetModel::country() const { return qs(sheet_.country.id); }
-QString BlankMapSheetModel::look() const { return qs(sheet_.look.id); }
+QString BlankMapSheetModel::country() const {
+  return qs(sheet_.country.id);
+}
+QString BlankMapSheetModel::look() const {
+  return qs(sheet_.look.id);
+}
 
 QVariantList BlankMapSheetModel::countries() {
   QVariantList out;
@@ -50,9 +60,15 @@ QVariantList BlankMapSheetModel::looks() {
   return out;
 }
 
-QString BlankMapSheetModel::folderLine() const { return qs(sheet_.folderLine(studio_.library)); }
-QString BlankMapSheetModel::failure() const { return qs(sheet_.failure.value_or("")); }
-QString BlankMapSheetModel::footer() { return qs(BlankMapSheet::footerText()); }
+QString BlankMapSheetModel::folderLine() const {
+  return qs(sheet_.folderLine(studio_.library));
+}
+QString BlankMapSheetModel::failure() const {
+  return qs(sheet_.failure.value_or(""));
+}
+QString BlankMapSheetModel::footer() {
+  return qs(BlankMapSheet::footerText());
+}
 
 QVariantList BlankMapSheetModel::previewPoints() {
   QVariantList out;
@@ -78,7 +94,9 @@ void BlankMapSheetModel::create() {
   studio_.openNewMap(*folder);
 }
 
-void BlankMapSheetModel::cancel() { studio_.showingNewMap.set(false); }
+void BlankMapSheetModel::cancel() {
+  studio_.showingNewMap.set(false);
+}
 
 void BlankMapSheetModel::appeared() {
   sheet_ = BlankMapSheet{};

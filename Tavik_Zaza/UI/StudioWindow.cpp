@@ -21,6 +21,10 @@ StudioWindow::StudioWindow(Studio& studio, MainQueue& queue, Platform platform)
           studio.library,
           platform.builtInMaps ? platform.builtInMaps : [] { return BuiltInPacks::locate(); })),
       blankSheet_(std::make_unique<BlankMapSheetModel>(studio, *platform.defaults)),
+      gpxSheet_(std::make_unique<NewMapFromGPXSheetModel>(
+          studio, *platform.defaults,
+          platform.gpxServices ? platform.gpxServices
+                               : [&queue] { return GPXWizardModel::studioServices(queue); })),
       engine_(std::make_unique<QQmlApplicationEngine>()) {
   FlowRow::registerType();
   LibraryThumbnail::registerType();
@@ -34,6 +38,7 @@ StudioWindow::StudioWindow(Studio& studio, MainQueue& queue, Platform platform)
   context->setContextProperty("welcome", welcome_.get());
   context->setContextProperty("thumbnails", thumbnails_.get());
   context->setContextProperty("blankSheet", blankSheet_.get());
+  context->setContextProperty("gpxSheet", gpxSheet_.get());
   engine_->load(QUrl(QStringLiteral("qrc:/TavikZaza/StudioRoot.qml")));
   if (!engine_->rootObjects().isEmpty())
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());

@@ -48,7 +48,8 @@ void setFirstRegion(JSONObject& map, const BlankMap::Country& country) {
   if (!world || !world->asObject()) return;
   JSONObject w = *world->asObject();
   const auto* regions = w.find("regions");
-  if (!regions || !regions->asArray() || regions->asArray()->empty() || !regions->asArray()->front().asObject())
+  if (!regions || !regions->asArray() || regions->asArray()->empty() ||
+      !regions->asArray()->front().asObject())
     return;
   JSONArray list = *regions->asArray();
   JSONObject region = *list.front().asObject();
@@ -90,7 +91,8 @@ const std::vector<BlankMap::Country>& BlankMap::Country::all() {
       {"green", "Green fields", "tree", "village", "temperate", 0x5E9E45, "Hedges, oaks, wheat and farms"},
       {"coast", "Coast", "water.waves", "coast", std::nullopt, 0x3FA7C9, "Beaches, harbours and the sea"},
       {"forest", "Forest", "tree.fill", "forest", "temperate", 0x3E7D3A, "Deep woods"},
-      {"alpine", "Mountains", "mountain.2", "alpine", "alpine", 0x6F8F5E, "Pastures, firs and timber chalets"},
+      {"alpine", "Mountains", "mountain.2", "alpine", "alpine", 0x6F8F5E,
+       "Pastures, firs and timber chalets"},
       {"snow", "Snow", "snowflake", "snow", "alpine", 0xBFD3E6, "Snowfields and frozen peaks"},
       {"desert", "Desert", "sun.dust", "desert", std::nullopt, 0xD9A55B, "Dunes, mesas and cactus"},
       {"city", "City", "building.2", "city", std::nullopt, 0x8A8F99, "Blocks and streets"},

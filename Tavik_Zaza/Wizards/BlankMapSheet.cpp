@@ -31,7 +31,8 @@ std::string BlankMapSheet::footerText() {
   return "A " + BlankMap::lapText() + " loop with a climb and a sprint. Change anything in Plan and Look.";
 }
 
-std::optional<std::filesystem::path> BlankMapSheet::create(const Library& library, const std::string& author) {
+std::optional<std::filesystem::path> BlankMapSheet::create(const Library& library,
+                                                           const std::string& author) {
   if (!canCreate()) return std::nullopt;
   const auto trimmed = trimmedName();
   const auto folder = library.newFolder(trimmed);

@@ -116,7 +116,8 @@ std::optional<std::string> GPXSheetText::note(const GPXWizardModel& wizard, WayB
       if (a->gap > 30) return format("Its last %.0f m joined straight to the start", a->gap);
       return std::nullopt;
     case WayBack::sameWay:
-      return format("A %.1f km lap", (a->shape == TrackAnalysis::Shape::outAndBack ? a->length : 2 * a->length) / 1000);
+      return format("A %.1f km lap",
+                    (a->shape == TrackAnalysis::Shape::outAndBack ? a->length : 2 * a->length) / 1000);
     case WayBack::byRoads: {
       if (*wizard.wayBack != WayBack::byRoads) return std::nullopt;
       const auto& state = *wizard.roadsState;
@@ -145,8 +146,10 @@ std::vector<GPXSheetText::WayBackRow> GPXSheetText::wayBackRows(const GPXWizardM
   if (!a) return {};
   std::vector<WayBackRow> rows;
   for (auto way : offered(a->shape)) {
-    const auto& text = *std::find_if(std::begin(wayTexts), std::end(wayTexts), [&](const auto& t) { return t.way == way; });
-    rows.push_back({way, text.title, text.detail, note(wizard, way), way == suggested(*a), way == *wizard.wayBack});
+    const auto& text =
+        *std::find_if(std::begin(wayTexts), std::end(wayTexts), [&](const auto& t) { return t.way == way; });
+    rows.push_back(
+        {way, text.title, text.detail, note(wizard, way), way == suggested(*a), way == *wizard.wayBack});
   }
   return rows;
 }
@@ -166,7 +169,8 @@ std::string GPXSheetText::heightsCaption(MapMaker::HeightSource source) {
 std::optional<GPXSheetText::Status> GPXSheetText::status(const GPXWizardModel& wizard) {
   if (auto blocker = wizard.blocker()) return Status{*blocker, true};
   if (auto lap = wizard.estimatedLap())
-    return Status{format("The lap will be about %.1f km. It opens in Plan when it's made.", *lap / 1000), false};
+    return Status{format("The lap will be about %.1f km. It opens in Plan when it's made.", *lap / 1000),
+                  false};
   return std::nullopt;
 }
 

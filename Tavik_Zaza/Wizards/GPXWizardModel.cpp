@@ -47,7 +47,9 @@ std::size_t characterCount(const std::string& text) {
                                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::string errorText(const std::exception& e) { return e.what(); }
+std::string errorText(const std::exception& e) {
+  return e.what();
+}
 
 std::optional<Bytes> readBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -88,7 +90,8 @@ GPXWizardModel::Services GPXWizardModel::studioServices(MainQueue& main) {
 }
 
 GPXWizardModel::GPXWizardModel(Services services) : services_(std::move(services)) {
-  if (!services_.spawn) services_.spawn = [](std::function<void()> work) { std::thread(std::move(work)).detach(); };
+  if (!services_.spawn)
+    services_.spawn = [](std::function<void()> work) { std::thread(std::move(work)).detach(); };
   std::set<std::string> all;
   for (const auto& row : OSMBridge::layers()) all.insert(std::string(row.identifier));
   layers.set(std::move(all));
@@ -103,8 +106,11 @@ const std::optional<fs::path>& GPXWizardModel::cache() {
 }
 
 const std::vector<GPXWizardModel::Time>& GPXWizardModel::times() {
-  static const std::vector<Time> list = {
-      {"any", "Rider's choice"}, {"sunrise", "Sunrise"}, {"day", "Day"}, {"sunset", "Sunset"}, {"night", "Night"}};
+  static const std::vector<Time> list = {{"any", "Rider's choice"},
+                                         {"sunrise", "Sunrise"},
+                                         {"day", "Day"},
+                                         {"sunset", "Sunset"},
+                                         {"night", "Night"}};
   return list;
 }
 
@@ -123,13 +129,13 @@ void GPXWizardModel::setLook(LookPreset value) {
 
 void GPXWizardModel::load(const fs::path& file) {
   const std::string last = file.filename().string();
-  phase.set({Phase::Kind::reading});
+  phase.set(Phase::of(Phase::Kind::reading));
   loadError.set(std::nullopt);
   fileName.set(last);
   auto bytes = readBytes(file);
   if (!bytes) {
     loadError.set(last + " couldn't be read. Choose it again with Choose GPX File\u2026");
-    phase.set({Phase::Kind::choose});
+    phase.set(Phase::of(Phase::Kind::choose));
     return;
   }
   std::string fallback = file.stem().string();
@@ -156,7 +162,7 @@ void GPXWizardModel::load(const fs::path& file) {
       self->loadToken_.reset();
       if (!analysis) {
         self->loadError.set(error);
-        self->phase.set({Phase::Kind::choose});
+        self->phase.set(Phase::of(Phase::Kind::choose));
         return;
       }
       self->loaded(*track, analysis, fallback);
@@ -185,7 +191,7 @@ void GPXWizardModel::loaded(GPXTrack read, std::shared_ptr<const TrackAnalysis> 
       setWayBack(analysed->gap < 600 ? WayBack::straight : WayBack::byRoads);
       break;
   }
-  phase.set({Phase::Kind::options});
+  phase.set(Phase::of(Phase::Kind::options));
 }
 
 // Names.
@@ -193,7 +199,9 @@ void GPXWizardModel::loaded(GPXTrack read, std::shared_ptr<const TrackAnalysis> 
 std::string GPXWizardModel::suggestedName(std::string_view raw) {
   std::string joined;
   std::size_t i = 0;
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  };
   while (i < raw.size()) {
     while (i < raw.size() && space(raw[i])) ++i;
     std::size_t start = i;
@@ -219,15 +227,16 @@ std::optional<std::string> GPXWizardModel::nameProblem() const {
 std::optional<std::string> GPXWizardModel::blocker() const {
   if (auto problem = nameProblem()) return problem;
   if (*heights == MapMaker::HeightSource::gpx) {
-    bool any = track->has_value() &&
-               std::any_of((*track)->points.begin(), (*track)->points.end(), [](const auto& p) { return p.ele; });
+    bool any = track->has_value() && std::any_of((*track)->points.begin(), (*track)->points.end(),
+                                                 [](const auto& p) { return p.ele; });
     if (!any) return "This file has no heights: choose From the terrain.";
   }
   if (*wayBack == WayBack::byRoads && roadsState->kind == RoadsState::Kind::failed) return roadsState->error;
   if (auto lap = estimatedLap(); lap && *lap < 2000) {
     char text[160];
     std::snprintf(text, sizeof text,
-                  "The lap would be only %.1f km: a lap is at least 2 km. Try Back the same way.", *lap / 1000);
+                  "The lap would be only %.1f km: a lap is at least 2 km. Try Back the same way.",
+                  *lap / 1000);
     return std::string(text);
   }
   return std::nullopt;
@@ -265,7 +274,7 @@ std::array<double, 4> GPXWizardModel::roadsBox(Point2 end, Point2 start, GeoFram
 void GPXWizardModel::findRoadsBack() {
   const auto a = *analysis;
   if (!a || roadsBack->has_value() || roadsState->kind == RoadsState::Kind::finding) return;
-  roadsState.set({RoadsState::Kind::finding});
+  roadsState.set(RoadsState::of(RoadsState::Kind::finding));
   auto token = std::make_shared<int>(0);
   roadsToken_ = token;
   std::weak_ptr<int> weakToken = token;
@@ -289,12 +298,12 @@ void GPXWizardModel::findRoadsBack() {
       if (weakToken.expired()) return;
       self->roadsToken_.reset();
       if (!points) {
-        self->roadsState.set({RoadsState::Kind::failed, 0, error});
+        self->roadsState.set(RoadsState::of(RoadsState::Kind::failed, 0, error));
         return;
       }
       self->roadsBack.set(*points);
       self->roadsBackIsTheTrack.set(LoopPath::retraces(*points, a->path));
-      self->roadsState.set({RoadsState::Kind::found, TrackAnalysis::pathLength(*points), {}});
+      self->roadsState.set(RoadsState::of(RoadsState::Kind::found, TrackAnalysis::pathLength(*points)));
     });
   });
 }
@@ -326,7 +335,7 @@ void GPXWizardModel::make(const fs::path& folder, const std::string& author, OnC
   }
   options.cache = cache();
 
-  phase.set({Phase::Kind::making});
+  phase.set(Phase::of(Phase::Kind::making));
   progress.set(0);
   step.set("Starting\u2026");
 
@@ -384,7 +393,7 @@ void GPXWizardModel::finished(const std::shared_ptr<Job>& job, std::shared_ptr<c
     if (error && !job->cancel.cancelled() && !cancelled)
       phase.set(Phase::failed(*error));
     else
-      phase.set({Phase::Kind::options});
+      phase.set(Phase::of(Phase::Kind::options));
     return;
   }
   made.publish(result);
@@ -406,7 +415,7 @@ void GPXWizardModel::startOver() {
   analysis.publish(nullptr);
   roadsBack.set(std::nullopt);
   roadsState.set({});
-  phase.set({Phase::Kind::choose});
+  phase.set(Phase::of(Phase::Kind::choose));
 }
 
 // What the sheet draws.
@@ -450,7 +459,8 @@ std::vector<GPXWizardModel::LatLon> GPXWizardModel::wayBackLine() const {
 
 std::vector<GPXWizardModel::ProfilePoint> GPXWizardModel::profile() const {
   const auto& a = *analysis;
-  if (!a || std::none_of(a->ele.begin(), a->ele.end(), [](const auto& e) { return e.has_value(); })) return {};
+  if (!a || std::none_of(a->ele.begin(), a->ele.end(), [](const auto& e) { return e.has_value(); }))
+    return {};
   const auto filled = MapMaker::fillHeights(a->ele, a->path);
   const auto smoothed = ProfileFitter::smooth(filled, 8, false);
   const std::size_t n = smoothed.size();

@@ -32,10 +32,11 @@ class GPXWizardModel : public std::enable_shared_from_this<GPXWizardModel> {
   struct Phase {
     enum class Kind { choose, reading, options, making, done, failed };
     Kind kind = Kind::choose;
-    std::filesystem::path folder;     // done
-    std::vector<std::string> notes;   // done
-    std::string error;                // failed
+    std::filesystem::path folder;    // done
+    std::vector<std::string> notes;  // done
+    std::string error;               // failed
     friend bool operator==(const Phase&, const Phase&) = default;
+    static Phase of(Kind kind) { return {kind, {}, {}, {}}; }
     static Phase done(std::filesystem::path folder, std::vector<std::string> notes) {
       return {Kind::done, std::move(folder), std::move(notes), {}};
     }
@@ -48,6 +49,9 @@ class GPXWizardModel : public std::enable_shared_from_this<GPXWizardModel> {
     double length = 0;  // found
     std::string error;  // failed
     friend bool operator==(const RoadsState&, const RoadsState&) = default;
+    static RoadsState of(Kind kind, double length = 0, std::string error = {}) {
+      return {kind, length, std::move(error)};
+    }
   };
 
   struct LatLon {
@@ -115,6 +119,7 @@ class GPXWizardModel : public std::enable_shared_from_this<GPXWizardModel> {
   void cancel();
   void startOver();
   bool isMaking() const { return bool(job_); }
+  const Services& services() const { return services_; }
 
   static std::string suggestedName(std::string_view raw);
   std::optional<std::string> nameProblem() const;

@@ -172,12 +172,10 @@ ApplicationWindow {
         }
     }
 
-    NewMapPlaceholderSheet {
+    NewMapFromGPXSheet {
         objectName: "NewMapFromGPXSheet"
         anchors.centerIn: Overlay.overlay
         visible: studio.showingNewFromGPX
-        heading: "New Map from GPX"
-        detail: studio.pendingGPXName
     }
 
     NewBlankMapSheet {

@@ -18,7 +18,8 @@ TEST_F(BlankSheetViews, ChooseACountryAndALookThenCreate) {
 
   click(window, item("NewBlankMapSheet.country.alpine"));
   click(window, item("NewBlankMapSheet.look.golden-hour"));
-  ASSERT_TRUE(waitFor([&] { return item("NewBlankMapSheet.country.alpine")->property("selected").toBool(); }));
+  ASSERT_TRUE(
+      waitFor([&] { return item("NewBlankMapSheet.country.alpine")->property("selected").toBool(); }));
   EXPECT_FALSE(item("NewBlankMapSheet.country.countryside")->property("selected").toBool());
   EXPECT_EQ(item("BlankMapPreview.country")->property("text").toString(), "Mountains");
   EXPECT_EQ(item("BlankMapPreview.look")->property("text").toString(), "Golden hour");

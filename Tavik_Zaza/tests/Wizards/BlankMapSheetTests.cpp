@@ -17,9 +17,11 @@ TEST_F(BlankSheet, TheNameDecidesCreateAndTheFolderLine) {
   EXPECT_EQ(sheet.folderLine(library), "Saved in " + Library::displayPath(mapsRoot().string()));
   sheet.name = "  Ember Loop \n";
   EXPECT_TRUE(sheet.canCreate());
-  EXPECT_EQ(sheet.folderLine(library), "Saved in " + Library::displayPath((mapsRoot() / "ember-loop").string()));
+  EXPECT_EQ(sheet.folderLine(library),
+            "Saved in " + Library::displayPath((mapsRoot() / "ember-loop").string()));
   fs::create_directories(mapsRoot() / "ember-loop");
-  EXPECT_EQ(sheet.folderLine(library), "Saved in " + Library::displayPath(library.newFolder("Ember Loop").string()));
+  EXPECT_EQ(sheet.folderLine(library),
+            "Saved in " + Library::displayPath(library.newFolder("Ember Loop").string()));
   sheet.name = "www.example.com";
   EXPECT_TRUE(sheet.nameProblem());
   EXPECT_FALSE(sheet.create(library, "Ann"));
@@ -57,8 +59,9 @@ TEST_F(BlankSheet, LaunchFlags) {
   EXPECT_EQ(sheet.name, "Col");
   EXPECT_EQ(sheet.country.id, "snow");
   EXPECT_EQ(sheet.look.id, "hell");
-  EXPECT_EQ(BlankMapSheet::footerText(),
-            "A " + BlankMap::lapText() + " loop with a climb and a sprint. Change anything in Plan and Look.");
+  EXPECT_EQ(
+      BlankMapSheet::footerText(),
+      "A " + BlankMap::lapText() + " loop with a climb and a sprint. Change anything in Plan and Look.");
 }
 
 }  // namespace

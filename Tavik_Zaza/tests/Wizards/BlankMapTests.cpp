@@ -19,9 +19,9 @@ TEST(BlankMap, CountriesPointsAndLap) {
   EXPECT_EQ(BlankMap::Country::all().front().id, "countryside");
   EXPECT_EQ(BlankMap::Country::named("mars")->colour, 0xC0562Eu);
   EXPECT_FALSE(BlankMap::Country::named("Mars"));
-  const std::vector<Point2> expected = {{520, 0},     {450, 170},   {260, 294},   {0, 340},
-                                        {-260, 294},  {-450, 170},  {-520, 0},    {-450, -170},
-                                        {-260, -294}, {0, -340},    {260, -294},  {450, -170}};
+  const std::vector<Point2> expected = {{520, 0},     {450, 170},  {260, 294},  {0, 340},
+                                        {-260, 294},  {-450, 170}, {-520, 0},   {-450, -170},
+                                        {-260, -294}, {0, -340},   {260, -294}, {450, -170}};
   EXPECT_EQ(BlankMap::points(), expected);
   const auto& lap = BlankMap::lapText();
   ASSERT_GE(lap.size(), 6u);
@@ -41,15 +41,18 @@ TEST(BlankMap, TheMapCarriesTheNameAuthorCountryAndLook) {
     const auto& region = firstRegion(map);
     EXPECT_EQ(*region.find("biome")->asString(), country.biome);
     EXPECT_EQ(*region.find("name")->asString(), country.name);
-    if (country.flavour)
+    if (country.flavour) {
       EXPECT_EQ(*region.find("flavour")->asString(), *country.flavour) << country.id;
-    else
+    } else {
       EXPECT_FALSE(region.contains("flavour")) << country.id;
+    }
     EXPECT_EQ(*jsonOf(files, "theme.json").asObject()->find("time")->asString(), "night");
     // Only map.json and theme.json differ from the template's files.
     auto template_ = MapTemplate::make("col-blanc");
     for (const auto& [path, bytes] : template_.files)
-      if (path != "map.json" && path != "theme.json") EXPECT_EQ(files.at(path), bytes) << path;
+      if (path != "map.json" && path != "theme.json") {
+        EXPECT_EQ(files.at(path), bytes) << path;
+      }
   }
 }
 

@@ -32,8 +32,8 @@ std::string gpxText(const std::vector<Point2>& metres) {
   out << R"(<?xml version="1.0"?><gpx version="1.1" creator="test"><trk><name>Tour du Lac</name><trkseg>)";
   for (std::size_t i = 0; i < metres.size(); ++i) {
     auto ll = fixtures::frame.latLon(metres[i]);
-    out << R"(<trkpt lat=")" << ll.lat << R"(" lon=")" << ll.lon << R"("><ele>)" << 400 + 10 * std::sin(i / 40.0)
-        << "</ele></trkpt>";
+    out << R"(<trkpt lat=")" << ll.lat << R"(" lon=")" << ll.lon << R"("><ele>)"
+        << 400 + 10 * std::sin(i / 40.0) << "</ele></trkpt>";
   }
   out << "</trkseg></trk></gpx>";
   return out.str();
@@ -158,7 +158,8 @@ TEST(FlagsOffline, AnUnattendedMakeWritesAndOpensTheMap) {
     return std::make_unique<OSMMapMaker>(bridge);
   };
   s.terrain = [&]() -> std::unique_ptr<TerrainSource> {
-    TerrainTiles tiles{.cache = root / "cache" / "terrain", .session = HttpClient(HttpClient::Reach::loopbackOnly)};
+    TerrainTiles tiles{.cache = root / "cache" / "terrain",
+                       .session = HttpClient(HttpClient::Reach::loopbackOnly)};
     tiles.host = host.host();
     tiles.secure = false;
     return std::make_unique<TerrainTilesSource>(std::move(tiles));
@@ -175,16 +176,20 @@ TEST(FlagsOffline, AnUnattendedMakeWritesAndOpensTheMap) {
            [&](const fs::path& folder, const MapMaker::Result&) { opened = folder; });
   }));
   fs::create_directories(root / "maps");
-  for (int round = 0; round < 2000 && !opened && wizard->phase->kind != Kind::failed &&
-                      wizard->phase->kind != Kind::done;
+  for (int round = 0;
+       round < 2000 && !opened && wizard->phase->kind != Kind::failed && wizard->phase->kind != Kind::done;
        ++round) {
     loop.run();
     if (loop.pendingTimers()) loop.advance(std::chrono::milliseconds(100));
-    if (wizard->isMaking() || wizard->phase->kind == Kind::reading) ASSERT_TRUE(loop.waitForPost());
+    if (wizard->isMaking() || wizard->phase->kind == Kind::reading) {
+      ASSERT_TRUE(loop.waitForPost());
+    }
   }
   EXPECT_EQ(wizard->phase->error, "");
   std::vector<std::string> notes = wizard->phase->notes;
-  if (!opened) ASSERT_EQ(wizard->phase->kind, Kind::done) << "notes: " << notes.size();
+  if (!opened) {
+    ASSERT_EQ(wizard->phase->kind, Kind::done) << "notes: " << notes.size();
+  }
   const fs::path folder = opened.value_or(wizard->phase->folder);
   EXPECT_EQ(folder, root / "maps" / "tour-du-lac");
   MapWad wad = MapWad::read(folder, MapWadLimits::standard);

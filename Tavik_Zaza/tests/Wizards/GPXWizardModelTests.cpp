@@ -9,6 +9,7 @@
 #include "../Maker/MakerFakes.h"
 #include "../Maker/TrackFixtures.h"
 #include "TavikFoundation/Runtime/ManualLoop.h"
+#include "Tavik_Zaza/Maker/MapMakerError.h"
 #include "Tavik_Zaza/Wizards/GPXSheetText.h"
 #include "Tavik_Zaza/Wizards/GPXWizardModel.h"
 
@@ -117,7 +118,8 @@ TEST_F(Wizard, SuggestedNames) {
 TEST_F(Wizard, WhatBlocksTheMake) {
   load(fixtures::outAndBack(750, 5));
   ASSERT_EQ(*model->wayBack, WayBack::sameWay);
-  EXPECT_EQ(*model->blocker(), "The lap would be only 1.5 km: a lap is at least 2 km. Try Back the same way.");
+  EXPECT_EQ(*model->blocker(),
+            "The lap would be only 1.5 km: a lap is at least 2 km. Try Back the same way.");
   model->name.set("   ");
   EXPECT_EQ(*model->blocker(), "Give the map a name.");
 
@@ -145,7 +147,8 @@ TEST_F(Wizard, RoadsBackAreFoundAndCountInTheLap) {
 
 TEST_F(Wizard, RoadsBackFailures) {
   load(fixtures::line(5000, 10));  // no roads at all
-  EXPECT_EQ(model->roadsState->error, "No roads join the track's end back to its start. Choose another way back.");
+  EXPECT_EQ(model->roadsState->error,
+            "No roads join the track's end back to its start. Choose another way back.");
   EXPECT_EQ(*model->blocker(), model->roadsState->error);
   EXPECT_THROW(GPXWizardModel::roadsBox({60000, 0}, {0, 0}, fixtures::frame.origin), MapMakerError);
   auto box = GPXWizardModel::roadsBox({100, 0}, {0, 0}, fixtures::frame.origin);
@@ -238,7 +241,8 @@ TEST_F(Wizard, TheSheetsTextsFollowTheTrack) {
   result.summary = "12.3 km lap, 40 m up";
   EXPECT_EQ(GPXSheetText::notice("  Loop ", result), "Made \u201CLoop\u201D: 12.3 km lap, 40 m up.");
   result.brought = {"a", "b"};
-  EXPECT_EQ(GPXSheetText::notice("Loop", result), "Made \u201CLoop\u201D: 12.3 km lap, 40 m up. From OpenStreetMap: a; b.");
+  EXPECT_EQ(GPXSheetText::notice("Loop", result),
+            "Made \u201CLoop\u201D: 12.3 km lap, 40 m up. From OpenStreetMap: a; b.");
 }
 
 TEST_F(Wizard, TheStraightNoteWarnsOfASteepRoad) {
