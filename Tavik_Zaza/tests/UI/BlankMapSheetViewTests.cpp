@@ -7,6 +7,11 @@
 namespace tavik {
 namespace {
 
+// Types into the focused control key by key.
+void typeText(QQuickWindow* window, const char* text) {
+  for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+}
+
 using BlankSheetViews = StudioViews;
 
 TEST_F(BlankSheetViews, ChooseACountryAndALookThenCreate) {
@@ -26,7 +31,7 @@ TEST_F(BlankSheetViews, ChooseACountryAndALookThenCreate) {
 
   auto* field = item("NewBlankMapSheet.name");
   field->forceActiveFocus();
-  QTest::keyClicks(window, "Ember Loop");
+  typeText(window, "Ember Loop");
   ASSERT_TRUE(waitFor([&] { return item("NewBlankMapSheet.create")->isEnabled(); }));
   settleView();
   screenshot(window, "blank-map-sheet");
@@ -42,7 +47,7 @@ TEST_F(BlankSheetViews, AnUnacceptableNameShowsItsProblemAndEscapeCloses) {
   studio->showingNewMap.set(true);
   ASSERT_TRUE(showsItem("NewBlankMapSheet.name"));
   item("NewBlankMapSheet.name")->forceActiveFocus();
-  QTest::keyClicks(window, "www.example.com");
+  typeText(window, "www.example.com");
   ASSERT_TRUE(waitFor([&] {
     return !item("NewBlankMapSheet.folderLine")->property("text").toString().startsWith("\u26A0 Saved");
   }));

@@ -12,6 +12,11 @@
 namespace tavik {
 namespace {
 
+// Types into the focused control key by key.
+void typeText(QQuickWindow* window, const char* text) {
+  for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+}
+
 std::string loopGPX() {
   std::ostringstream out;
   out.precision(10);
@@ -114,7 +119,7 @@ TEST_F(GPXSheetViews, AMadeMapOpensWithANotice) {
   showWithTrack();
   item("NewMapFromGPXSheet.name")->forceActiveFocus();
   QTest::keySequence(window, QKeySequence::SelectAll);
-  QTest::keyClicks(window, "Col Vert");
+  typeText(window, "Col Vert");
   click(window, item("NewMapFromGPXSheet.make"));
   ASSERT_TRUE(
       waitFor([&] { return *studio->project != nullptr || shown(item("NewMapFromGPXSheet.open")); }, 60000));

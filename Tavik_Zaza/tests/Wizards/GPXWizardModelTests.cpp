@@ -63,6 +63,12 @@ struct Wizard : ::testing::Test {
       };
     return s;
   }
+  void runOneJob() {
+    auto job = std::move(jobs.front());
+    jobs.pop_front();
+    job();
+    loop.run();
+  }
   void runJobs() {
     while (!jobs.empty()) {
       auto job = std::move(jobs.front());
@@ -89,9 +95,13 @@ TEST_F(Wizard, TheShapeChoosesTheWayBack) {
   EXPECT_EQ(*model->wayBack, WayBack::asRecorded);
   load(fixtures::outAndBack(3000, 10));
   EXPECT_EQ(*model->wayBack, WayBack::sameWay);
-  load(fixtures::line(5000, 10, {0, 0}, {1, 0}));
+  // The roads search starts with the options and runs on its own.
+  model->load(file("oneway.gpx", gpx(fixtures::line(5000, 10), "One", true)));
+  runOneJob();
+  EXPECT_EQ(model->phase->kind, Kind::options);
   EXPECT_EQ(*model->wayBack, WayBack::byRoads);
   EXPECT_EQ(model->roadsState->kind, Roads::finding);
+  EXPECT_EQ(jobs.size(), 1u);
 }
 
 TEST_F(Wizard, ARefusedFileKeepsThePreviousTrack) {
@@ -131,11 +141,18 @@ TEST_F(Wizard, WhatBlocksTheMake) {
 
 TEST_F(Wizard, RoadsBackAreFoundAndCountInTheLap) {
   // A road straight back along the ride.
+  // (The analysis centres its frame on the track, so the road spans both sides of it.)
   setUpOSM = [](testing::FakeOSM& osm) {
-    osm.ways = {RoadWay(1, {{"highway", "residential"}}, {1, 2, 3}, {{-10, 20}, {2500, 20}, {5010, 20}})};
+    std::vector<std::int64_t> nodes;
+    std::vector<Point2> points;
+    for (int i = 0; i <= 48; ++i) {
+      nodes.push_back(i + 1);
+      points.push_back({-6000.0 + 250 * i, 20});
+    }
+    osm.ways = {RoadWay(1, {{"highway", "residential"}}, nodes, points)};
   };
   load(fixtures::line(5000, 10));
-  EXPECT_EQ(model->roadsState->kind, Roads::found);
+  EXPECT_EQ(model->roadsState->kind, Roads::found) << model->roadsState->error;
   ASSERT_TRUE(model->roadsBack->has_value());
   EXPECT_GT(*model->estimatedLap(), 9900);
   EXPECT_EQ(model->wayBackLine().size(), (*model->roadsBack)->size() + 2);
