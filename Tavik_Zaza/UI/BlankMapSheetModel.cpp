@@ -102,7 +102,10 @@ void BlankMapSheetModel::appeared() {
   sheet_ = BlankMapSheet{};
   const bool createNow = sheet_.applyLaunchFlags(defaults_);
   refresh();
-  if (createNow) create();
+  // After the sheet has finished appearing: a create closes it again.
+  if (createNow)
+    QMetaObject::invokeMethod(
+        this, [this] { create(); }, Qt::QueuedConnection);
 }
 
 }  // namespace tavik

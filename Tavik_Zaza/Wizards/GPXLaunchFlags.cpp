@@ -12,14 +12,6 @@ namespace {
 
 constexpr auto pollEvery = std::chrono::milliseconds(100);
 
-std::optional<WayBack> wayBackNamed(const std::string& text) {
-  if (text == "loop") return WayBack::asRecorded;
-  if (text == "same") return WayBack::sameWay;
-  if (text == "roads") return WayBack::byRoads;
-  if (text == "straight") return WayBack::straight;
-  return std::nullopt;
-}
-
 // Polls `waiting` every 0.1 s, at most `rounds` times, then runs `then`.
 void pollThen(MainQueue& main, int rounds, std::function<bool()> waiting, std::function<void()> then) {
   if (rounds <= 0 || !waiting()) {
@@ -52,7 +44,7 @@ std::set<std::string> GPXLaunchFlags::layers(const std::string& text) {
 
 void GPXLaunchFlags::setChoices(GPXWizardModel& wizard, const UserDefaults& defaults) {
   if (auto text = defaults.string("zaza-gpx-back"))
-    if (auto way = wayBackNamed(*text)) wizard.setWayBack(*way);
+    if (auto way = WayBackText::wayBack(*text)) wizard.setWayBack(*way);
   if (auto text = defaults.string("zaza-gpx-heights"))
     if (auto source = MapMaker::heightSource(*text)) wizard.heights.set(*source);
   if (auto text = defaults.string("zaza-gpx-look"))

@@ -69,15 +69,19 @@ TEST_F(GPXSheetViews, OptionsOfALoadedTrackShowItsNameAsPlainText) {
   showWithTrack();
   EXPECT_EQ(text("NewMapFromGPXSheet.header"), "From col.gpx.");
   EXPECT_EQ(text("NewMapFromGPXSheet.fact.0"), "9.0 km");
-  EXPECT_TRUE(item("WayBackRow.asRecorded")->property("selected").toBool());
+  EXPECT_TRUE(item("WayBackRow.loop")->property("selected").toBool());
   EXPECT_TRUE(item("LookChip.riders-choice")->property("selected").toBool());
   EXPECT_EQ(item("NewMapFromGPXSheet.layer.water")->property("checked").toBool(), true);
   // The track's name came with markup: it is shown as typed, never rendered.
   EXPECT_EQ(item("NewMapFromGPXSheet.nameLine")->property("textFormat").toInt(), int(Qt::PlainText));
   EXPECT_TRUE(text("NewMapFromGPXSheet.status").startsWith("The lap will be about 9.0 km."));
-  click(window, item("LookChip.night"));
+  // The lower choices lie below the fold of the choices pane: pressed as a click would.
+  QMetaObject::invokeMethod(item("LookChip.night"), "clicked");
   ASSERT_TRUE(waitFor([&] { return item("LookChip.night")->property("selected").toBool(); }));
-  click(window, item("NewMapFromGPXSheet.layer.buildings"));
+  EXPECT_EQ(item("NewMapFromGPXSheet.time")->property("currentValue").toString(), "night");
+  auto* buildings = item("NewMapFromGPXSheet.layer.buildings");
+  QMetaObject::invokeMethod(buildings, "toggle");
+  QMetaObject::invokeMethod(buildings, "toggled");
   ASSERT_TRUE(
       waitFor([&] { return !item("NewMapFromGPXSheet.layer.buildings")->property("checked").toBool(); }));
   settleView();
