@@ -48,6 +48,7 @@ struct GPXSheetViews : StudioViews {
   }
   QString text(const QString& name) { return item(name)->property("text").toString(); }
   void showWithTrack() {
+    window->resize(1240, 860);  // the whole sheet, footer included
     writeFile(root / "col.gpx", loopGPX());
     studio->pendingGPX.set(root / "col.gpx");
     studio->showingNewFromGPX.set(true);
@@ -56,6 +57,7 @@ struct GPXSheetViews : StudioViews {
 };
 
 TEST_F(GPXSheetViews, ChoosingAndCancel) {
+  window->resize(1240, 860);
   studio->showingNewFromGPX.set(true);
   ASSERT_TRUE(showsItem("NewMapFromGPXSheet.choose"));
   EXPECT_EQ(text("NewMapFromGPXSheet.dropTitle"), "Drop a GPX file here");
