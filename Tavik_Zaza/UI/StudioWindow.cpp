@@ -21,6 +21,11 @@ StudioWindow::StudioWindow(Studio& studio, MainQueue& queue, Platform platform)
       thumbnails_(std::make_unique<ThumbnailCache>(
           studio.library,
           platform.builtInMaps ? platform.builtInMaps : [] { return BuiltInPacks::locate(); })),
+      blankSheet_(std::make_unique<BlankMapSheetModel>(studio, *platform.defaults)),
+      gpxSheet_(std::make_unique<NewMapFromGPXSheetModel>(
+          studio, *platform.defaults,
+          platform.gpxServices ? platform.gpxServices
+                               : [&queue] { return GPXWizardModel::studioServices(queue); })),
       engine_(std::make_unique<QQmlApplicationEngine>()) {
   FlowRow::registerType();
   LibraryThumbnail::registerType();
@@ -35,6 +40,8 @@ StudioWindow::StudioWindow(Studio& studio, MainQueue& queue, Platform platform)
   context->setContextProperty("checkViews", checkViews_.get());
   context->setContextProperty("welcome", welcome_.get());
   context->setContextProperty("thumbnails", thumbnails_.get());
+  context->setContextProperty("blankSheet", blankSheet_.get());
+  context->setContextProperty("gpxSheet", gpxSheet_.get());
   engine_->load(QUrl(QStringLiteral("qrc:/TavikZaza/StudioRoot.qml")));
   if (!engine_->rootObjects().isEmpty())
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());

@@ -8,9 +8,11 @@
 #include <memory>
 
 #include "Tavik_Zaza/Keys/AuthorKey.h"
+#include "Tavik_Zaza/UI/BlankMapSheetModel.h"
 #include "Tavik_Zaza/UI/CheckModeModel.h"
 #include "Tavik_Zaza/UI/CheckViewsFactory.h"
 #include "Tavik_Zaza/UI/LibrarySidebarModel.h"
+#include "Tavik_Zaza/UI/NewMapFromGPXSheetModel.h"
 #include "Tavik_Zaza/UI/StudioCommandsModel.h"
 #include "Tavik_Zaza/UI/StudioRootModel.h"
 #include "Tavik_Zaza/UI/StudioSettingsModel.h"
@@ -34,6 +36,9 @@ class StudioWindow {
     // Where the built-in maps are, for their card pictures; the installed
     // maps when not given.
     std::function<std::optional<std::filesystem::path>()> builtInMaps;
+    // Where the GPX wizard reaches OpenStreetMap and the elevation tiles;
+    // the studio's own when not given.
+    std::function<GPXWizardModel::Services()> gpxServices;
   };
 
   StudioWindow(Studio& studio, MainQueue& queue, Platform platform);
@@ -62,6 +67,8 @@ class StudioWindow {
   std::unique_ptr<CheckViewsFactory> checkViews_;
   std::unique_ptr<WelcomeModel> welcome_;
   std::unique_ptr<ThumbnailCache> thumbnails_;
+  std::unique_ptr<BlankMapSheetModel> blankSheet_;
+  std::unique_ptr<NewMapFromGPXSheetModel> gpxSheet_;
   std::unique_ptr<QQmlApplicationEngine> engine_;
   QQuickWindow* window_ = nullptr;
 };

@@ -172,20 +172,16 @@ ApplicationWindow {
         }
     }
 
-    NewMapPlaceholderSheet {
+    NewMapFromGPXSheet {
         objectName: "NewMapFromGPXSheet"
         anchors.centerIn: Overlay.overlay
         visible: studio.showingNewFromGPX
-        heading: "New Map from GPX"
-        detail: studio.pendingGPXName
     }
 
-    NewMapPlaceholderSheet {
+    NewBlankMapSheet {
         objectName: "NewBlankMapSheet"
         anchors.centerIn: Overlay.overlay
         visible: studio.showingNewMap && !studio.showingNewFromGPX
-        heading: "New Blank Map"
-        detail: ""
     }
 
     // Qt's panel can't offer files and folders at once: a folder is opened

@@ -12,6 +12,8 @@ struct StudioViews : UITest {
   QQuickWindow* window = nullptr;
   QStringList copied;
   std::vector<fs::path> revealed;
+  // Set before SetUp to give the GPX wizard sources of the test's own.
+  std::function<GPXWizardModel::Services()> gpxServices;
 
   void SetUp() override {
     UITest::SetUp();
@@ -22,6 +24,7 @@ struct StudioViews : UITest {
     platform.authorKey = authorKey.get();
     platform.libraryFolder = mapsRoot();
     platform.builtInMaps = [this] { return std::optional<fs::path>(root / "built-in"); };
+    platform.gpxServices = gpxServices;
     studioWindow = std::make_unique<StudioWindow>(*studio, main, std::move(platform));
     window = studioWindow->window();
     ASSERT_NE(window, nullptr);
