@@ -77,7 +77,7 @@ TEST(RiddenSummary, TheLatestTrustedDaySealsTheDocument) {
   EXPECT_EQ(s.signer, Identity::shortID(rider(1).publicKey()));
   EXPECT_FALSE(s.attested);
 
-  const std::string empty = asText(RiddenSummary(LedgerSurvey({}, trust1, true), {}, {}).encoded());
+  const std::string empty(asText(RiddenSummary(LedgerSurvey({}, trust1, true), {}, {}).encoded()));
   EXPECT_NE(empty.find("\"zaza\""), std::string::npos);
   EXPECT_EQ(empty.find("\"day\""), std::string::npos);
   EXPECT_EQ(empty.find("\"signer\""), std::string::npos);

@@ -165,7 +165,7 @@ TEST(TallyBook, SavedFormReadsBackThroughTheTrust) {
        {std::string("not json"), std::string(R"({"format":1})"),
         std::string(R"({"format":"1","records":[]})"), std::string(R"({"format":1,"records":["***"]})")})
     EXPECT_EQ(TallyBook(toBytes(bad), trust12).count(), 0u) << bad;
-  std::string seven = asText(saved);
+  std::string seven(asText(saved));
   seven.replace(seven.find("\"format\":1"), 10, "\"format\":7");
   EXPECT_EQ(TallyBook(toBytes(seven), trust12), book);
 

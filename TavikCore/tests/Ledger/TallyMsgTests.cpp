@@ -102,6 +102,9 @@ std::string courseBody(const std::string& extra) {
   return R"({"subject":"course:harbour:loop:0123456789abcdef","issued":1,"riders":1,"keys":1,"rides":1,"laps":1,"metres":1,"riders30":1)" +
          extra + "}";
 }
+std::string with(std::string body, const std::string& from, const std::string& to) {
+  return body.replace(body.find(from), from.size(), to);
+}
 std::string mapBody(const std::string& extra) {
   return R"({"subject":"map:harbour","issued":1,"courses":1,"riders":1,"keys":1,"rides":1,"laps":1,"metres":1,"riders30":1)" +
          extra + "}";
@@ -139,9 +142,10 @@ TEST(TallyMsg, ReaderBoundsTable) {
       {courseBody(R"(,"days":[[1000001,0.5]])"), false},
       {courseBody(R"(,"days":[[-1,0.5]])"), false},
       {courseBody(R"(,"days":[{"day":1,"riders":1}])"), false},
-      {courseBody(R"(,"days":[],"keys":10000000000)"), true},
-      {courseBody(R"(,"days":[],"riders":10000000000)"), false},
-      {courseBody(R"(,"days":[],"riders":9999999999.5)"), true},
+      {with(courseBody(R"(,"days":[])"), R"("keys":1)", R"("keys":10000000000)"), true},
+      {with(courseBody(R"(,"days":[])"), R"("keys":1)", R"("keys":10000000001)"), false},
+      {with(courseBody(R"(,"days":[])"), R"("riders":1)", R"("riders":10000000000)"), false},
+      {with(courseBody(R"(,"days":[])"), R"("riders":1)", R"("riders":9999999999.5)"), true},
       {courseBody(R"(,"days":[],"wins":-5)"), true},
       {courseBody(R"(,"days":[],"wins":"x")"), false},
       {courseBody(R"(,"days":[],"unknown":{"x":[1]})"), true},
