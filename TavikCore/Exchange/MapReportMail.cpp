@@ -1,11 +1,40 @@
 #include "TavikCore/Exchange/MapReportMail.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cctype>
 
 #include "TavikCore/Settings/Localizer.h"
 #include "TavikFoundation/Text/AsciiText.h"
 
+extern char** environ;
+
 namespace tavik {
+namespace {
+
+// Runs the program found on the search path and waits for it: xdg-email
+// hands the link to the mail program and returns.
+bool spawnAndWait(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+bool MapReportMail::open(const std::string& link, const Launcher& launcher) {
+  // Only a mail link on one line is handed on; nothing else may reach the desktop's openers.
+  if (link.rfind("mailto:", 0) != 0 || link.find_first_of("\r\n") != std::string::npos) return false;
+  const std::vector<std::string> arguments{"xdg-email", link};
+  return launcher ? launcher(arguments) : spawnAndWait(arguments);
+}
 
 std::string_view MapReportReasons::id(MapReportReason reason) {
   switch (reason) {

@@ -2,9 +2,11 @@
 // Reporting a gallery map by e-mail to the maker's support address: the three
 // reasons, and the subject, body and "mailto:" link of the report. Nothing is
 // sent by the program itself.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavik {
 
@@ -30,6 +32,13 @@ struct MapReportMail {
   // without an address (the support address is a setting).
   static std::optional<std::string> url(std::string_view address, std::string_view name,
                                         std::string_view author, std::string_view id, MapReportReason reason);
+  // Starts a program with these arguments (the program's name first), without
+  // a shell; true when it started.
+  using Launcher = std::function<bool(const std::vector<std::string>& arguments)>;
+  // Hands a "mailto:" link to the desktop's mail program through
+  // "xdg-email"; any other link is refused. False when nothing was opened,
+  // so the caller can show the support address instead.
+  static bool open(const std::string& link, const Launcher& launcher = {});
   // Every byte outside the unreserved set written as %XX.
   static std::string percentEncoded(std::string_view text);
 };

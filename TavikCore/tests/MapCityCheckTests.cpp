@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "TavikFoundation/JSON/JSONValue.h"
+#include <functional>
+
 #include "TavikCore/tests/MapCheckSupport.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 
 namespace tavik {
 namespace {
@@ -91,6 +93,99 @@ TEST(MapCityChecks, TextsWithLinksAndFilteredWords) {
                                "“see www.hall" + std::to_string(i) + ".com” has a link, address or handle"));
   EXPECT_EQ(issues[5], warning("city.json.walls[0].name",
                                "“Shit Wall” is on the word filter, so the app shows it without its name"));
+}
+
+// A city whose trees (and buildings) run past a mebibyte, so that they are
+// read in runs side by side; `trees` and `buildings` are the lists' insides.
+struct BigCity {
+  std::vector<std::string> trees, buildings;
+
+  BigCity() {
+    for (int i = 0; i < 150'000; ++i)
+      trees.push_back("[" + std::to_string(10'000 + i) + "," + std::to_string(99'999 - i) + "]");
+    for (int i = 0; i < 60'000; ++i)  // names free of the word filter's look-alike digits
+      buildings.push_back(R"({"name":"Mill Hall","outline":[[1,2],[3,4]]})");
+  }
+
+  static std::string joined(const std::vector<std::string>& elements) {
+    std::string out;
+    for (const auto& e : elements) out += (out.empty() ? "" : ",") + e;
+    return out;
+  }
+
+  std::string text() const {
+    auto text = city();
+    text.replace(text.find("\"trees\":[]"), 10, "\"trees\":[" + joined(trees) + "]");
+    text.replace(text.find("\"buildings\":[]"), 14, "\"buildings\":[" + joined(buildings) + "]");
+    return text;
+  }
+};
+
+// What a whole parse of the city says of it.
+std::vector<MapIssue> wholeParseError(const std::string& text) {
+  try {
+    JSONValue::parse(text, JSONValue::ParseLimits{8, 8'000'000, 65'536});
+  } catch (const JSONParseError& e) {
+    return {error("city.json", "isn't valid JSON (" + e.description() + ")")};
+  }
+  return {};
+}
+
+TEST(MapCityChecks, LongListsGiveTheErrorsOfAWholeParse) {
+  const BigCity valid;
+  EXPECT_TRUE(cityIssues(valid.text()).empty());
+  struct Case {
+    const char* fault;
+    std::function<void(BigCity&)> make;
+  };
+  const std::vector<Case> cases{
+      {"a comma after the last tree", [](BigCity& c) { c.trees.back() += ","; }},
+      {"two commas between trees", [](BigCity& c) { c.trees[70'000] += ","; }},
+      {"a comma before the first tree", [](BigCity& c) { c.trees.front() = "," + c.trees.front(); }},
+      {"a tree without its comma", [](BigCity& c) { c.trees[100'000] += " [1,2]"; }},
+      {"a control character in a name", [](BigCity& c) { c.buildings[40'000].insert(12, "\x01"); }},
+      {"a name that never ends", [](BigCity& c) { c.buildings.back() = R"({"name":"Hall)"; }},
+      {"nested one deeper than the city allows", [](BigCity& c) { c.trees[90'000] = "[[[[[[[1]]]]]]]"; }},
+      {"a key twice in one building", [](BigCity& c) { c.buildings[30'000] = R"({"name":"a","name":"b"})"; }},
+      {"a number with a leading zero", [](BigCity& c) { c.trees[120'000] = "[01,2]"; }},
+      {"a bracket closing a tree twice", [](BigCity& c) { c.trees[80'000] += "]"; }},
+      {"an opening bracket left open", [](BigCity& c) { c.trees[80'000] = "[1,2"; }},
+      {"a quote left open in a tree", [](BigCity& c) { c.trees[10'000] = "[\"1,2]"; }},
+  };
+  for (const auto& [fault, make] : cases) {
+    BigCity city = valid;
+    make(city);
+    const auto text = city.text();
+    const auto expected = wholeParseError(text);
+    ASSERT_EQ(expected.size(), 1u) << fault;
+    EXPECT_EQ(cityIssues(text), expected) << fault;
+  }
+  // Nested as deep as the city allows, and with spaces around the elements.
+  BigCity deep = valid;
+  deep.trees[90'000] = " [[[[[[1]]]]]] ";
+  deep.buildings[5] = "\n" + deep.buildings[5] + "\t";
+  EXPECT_TRUE(cityIssues(deep.text()).empty());
+}
+
+TEST(MapCityChecks, LongListsKeepTheirIndicesAndLimits) {
+  BigCity links;
+  for (int i : {10, 30'000, 45'000, 52'000, 58'000, 59'999})
+    links.buildings[static_cast<std::size_t>(i)] = R"({"name":"www.hall)" + std::to_string(i) + R"(.com"})";
+  links.trees[149'999] = R"(["Shit Tree"])";
+  auto issues = cityIssues(links.text());
+  std::vector<MapIssue> expected;
+  for (int i : {10, 30'000, 45'000, 52'000, 58'000})
+    expected.push_back(error("city.json.buildings[" + std::to_string(i) + "].name",
+                             "“www.hall" + std::to_string(i) + ".com” has a link, address or handle"));
+  expected.push_back(warning("city.json.trees[149999][0]",
+                             "“Shit Tree” is on the word filter, so the app shows it without its name"));
+  EXPECT_EQ(issues, expected);
+
+  auto limits = MapLimits::standard;
+  limits.cityTrees = 149'999;
+  limits.cityBuildings = 60'000;
+  EXPECT_EQ(MapValidation::cityIssues(asBytes(BigCity().text()), "c", limits),
+            std::vector<MapIssue>{error("c.trees", "more than 149999 trees")});
 }
 
 }  // namespace

@@ -312,6 +312,28 @@ class JSONByteParser {
     return pos_ - start;
   }
 
+  static constexpr std::uint64_t powersOfTen[] = {1,      10,      100,      1000,     10000,
+                                                  100000, 1000000, 10000000, 100000000};
+
+  // How many of the eight bytes (first byte lowest) are digits before the
+  // first one that isn't. A byte past a non-digit may be misjudged by the
+  // carry, which doesn't matter: only the run before it counts.
+  static std::size_t leadingDigits(std::uint64_t w) {
+    constexpr std::uint64_t highNibbles = 0xF0F0F0F0F0F0F0F0ULL, zeros = 0x3030303030303030ULL;
+    const std::uint64_t other =
+        ((w & highNibbles) ^ zeros) | (((w + 0x0606060606060606ULL) & highNibbles) ^ zeros);
+    return other == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(other)) / 8;
+  }
+
+  // The value of the first `n` (1 to 8) digits of `w`, first byte lowest.
+  static std::uint64_t digitsValue(std::uint64_t w, std::size_t n) {
+    // Moved up so that the bytes below them read as leading zeros.
+    std::uint64_t v = n == 8 ? w : w << (8 * (8 - n));
+    v = ((v & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+    v = ((v & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+    return ((v & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+  }
+
   // Reads digits into `mantissa` while at most 15 have been read in all;
   // `count` counts every digit. Returns how many were read.
   std::size_t digits(std::uint64_t& mantissa, int& count) {
@@ -319,6 +341,22 @@ class JSONByteParser {
     const std::size_t size = bytes_.size();
     const std::size_t start = pos_;
     std::size_t p = pos_;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Runs of digits are read eight bytes at a time while the first 15 last.
+      while (size - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data + p, 8);
+        const std::size_t n = leadingDigits(w);
+        if (n == 0 || count + static_cast<int>(n) > 15) break;
+        mantissa = mantissa * powersOfTen[n] + digitsValue(w, n);
+        count += static_cast<int>(n);
+        p += n;
+        if (n < 8) {
+          pos_ = p;
+          return p - start;
+        }
+      }
+    }
     while (p < size && isDigit(data[p])) {
       if (++count <= 15) mantissa = mantissa * 10 + (data[p] - '0');
       ++p;

@@ -33,5 +33,20 @@ TEST(MapReportReason, RawValuesAndNames) {
   EXPECT_EQ(MapReportReasons::title(MapReportReason::broken), "Broken");
 }
 
+TEST(MapReportMail, OpensOnlyMailLinksThroughXdgEmail) {
+  std::vector<std::vector<std::string>> started;
+  auto launcher = [&](const std::vector<std::string>& arguments) {
+    started.push_back(arguments);
+    return true;
+  };
+  const auto link = MapReportMail::url("support@maker.test", "A\nB", "Ann", "id", MapReportReason::broken);
+  ASSERT_TRUE(link);
+  EXPECT_TRUE(MapReportMail::open(*link, launcher));
+  EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"xdg-email", *link}}));
+  for (const char* other : {"https://maker.test/", "file:///etc/passwd", "mailto:a@b\n--help", "-mailto:a@b"})
+    EXPECT_FALSE(MapReportMail::open(other, launcher)) << other;
+  EXPECT_EQ(started.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tavik
