@@ -16,15 +16,6 @@ std::int64_t roundedWhole(double x) {
   return static_cast<std::int64_t>(std::round(std::clamp(x, -9e18, 9e18)));
 }
 
-RatingFigures figures(const RatingTally::Figures& f) {
-  return {LedgerTally::twoDecimals(f.mean()),
-          LedgerTally::twoDecimals(f.score()),
-          f.count,
-          LedgerTally::twoDecimals(f.weight),
-          f.stars,
-          f.rides};
-}
-
 }  // namespace
 
 bool LedgerTally::People::isBot(ByteView key) const {
@@ -128,7 +119,7 @@ std::vector<MapTally> LedgerTally::mapTallies(const Courses& courses, const Rati
         RatingTally::tally(kept, [&](const Bytes& key) { return people.weight(key); }).all;
     if (all.count == 0) continue;
     auto at = out.try_emplace(unicode::nfc(map), MapTally(map, issued)).first;
-    at->second.ratings = figures(all);
+    at->second.ratings = RatingFigures::of(all);
   }
   std::vector<MapTally> list;
   list.reserve(out.size());

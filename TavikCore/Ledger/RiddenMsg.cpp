@@ -7,15 +7,24 @@
 #include "TavikFoundation/JSON/MapDecodeError.h"
 #include "TavikFoundation/Text/AsciiText.h"
 #include "TavikWire/Messages/JSONWire.h"
+#include "TavikWire/Messages/LedgerWire.h"
 
 namespace tavik {
 
-bool isLedgerMapName(const std::string& map) {
+bool RiddenMsg::isMap(std::string_view map) {
   return MapText::isIdentifier(map) || isLowerHex(map, 64);
 }
 
+bool RiddenMsg::isVersion(std::string_view version) {
+  return isLowerHex(version, 16);
+}
+
+std::string RiddenMsg::key(const std::string& map, const std::string& course, const std::string& version) {
+  return LedgerWire::riddenKey(map, course, version);
+}
+
 bool RiddenMsg::isPlausible() const {
-  if (!isLedgerMapName(map) || !MapText::isIdentifier(course) || !isLowerHex(version, 16)) return false;
+  if (!isMap(map) || !MapText::isIdentifier(course) || !isVersion(version)) return false;
   if (rides < 1 || rides > 100'000 || laps < rides || laps > 10'000'000) return false;
   if (metres < 0 || metres > 1'000'000'000) return false;
   if (days.empty() || days.size() > maxDays || static_cast<std::int64_t>(days.size()) > rides) return false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,13 @@ struct RiddenMsg {
   std::optional<std::uint64_t> pow;  // the writer's proof-of-work nonce
 
   bool isPlausible() const;
+  // A map identifier, or 64 lower-case hex digits (a map ID).
+  static bool isMap(std::string_view map);
+  // 16 lower-case hex digits.
+  static bool isVersion(std::string_view version);
+  // "map:course:version", the ledger subject of the course version.
+  static std::string key(const std::string& map, const std::string& course, const std::string& version);
+  std::string key() const { return key(map, course, version); }
   JSONValue json() const;
   static RiddenMsg read(const JSONValue& json);
   // The (map, course) the ledger counts a design's rides under: an installed
@@ -39,6 +47,8 @@ struct RiddenMsg {
 };
 
 // A map's ledger name: a map identifier or 64 lower-case hex digits.
-bool isLedgerMapName(const std::string& map);
+inline bool isLedgerMapName(const std::string& map) {
+  return RiddenMsg::isMap(map);
+}
 
 }  // namespace tavik

@@ -2,56 +2,131 @@
 
 #include <algorithm>
 
-#include "TavikNet/Gossip/GossipStore.h"
+#include "TavikFoundation/Bytes/Base64.h"
+#include "TavikFoundation/JSON/JSONValue.h"
 
 namespace tavik {
+namespace {
+
+std::string subjectText(const TallyRecord& record) {
+  return record.msg.subject().description();
+}
+
+std::optional<std::vector<Bytes>> savedRecords(ByteView saved) {
+  try {
+    const JSONValue json = JSONValue::parse(saved);
+    const JSONObject* o = json.asObject();
+    if (!o) return std::nullopt;
+    const JSONValue* format = o->find("format");
+    const JSONValue* records = o->find("records");
+    if (!format || !records) return std::nullopt;
+    JSONValue::signed64(*format, "format");
+    std::vector<Bytes> out;
+    for (const JSONValue& v : JSONValue::array(*records, "records")) {
+      auto raw = bytesFromBase64(JSONValue::string(v, "records"));
+      if (!raw) return std::nullopt;
+      out.push_back(std::move(*raw));
+    }
+    return out;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+TallyBook::TallyBook(ByteView saved, const TallyTrust& trust) {
+  if (auto raws = savedRecords(saved))
+    for (const Bytes& raw : *raws) take(raw, trust);
+}
 
 bool TallyBook::take(const TallyRecord& record) {
-  Slot slot{record.msg.subject().description(), record.writer};
-  auto at = slots_.find(slot);
-  if (at == slots_.end()) {
-    slots_.emplace(slot, record);
-  } else {
+  const Slot slot{subjectText(record), record.writer};
+  if (auto at = held_.find(slot); at != held_.end()) {
     const TallyRecord& held = at->second;
-    const bool newer = record.time > held.time ||
-                       (record.time == held.time && GossipStore::id(record.raw) < GossipStore::id(held.raw));
-    if (!newer) return held == record;
+    if (held.time > record.time) return false;
+    if (held.time == record.time && !(held.id() < record.id())) return false;
     at->second = record;
+    return true;  // a replacement leaves the count as it was
   }
-  if (maxRecords >= 0 && slots_.size() > static_cast<std::size_t>(maxRecords)) {
-    std::vector<std::pair<std::uint64_t, Slot>> byTime;
-    byTime.reserve(slots_.size());
-    for (const auto& [s, r] : slots_) byTime.emplace_back(r.time, s);
-    std::sort(byTime.begin(), byTime.end());
-    const std::size_t drop = slots_.size() - static_cast<std::size_t>(maxRecords);
-    for (std::size_t i = 0; i < drop; ++i) slots_.erase(byTime[i].second);
+  held_.emplace(slot, record);
+  trim();
+  return held_.contains(slot);
+}
+
+bool TallyBook::take(ByteView raw, const TallyTrust& trust) {
+  auto record = trust.open(raw);
+  return record && take(*record);
+}
+
+void TallyBook::trim() {
+  while (maxRecords >= 0 && held_.size() > static_cast<std::size_t>(maxRecords)) {
+    // The oldest goes; among equal times the alphabetically first subject.
+    auto oldest = std::min_element(held_.begin(), held_.end(), [](const auto& a, const auto& b) {
+      if (a.second.time != b.second.time) return a.second.time < b.second.time;
+      return a.first.first < b.first.first;
+    });
+    held_.erase(oldest);
   }
-  const auto kept = slots_.find(slot);
-  return kept != slots_.end() && kept->second == record;
+}
+
+std::optional<TallyRecord> TallyBook::latest(const TallySubject& subject) const {
+  const std::string text = subject.description();
+  const TallyRecord* best = nullptr;
+  for (const auto& [slot, record] : held_) {
+    if (slot.first != text) continue;
+    const bool better = !best || record.msg.issued() > best->msg.issued() ||
+                        (record.msg.issued() == best->msg.issued() && record.time > best->time);
+    if (better) best = &record;
+  }
+  if (!best) return std::nullopt;
+  return *best;
 }
 
 std::vector<TallyRecord> TallyBook::records() const {
-  std::vector<TallyRecord> out;
-  out.reserve(slots_.size());
-  for (const auto& [slot, record] : slots_) out.push_back(record);
-  std::stable_sort(out.begin(), out.end(), [](const TallyRecord& a, const TallyRecord& b) {
-    const std::string sa = a.msg.subject().description();
-    const std::string sb = b.msg.subject().description();
-    if (sa != sb) return sa < sb;
-    return a.time < b.time;
+  std::vector<std::pair<const Slot*, const TallyRecord*>> order;
+  order.reserve(held_.size());
+  for (const auto& [slot, record] : held_) order.emplace_back(&slot, &record);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    if (a.first->first != b.first->first) return a.first->first < b.first->first;
+    return a.second->time < b.second->time;
   });
+  std::vector<TallyRecord> out;
+  out.reserve(order.size());
+  for (const auto& entry : order) out.push_back(*entry.second);
   return out;
 }
 
-TallyTrust::TallyTrust(const std::vector<std::string>& maintainers, const std::vector<std::string>& tallies) {
-  for (const auto* list : {&maintainers, &tallies})
-    for (const std::string& text : *list)
-      if (auto key = bytesFromHex(text); key && key->size() == 32) keys.push_back(std::move(*key));
+void TallyBook::keep(const TallyTrust& trusted) {
+  std::erase_if(held_, [&](const auto& entry) { return !trusted.trusts(entry.first.second); });
 }
 
-bool TallyTrust::holds(ByteView key) const {
-  return std::any_of(keys.begin(), keys.end(),
-                     [&](const Bytes& k) { return std::equal(k.begin(), k.end(), key.begin(), key.end()); });
+bool TallyBook::isChecked(std::int64_t day) const {
+  for (const auto& [slot, d] : held_) {
+    const DayTally* tally = d.msg.as<DayTally>();
+    if (!tally || tally->day != day) continue;
+    const std::string signer = hex(d.writer).substr(0, 16);
+    const std::string of = hex(d.id());
+    for (const auto& [other, a] : held_) {
+      const AttestTally* attest = a.msg.as<AttestTally>();
+      if (attest && a.writer != d.writer && attest->day == day && attest->signer == signer &&
+          attest->of == of && attest->agrees)
+        return true;
+    }
+  }
+  return false;
+}
+
+Bytes TallyBook::encoded() const {
+  JSONArray raws;
+  for (const TallyRecord& r : records()) raws.push_back(JSONValue::string(base64(r.raw)));
+  try {
+    return JSONValue::object(
+               {{"format", JSONValue::signedInteger(1)}, {"records", JSONValue::array(std::move(raws))}})
+        .canonicalDataEscapingSlashes();
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 }  // namespace tavik

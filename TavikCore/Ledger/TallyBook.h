@@ -1,53 +1,56 @@
 #pragma once
 // Received tallies: one signed tally record per subject and writer, the
-// newest kept; and the trust that says whose tallies count.
+// newest kept, within a bound. Saved as a small JSON document of the raw
+// records and read back through a trust, so records of signers no longer
+// trusted drop out.
 #include <cstdint>
 #include <map>
-#include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "TavikCore/Ledger/TallyMsg.h"
+#include "TavikCore/Ledger/TallyRecord.h"
+#include "TavikCore/Ledger/TallyTrust.h"
 #include "TavikFoundation/Bytes/Bytes.h"
 
 namespace tavik {
 
-struct TallyRecord {
-  Bytes writer;            // the signer's 32-byte key
-  std::uint64_t time = 0;  // milliseconds since 1970
-  TallyMsg msg;
-  Bytes raw;  // the whole signed record
-  friend bool operator==(const TallyRecord&, const TallyRecord&) = default;
-};
-
 class TallyBook {
  public:
-  std::int64_t maxRecords = 100'000;
+  std::int64_t maxRecords = 2000;
+
+  TallyBook() = default;
+  // The saved records that pass the trust's checks; unreadable bytes give
+  // an empty book.
+  TallyBook(ByteView saved, const TallyTrust& trust);
 
   // Keeps the record when it is the newest of its slot (a later time, or at
-  // the same time the smaller record id); past `maxRecords` the earliest
+  // the same time the greater record id); past `maxRecords` the oldest
   // records go. True when the book holds the record afterwards.
   bool take(const TallyRecord& record);
+  bool take(ByteView raw, const TallyTrust& trust);
+  // The held record of the subject with the greatest issue time, then the
+  // greatest signing time, from any signer.
+  std::optional<TallyRecord> latest(const TallySubject& subject) const;
   // By subject text, then time ascending.
   std::vector<TallyRecord> records() const;
-  std::size_t count() const { return slots_.size(); }
+  std::size_t count() const { return held_.size(); }
+  // Drops the records of writers the trust doesn't hold.
+  void keep(const TallyTrust& trusted);
+  // Whether a day tally of the day is confirmed by an agreeing attestation
+  // of another writer that names its record.
+  bool isChecked(std::int64_t day) const;
+  // {"format":1,"records":[base64 of each raw record, in `records` order]}.
+  Bytes encoded() const;
+
+  friend bool operator==(const TallyBook&, const TallyBook&) = default;
 
  private:
   using Slot = std::pair<std::string, Bytes>;  // subject text and writer
-  std::map<Slot, TallyRecord> slots_;
-};
-
-struct TallyTrust {
-  std::vector<Bytes> keys;
-
-  TallyTrust() = default;
-  explicit TallyTrust(std::vector<Bytes> keys) : keys(std::move(keys)) {}
-  // Keys in hex; a text that isn't exactly 32 bytes is left out.
-  TallyTrust(const std::vector<std::string>& maintainers, const std::vector<std::string>& tallies);
-  bool holds(ByteView key) const;
-  friend bool operator==(const TallyTrust&, const TallyTrust&) = default;
+  void trim();
+  std::map<Slot, TallyRecord> held_;
 };
 
 }  // namespace tavik

@@ -1,6 +1,7 @@
 #include "TavikCore/Ledger/TallyDuty.h"
 
 #include <algorithm>
+#include <set>
 
 #include "TavikCore/Ledger/LedgerDay.h"
 #include "TavikNet/Gossip/GossipStore.h"
@@ -11,39 +12,20 @@
 namespace tavik {
 namespace {
 
-// A day or attest tally of the ledger with its record's writer, time and id.
-struct Held {
-  Bytes writer;
-  std::uint64_t time = 0;
-  Bytes id;
-  TallyMsg msg;
-};
-
-std::vector<Held> heldTallies(const std::vector<Bytes>& records, bool verify) {
-  std::vector<Held> out;
+// The day tallies and attestations of the ledger. Their signatures are
+// always checked, whatever the count does: these records steer the duty, and
+// a forged own day tally for a later day would stop this server's tallies.
+std::vector<TallyRecord> tallyRecords(const std::vector<Bytes>& records) {
+  std::vector<TallyRecord> out;
   for (const Bytes& raw : records) {
     auto opened = GossipItem::peek(raw);
     if (!opened || opened->item.topic != GameTopics::raw(GameTopic::tally)) continue;
     auto msg = TallyMsg::from(opened->item.body);
     if (!msg || !(msg->as<DayTally>() || msg->as<AttestTally>())) continue;
-    if (verify && !GossipItem::open(raw)) continue;
-    out.push_back({std::move(opened->writer), opened->time, GossipStore::id(raw), std::move(*msg)});
+    if (!GossipItem::open(raw)) continue;
+    out.push_back({std::move(opened->writer), opened->time, std::move(*msg), raw});
   }
   return out;
-}
-
-AttestTally attestation(const Held& record, const DayTally& theirs, const TallyDuty::Count& mine) {
-  AttestTally a;
-  a.day = mine.day;
-  a.signer = LedgerTally::riderKey(record.writer);
-  a.of = hex(record.id);
-  a.root = mine.root;
-  a.records = mine.records;
-  a.totals = mine.totals;
-  a.issued = mine.issued;
-  a.agrees = theirs.day == mine.day && theirs.root == mine.root && theirs.records == mine.records &&
-             theirs.totals == mine.totals;
-  return a;
 }
 
 }  // namespace
@@ -54,6 +36,19 @@ TallyDuty::Count::Count(const LedgerTally::Result& r)
       records(static_cast<std::int64_t>(r.counted.size())),
       totals(hex(r.totals)),
       issued(r.issued) {}
+
+AttestTally TallyDuty::Count::attest(const DayTally& theirs, ByteView id, ByteView signer) const {
+  AttestTally a;
+  a.day = day;
+  a.signer = hex(signer).substr(0, 16);
+  a.of = hex(id);
+  a.agrees = theirs.day == day && theirs.root == root && theirs.records == records && theirs.totals == totals;
+  a.root = root;
+  a.records = records;
+  a.totals = totals;
+  a.issued = issued;
+  return a;
+}
 
 JSONValue TallyDuty::Count::json() const {
   return JSONWire::Writer()
@@ -81,57 +76,61 @@ TallyDuty::Work TallyDuty::work(const std::vector<Bytes>& records, const Bytes& 
                                 const std::map<std::int64_t, Count>& counts, std::optional<std::int64_t> day,
                                 bool checkSignatures, int ratingWorkBits) {
   Work work;
-  if (!trust.holds(me)) return work;
-  const std::int64_t due = day ? *day : dueDay(now);
-  const std::vector<Held> held = heldTallies(records, checkSignatures);
+  if (!trust.trusts(me)) return work;
+  const std::vector<TallyRecord> held = tallyRecords(records);
 
-  // This server's own day records: is the day done, and which one came before it?
-  bool done = false;
-  const Held* prev = nullptr;
-  for (const Held& h : held) {
-    const DayTally* t = h.msg.as<DayTally>();
-    if (!t || h.writer != me) continue;
-    if (t->day == due) done = true;
-    if (t->day < due) {
-      const DayTally* p = prev ? prev->msg.as<DayTally>() : nullptr;
-      if (!p || t->day > p->day || (t->day == p->day && h.time > prev->time)) prev = &h;
+  // This server's own records: what it attested, and its latest day tally of each day.
+  std::set<std::string> attestedIDs;
+  std::map<std::int64_t, const TallyRecord*> ownDays;
+  for (const TallyRecord& r : held) {
+    if (r.writer != me) continue;
+    if (const AttestTally* a = r.msg.as<AttestTally>()) attestedIDs.insert(a->of);
+    if (const DayTally* t = r.msg.as<DayTally>()) {
+      const TallyRecord*& latest = ownDays[t->day];
+      if (!latest || r.time > latest->time) latest = &r;
     }
   }
+
+  const std::int64_t target = day ? *day : dueDay(now);
+  std::map<std::int64_t, Count> known = counts;
   auto tallyDay = [&](std::int64_t d) {
     LedgerTally::Result result =
         LedgerTally::tally(records, witness, d, std::nullopt, authors, checkSignatures, ratingWorkBits);
-    work.counts[d] = Count(result);
+    known[d] = work.counts[d] = Count(result);
     return result;
   };
-  if (!done) {
-    LedgerTally::Result result = tallyDay(due);
-    work.records.push_back({result.dayTally(prev ? std::optional<Bytes>(prev->id) : std::nullopt)});
+
+  // The chain never goes back: no tally for a day at or before one already sealed.
+  if (ownDays.lower_bound(target) == ownDays.end()) {
+    LedgerTally::Result result = tallyDay(target);
+    std::optional<Bytes> prev;
+    if (!ownDays.empty()) prev = ownDays.rbegin()->second->id();
+    work.records.push_back({result.dayTally(prev)});
     for (const TallyMsg& t : result.tallies) work.records.push_back(t);
     work.tallied = std::move(result);
   }
 
-  for (const Held& h : held) {
-    const DayTally* theirs = h.msg.as<DayTally>();
-    if (!theirs || h.writer == me || !trust.holds(h.writer)) continue;
-    if (theirs->day <= saturatingAdd(due, -attestWithin)) continue;
-    const std::string of = hex(h.id);
-    const bool already = std::any_of(held.begin(), held.end(), [&](const Held& a) {
-      const AttestTally* t = a.msg.as<AttestTally>();
-      return t && a.writer == me && t->of == of;
-    });
-    if (already) continue;
-    const Count* mine = nullptr;
-    if (auto c = work.counts.find(theirs->day); c != work.counts.end()) {
-      mine = &c->second;
-    } else if (auto k = counts.find(theirs->day); k != counts.end()) {
-      mine = &k->second;
-    } else {
-      tallyDay(theirs->day);
-      mine = &work.counts.at(theirs->day);
+  // The newest day tally of each other trusted server and day in the window,
+  // not attested yet, by day and then writer.
+  std::map<std::pair<std::int64_t, std::string>, const TallyRecord*> due;
+  for (const TallyRecord& r : held) {
+    const DayTally* t = r.msg.as<DayTally>();
+    if (!t || r.writer == me || !trust.trusts(r.writer)) continue;
+    if (t->day <= saturatingAdd(target, -attestWithin) || t->day > target) continue;
+    if (attestedIDs.contains(hex(r.id()))) continue;
+    const TallyRecord*& latest = due[{t->day, hex(r.writer)}];
+    if (!latest || r.time > latest->time) latest = &r;
+  }
+  for (const auto& [key, r] : due) {
+    const DayTally& theirs = *r->msg.as<DayTally>();
+    auto count = known.find(theirs.day);
+    if (count == known.end()) {
+      tallyDay(theirs.day);
+      count = known.find(theirs.day);
     }
-    const AttestTally a = attestation(h, *theirs, *mine);
+    const AttestTally a = count->second.attest(theirs, r->id(), r->writer);
     work.records.push_back({a});
-    work.attested.push_back({h.writer, theirs->day, a.agrees});
+    work.attested.push_back({r->writer, theirs.day, a.agrees});
   }
   return work;
 }

@@ -10,7 +10,7 @@
 
 #include "TavikCore/Community/RatingWitness.h"
 #include "TavikCore/Ledger/LedgerTally.h"
-#include "TavikCore/Ledger/TallyBook.h"
+#include "TavikCore/Ledger/TallyTrust.h"
 #include "TavikFoundation/JSON/JSONValue.h"
 
 namespace tavik {
@@ -31,6 +31,9 @@ struct TallyDuty {
     Count(std::int64_t day, std::string root, std::int64_t records, std::string totals, std::int64_t issued)
         : day(day), root(std::move(root)), records(records), totals(std::move(totals)), issued(issued) {}
     explicit Count(const LedgerTally::Result& result);
+    // This count's verdict on another server's day tally: agrees when day,
+    // root, records and totals are the same.
+    AttestTally attest(const DayTally& theirs, ByteView id, ByteView signer) const;
     JSONValue json() const;
     static Count read(const JSONValue& json);  // throws for a missing or mistyped key
     friend bool operator==(const Count&, const Count&) = default;

@@ -20,13 +20,13 @@ void TallyKeys::setTrust(TallyTrust trust) {
 
 bool TallyKeys::trusts(ByteView key) const {
   std::lock_guard guard(shared_->lock);
-  return shared_->trust.holds(key);
+  return shared_->trust.trusts(key);
 }
 
 ArchivePolicy TallyKeys::policy(int ratingWorkBits) const {
   return LedgerRules::policy(ratingWorkBits, [shared = shared_](ByteView writer) {
     std::lock_guard guard(shared->lock);
-    return shared->trust.holds(writer);
+    return shared->trust.trusts(writer);
   });
 }
 

@@ -3,82 +3,164 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TavikCore/Ledger/LedgerDay.h"
+#include "TavikCore/Ledger/LedgerTally.h"
 #include "TavikFoundation/JSON/MapDecodeError.h"
+#include "TavikFoundation/Text/AsciiText.h"
 #include "TavikWire/Messages/JSONWire.h"
 
 namespace tavik {
 namespace {
 
-constexpr std::string_view coursePrefix = "course:";
-constexpr std::string_view mapPrefix = "map:";
-constexpr std::string_view riderPrefix = "rider:";
-constexpr std::string_view dayPrefix = "day:";
-constexpr std::string_view attestPrefix = "attest:";
-
-bool isHex(std::string_view text, std::size_t count) {
-  return text.size() == count && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-         });
+[[noreturn]] void refuse(std::string_view key) {
+  throw MapDecodeError(std::string(key), "is out of range");
 }
 
-std::optional<std::string_view> after(std::string_view text, std::string_view prefix) {
-  if (!text.starts_with(prefix)) return std::nullopt;
-  return text.substr(prefix.size());
+bool isCount(std::int64_t n) {
+  return n >= 0 && n <= TallyMsg::maxCount;
 }
 
-// Reading with the ranges every tally field keeps to; each failure throws.
-struct FieldReader {
-  const JSONValue& json;
-  JSONWire::Reader r{json};
+bool isAmount(double x) {
+  return std::isfinite(x) && x >= 0 && x < static_cast<double>(TallyMsg::maxCount);
+}
 
-  std::int64_t count(std::string_view key) const {
-    const std::int64_t n = r.whole(key);
-    if (n < 0 || n > TallyMsg::maxCount) throw MapDecodeError(std::string(key), "is out of range");
+// Every key a tally message may carry, type-checked whatever the kind; a
+// null counts as absent. The kind then takes what it needs, in bounds.
+struct TallyWire {
+  std::optional<std::int64_t> issued, keys, rides, laps, metres, courses, races, wins, podiums, records,
+      tallies;
+  std::optional<double> riders, riders30;
+  std::optional<std::vector<DayRiders>> days;
+  std::optional<RatingFigures> ratings;
+  std::optional<std::string> prev, root, totals, of;
+  std::optional<bool> agrees;
+
+  explicit TallyWire(const JSONValue& json) {
+    const JSONWire::Reader r(json);
+    for (auto [key, field] : {std::pair{"issued", &issued},
+                              {"keys", &keys},
+                              {"rides", &rides},
+                              {"laps", &laps},
+                              {"metres", &metres},
+                              {"courses", &courses},
+                              {"races", &races},
+                              {"wins", &wins},
+                              {"podiums", &podiums},
+                              {"records", &records},
+                              {"tallies", &tallies}})
+      *field = r.optionalWhole(key);
+    riders = r.optionalReal("riders");
+    riders30 = r.optionalReal("riders30");
+    for (auto [key, field] : {std::pair{"prev", &prev}, {"root", &root}, {"totals", &totals}, {"of", &of}})
+      *field = r.optionalText(key);
+    agrees = r.optionalFlag("agrees");
+    const JSONObject& o = *json.asObject();
+    if (const JSONValue* v = o.find("days"); v && !v->isNull()) days = readDays(*v);
+    if (const JSONValue* v = o.find("ratings"); v && !v->isNull()) ratings = readRatings(*v);
+  }
+
+  static std::vector<DayRiders> readDays(const JSONValue& list) {
+    return JSONValue::list(list, "days", [](const JSONValue& v, const std::string& at) {
+      const JSONArray& pair = JSONValue::array(v, at);
+      if (pair.size() < 2) throw MapDecodeError(at, "needs a day and riders");
+      return DayRiders{JSONValue::signed64(pair[0], at), JSONValue::number(pair[1], at)};
+    });
+  }
+
+  static RatingFigures readRatings(const JSONValue& json) {
+    const JSONWire::Reader r(json);
+    const JSONValue* stars = json.asObject()->find("stars");
+    if (!stars || stars->isNull()) throw MapDecodeError("stars", "is missing");
+    return {
+        r.real("mean"),
+        r.real("score"),
+        r.whole("count"),
+        r.real("weight"),
+        JSONValue::list(*stars, "stars",
+                        [](const JSONValue& v, const std::string& at) { return JSONValue::signed64(v, at); }),
+        r.whole("rides")};
+  }
+
+  template <class T>
+  static const T& need(const std::optional<T>& field, std::string_view key) {
+    if (!field) throw MapDecodeError(std::string(key), "is missing");
+    return *field;
+  }
+  static std::int64_t count(const std::optional<std::int64_t>& field, std::string_view key) {
+    const std::int64_t n = need(field, key);
+    if (!isCount(n)) refuse(key);
     return n;
   }
-  double figure(std::string_view key) const { return figure(r.real(key), key); }
-  static double figure(double x, std::string_view key) {
-    if (!std::isfinite(x) || x < 0 || x > static_cast<double>(TallyMsg::maxCount))
-      throw MapDecodeError(std::string(key), "is out of range");
+  static double amount(const std::optional<double>& field, std::string_view key) {
+    const double x = need(field, key);
+    if (!isAmount(x)) refuse(key);
     return x;
   }
-  std::string root(std::string_view key) const {
-    std::string text = r.text(key);
-    if (!isHex(text, 64)) throw MapDecodeError(std::string(key), "is no root");
+  static std::string hexText(const std::optional<std::string>& field, std::size_t digits,
+                             std::string_view key) {
+    const std::string& text = need(field, key);
+    if (!isLowerHex(text, digits)) refuse(key);
     return text;
   }
-  const JSONValue& member(std::string_view key) const {
-    const JSONValue* v = json.asObject()->find(key);
-    if (!v || v->isNull()) throw MapDecodeError(std::string(key), "is missing");
-    return *v;
+
+  std::vector<DayRiders> checkedDays() const {
+    const std::vector<DayRiders>& list = need(days, "days");
+    if (list.size() > TallyMsg::maxDays) refuse("days");
+    for (const DayRiders& d : list)
+      if (d.day < 0 || d.day > TallyMsg::maxDay || !isAmount(d.riders)) refuse("days");
+    return list;
+  }
+
+  std::optional<RatingFigures> checkedRatings() const {
+    if (!ratings) return std::nullopt;
+    const RatingFigures& f = *ratings;
+    const bool starsFit = f.stars.size() == 5 && std::all_of(f.stars.begin(), f.stars.end(), isCount);
+    const auto isStars = [](double v) { return v >= 0 && v <= 5; };
+    if (!starsFit || !isCount(f.count) || !isCount(f.rides) || !isAmount(f.weight) || !isStars(f.mean) ||
+        !isStars(f.score))
+      refuse("ratings");
+    return f;
+  }
+
+  TallyMsg read(const TallySubject& s) const {
+    const std::int64_t at = need(issued, "issued");
+    if (at < 0 || at > TallyMsg::maxIssued) refuse("issued");
+    using Kind = TallySubject::Kind;
+    switch (s.kind) {
+      case Kind::course:
+        return {CourseTally{s.map, s.course, s.version, amount(riders, "riders"), count(keys, "keys"),
+                            count(rides, "rides"), count(laps, "laps"), count(metres, "metres"),
+                            amount(riders30, "riders30"), checkedDays(), at}};
+      case Kind::map: {
+        MapTally t(s.map, at);
+        t.courses = count(courses, "courses");
+        t.riders = amount(riders, "riders");
+        t.keys = count(keys, "keys");
+        t.rides = count(rides, "rides");
+        t.laps = count(laps, "laps");
+        t.metres = count(metres, "metres");
+        t.riders30 = amount(riders30, "riders30");
+        t.ratings = checkedRatings();
+        return {t};
+      }
+      case Kind::rider: {
+        RiderTally t{s.rider, count(races, "races"), count(wins, "wins"), count(podiums, "podiums"), at};
+        if (t.wins > t.podiums || t.podiums > t.races) refuse("podiums");
+        return {t};
+      }
+      case Kind::day: {
+        std::optional<std::string> link;
+        if (prev) link = hexText(prev, 16, "prev");
+        return {DayTally{s.day, link, hexText(root, 64, "root"), count(records, "records"),
+                         hexText(totals, 64, "totals"), count(tallies, "tallies"), at}};
+      }
+      case Kind::attest:
+        return {AttestTally{s.day, s.signer, hexText(of, 16, "of"), need(agrees, "agrees"),
+                            hexText(root, 64, "root"), count(records, "records"),
+                            hexText(totals, 64, "totals"), at}};
+    }
+    refuse("subject");
   }
 };
-
-std::vector<DayRiders> readDays(const JSONValue& list) {
-  return JSONValue::list(list, "days", [](const JSONValue& v, const std::string&) {
-    const FieldReader f{v};
-    const std::int64_t day = f.r.whole("day");
-    if (day < -TallyMsg::maxCount || day > TallyMsg::maxCount) throw MapDecodeError("day", "is out of range");
-    return DayRiders{day, f.figure("riders")};
-  });
-}
-
-RatingFigures readRatings(const JSONValue& json) {
-  const FieldReader f{json};
-  RatingFigures out;
-  out.mean = f.figure("mean");
-  out.score = f.figure("score");
-  out.count = f.count("count");
-  out.weight = f.figure("weight");
-  out.stars = JSONValue::list(f.member("stars"), "stars", [](const JSONValue& v, const std::string& at) {
-    const std::int64_t n = JSONValue::signed64(v, at);
-    if (n < 0 || n > TallyMsg::maxCount) throw MapDecodeError(at, "is out of range");
-    return n;
-  });
-  out.rides = f.count("rides");
-  return out;
-}
 
 JSONValue ratingsJSON(const RatingFigures& r) {
   JSONObject o = *JSONWire::Writer()
@@ -98,136 +180,28 @@ JSONValue ratingsJSON(const RatingFigures& r) {
 JSONValue daysJSON(const std::vector<DayRiders>& days) {
   JSONArray list;
   for (const DayRiders& d : days)
-    list.push_back(JSONWire::Writer().whole("day", d.day).real("riders", d.riders).done());
+    list.push_back(JSONValue::array({JSONValue::signedInteger(d.day), JSONValue::number(d.riders)}));
   return JSONValue::array(std::move(list));
-}
-
-TallyMsg readBody(const TallySubject& subject, const FieldReader& f) {
-  using Kind = TallySubject::Kind;
-  switch (subject.kind) {
-    case Kind::course: {
-      CourseTally t{subject.map,          subject.course,
-                    subject.version,      f.figure("riders"),
-                    f.count("keys"),      f.count("rides"),
-                    f.count("laps"),      f.count("metres"),
-                    f.figure("riders30"), readDays(f.member("days")),
-                    f.count("issued")};
-      return {t};
-    }
-    case Kind::map: {
-      MapTally t(subject.map, f.count("issued"));
-      t.courses = f.count("courses");
-      t.riders = f.figure("riders");
-      t.keys = f.count("keys");
-      t.rides = f.count("rides");
-      t.laps = f.count("laps");
-      t.metres = f.count("metres");
-      t.riders30 = f.figure("riders30");
-      if (const JSONValue* r = f.json.asObject()->find("ratings"); r && !r->isNull())
-        t.ratings = readRatings(*r);
-      return {t};
-    }
-    case Kind::rider:
-      return {RiderTally{subject.rider, f.count("races"), f.count("wins"), f.count("podiums"),
-                         f.count("issued")}};
-    case Kind::day:
-      return {DayTally{subject.day, f.r.optionalText("prev"), f.root("root"), f.count("records"),
-                       f.root("totals"), f.count("tallies"), f.count("issued")}};
-    case Kind::attest:
-      return {AttestTally{subject.day, subject.signer, f.r.text("of"), f.r.flag("agrees"), f.root("root"),
-                          f.count("records"), f.root("totals"), f.count("issued")}};
-  }
-  throw MapDecodeError("subject", "has no kind");
 }
 
 }  // namespace
 
-std::string TallySubject::description() const {
-  switch (kind) {
-    case Kind::course:
-      return std::string(coursePrefix) + map + ":" + course + ":" + version;
-    case Kind::map:
-      return std::string(mapPrefix) + map;
-    case Kind::rider:
-      return std::string(riderPrefix) + rider;
-    case Kind::day:
-      return std::string(dayPrefix) + LedgerDay::name(day);
-    case Kind::attest:
-      return std::string(attestPrefix) + LedgerDay::name(day) + ":" + signer;
-  }
-  return {};
-}
-
-std::optional<TallySubject> TallySubject::parse(std::string_view text) {
-  TallySubject s;
-  if (auto rest = after(text, coursePrefix)) {
-    // The course key is joined without escaping: the version and the course
-    // name hold no ":", so the map takes what is left.
-    const auto last = rest->rfind(':');
-    if (last == std::string_view::npos || last == 0) return std::nullopt;
-    const auto middle = rest->rfind(':', last - 1);
-    if (middle == std::string_view::npos) return std::nullopt;
-    s.kind = Kind::course;
-    s.map = rest->substr(0, middle);
-    s.course = rest->substr(middle + 1, last - middle - 1);
-    s.version = rest->substr(last + 1);
-    if (s.map.empty() || s.course.empty() || s.version.empty()) return std::nullopt;
-    return s;
-  }
-  if (auto rest = after(text, mapPrefix)) {
-    if (rest->empty()) return std::nullopt;
-    s.kind = Kind::map;
-    s.map = *rest;
-    return s;
-  }
-  if (auto rest = after(text, riderPrefix)) {
-    if (!isHex(*rest, 16)) return std::nullopt;
-    s.kind = Kind::rider;
-    s.rider = *rest;
-    return s;
-  }
-  if (auto rest = after(text, dayPrefix)) {
-    const auto day = LedgerDay::parse(*rest);
-    if (!day) return std::nullopt;
-    s.kind = Kind::day;
-    s.day = *day;
-    return s;
-  }
-  if (auto rest = after(text, attestPrefix)) {
-    if (rest->size() != 27 || (*rest)[10] != ':') return std::nullopt;
-    const auto day = LedgerDay::parse(rest->substr(0, 10));
-    if (!day || !isHex(rest->substr(11), 16)) return std::nullopt;
-    s.kind = Kind::attest;
-    s.day = *day;
-    s.signer = rest->substr(11);
-    return s;
-  }
-  return std::nullopt;
+RatingFigures RatingFigures::of(const RatingTally::Figures& f) {
+  return {LedgerTally::twoDecimals(f.mean()),
+          LedgerTally::twoDecimals(f.score()),
+          f.count,
+          LedgerTally::twoDecimals(f.weight),
+          f.stars,
+          f.rides};
 }
 
 TallySubject TallyMsg::subject() const {
-  TallySubject s;
-  using Kind = TallySubject::Kind;
-  if (const auto* t = as<CourseTally>()) {
-    s.kind = Kind::course;
-    s.map = t->map;
-    s.course = t->course;
-    s.version = t->version;
-  } else if (const auto* t = as<MapTally>()) {
-    s.kind = Kind::map;
-    s.map = t->map;
-  } else if (const auto* t = as<RiderTally>()) {
-    s.kind = Kind::rider;
-    s.rider = t->rider;
-  } else if (const auto* t = as<DayTally>()) {
-    s.kind = Kind::day;
-    s.day = t->day;
-  } else if (const auto* t = as<AttestTally>()) {
-    s.kind = Kind::attest;
-    s.day = t->day;
-    s.signer = t->signer;
-  }
-  return s;
+  if (const auto* t = as<CourseTally>()) return TallySubject::ofCourse(t->map, t->course, t->version);
+  if (const auto* t = as<MapTally>()) return TallySubject::ofMap(t->map);
+  if (const auto* t = as<RiderTally>()) return TallySubject::ofRider(t->rider);
+  if (const auto* t = as<DayTally>()) return TallySubject::ofDay(t->day);
+  const auto& a = std::get<AttestTally>(body);
+  return TallySubject::ofAttest(a.day, a.signer);
 }
 
 std::int64_t TallyMsg::issued() const {
@@ -260,14 +234,18 @@ JSONValue TallyMsg::wire() const {
   return JSONValue::object(std::move(o));
 }
 
+Bytes TallyMsg::encoded() const {
+  return JSONWire::encode(*this);
+}
+
 std::optional<TallyMsg> TallyMsg::from(ByteView bytes) {
   if (bytes.size() > maxBody) return std::nullopt;
   try {
     const JSONValue json = JSONValue::parse(bytes);
-    const FieldReader f{json};
-    const auto subject = TallySubject::parse(f.r.text("subject"));
+    const TallyWire wire(json);
+    const auto subject = TallySubject::parse(JSONWire::Reader(json).text("subject"));
     if (!subject) return std::nullopt;
-    return readBody(*subject, f);
+    return wire.read(*subject);
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "TavikCore/Community/RatingTally.h"
+#include "TavikCore/Ledger/TallySubject.h"
 #include "TavikFoundation/Bytes/Bytes.h"
 #include "TavikFoundation/JSON/JSONValue.h"
 
@@ -28,6 +30,10 @@ struct RatingFigures {
   double weight = 0;
   std::vector<std::int64_t> stars;  // counts of 1 to 5 stars
   std::int64_t rides = 0;
+
+  // The published figures of accumulated ones: mean, score (pulled towards
+  // 3 stars by 3 phantom votes) and weight rounded to hundredths.
+  static RatingFigures of(const RatingTally::Figures& figures);
   friend bool operator==(const RatingFigures&, const RatingFigures&) = default;
 };
 
@@ -96,26 +102,12 @@ struct AttestTally {
   friend bool operator==(const AttestTally&, const AttestTally&) = default;
 };
 
-struct TallySubject {
-  enum class Kind { course, map, rider, day, attest };
-  Kind kind = Kind::map;
-  std::string map;       // course and map
-  std::string course;    // course
-  std::string version;   // course
-  std::string rider;     // rider
-  std::int64_t day = 0;  // day and attest
-  std::string signer;    // attest
-
-  // "course:map:course:version", "map:m", "rider:r", "day:2024-01-01" or
-  // "attest:2024-01-01:signer".
-  std::string description() const;
-  static std::optional<TallySubject> parse(std::string_view text);
-  friend bool operator==(const TallySubject&, const TallySubject&) = default;
-};
-
 struct TallyMsg {
   static constexpr std::size_t maxBody = 1024;
-  static constexpr std::int64_t maxCount = 10'000'000'000;
+  static constexpr std::int64_t maxCount = 10'000'000'000;  // counts up to it, amounts below it
+  static constexpr std::int64_t maxIssued = 100'000'000'000;
+  static constexpr std::size_t maxDays = 30;
+  static constexpr std::int64_t maxDay = 1'000'000;
 
   std::variant<CourseTally, MapTally, RiderTally, DayTally, AttestTally> body;
 
@@ -126,11 +118,17 @@ struct TallyMsg {
     return std::get_if<Kind>(&body);
   }
 
-  // The wire object; `json` is the same, for JSONWire::encode.
+  // The wire object: "subject", "issued" and the keys of the kind; `json`
+  // is the same, for JSONWire::encode.
   JSONValue wire() const;
   JSONValue json() const { return wire(); }
-  // A record body read as a tally: nothing past 1024 bytes, for another
-  // form, an unreadable subject, or a missing or out-of-range field.
+  // Compact with sorted keys; the same message always gives the same bytes,
+  // since a day's totals root is taken over them. Empty when a real isn't
+  // finite.
+  Bytes encoded() const;
+  // A record body read as a tally: nothing past 1024 bytes, for a mistyped
+  // key, an unreadable subject, or a missing or out-of-range field of the
+  // kind. Keys of other kinds are type-checked and dropped.
   static std::optional<TallyMsg> from(ByteView body);
 
   friend bool operator==(const TallyMsg&, const TallyMsg&) = default;
