@@ -1,0 +1,434 @@
+// Network bots: construction, planning, entering and leaving events, and the
+// card and fill record they publish.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../Peer/PeerNodeSim.h"
+#include "TavikCore/Bots/NetBot.h"
+#include "TavikCore/Library/MapLibrary.h"
+#include "TavikCore/Race/PacePartner.h"
+
+namespace tavik {
+
+class NetBotTestAccess {
+ public:
+  static void enter(NetBot& bot, double netNow) { bot.enter(netNow); }
+  static void backToFreeRide(NetBot& bot, double netNow) { bot.backToFreeRide(netNow); }
+  static const std::vector<std::uint64_t>& decided(const NetBot& bot) { return bot.decided_; }
+};
+
+namespace {
+
+constexpr double now = 1767225600;  // 2026-01-01 00:00 UTC
+
+Identity identity(std::uint8_t fill, std::uint64_t nonce = 7) {
+  Identity::Seed seed{};
+  seed.fill(fill);
+  return Identity(seed, nonce);
+}
+
+BotRecord record(std::string name = "Alva Bot", BotStyle style = BotStyle::rouleur) {
+  BotRecord r;
+  r.name = std::move(name);
+  r.flag = "se";
+  r.style = style;
+  r.gender = RiderGender::man;
+  return r;
+}
+
+// Bots on the in-memory switch; each gets a node made for its own identity.
+struct Fleet {
+  PeerSim sim;
+  std::string home = MapLibrary::multiplayer().front().id;
+
+  std::unique_ptr<NetBot> make(const Identity& id, double wkg = 2.8, BotRecord r = record(),
+                               std::optional<NetBot::Fill> fill = std::nullopt,
+                               std::optional<std::string> map = {}) {
+    const PeerCard card = NetBot::card(r, id, wkg, "op", "test", std::nullopt, fill);
+    auto transport = sim.net->makeTransport(MemorySwitch::NAT::open, false, false);
+    auto node = PeerNode::make(
+        id, card, sim.config(), transport, sim.queue, [this] { return sim.clock; },
+        [this] { return sim.wall; });
+    return std::make_unique<NetBot>(r, id, node, wkg, map.value_or(home), card, now, fill);
+  }
+
+  EventSpec event(RideMode mode, double start, std::optional<RiderCategory> category = std::nullopt) const {
+    EventSpec e;
+    e.mode = mode;
+    e.mapID = home;
+    e.laps = 2;
+    e.minutes = 30;
+    e.start = start;
+    e.category = category;
+    return e;
+  }
+};
+
+TEST(NetBot, ConstructionIsTheSameOnEveryDevice) {
+  Fleet fleet;
+  const auto one = fleet.make(identity(1));
+  const auto two = fleet.make(identity(1));
+  const auto other = fleet.make(identity(2));
+  EXPECT_EQ(one->keyHex(), hex(identity(1).publicKey()));
+  EXPECT_EQ(one->bodyMass(), two->bodyMass());
+  EXPECT_EQ(one->category(), two->category());
+  EXPECT_EQ(one->rider(), two->rider());
+  EXPECT_EQ(one->laneNow(), two->laneNow());
+  EXPECT_EQ(one->traits(), BotTraits::seeded(one->key(), BotStyle::rouleur));
+  EXPECT_NE(one->rider().s, other->rider().s);
+
+  const auto& lap = one->lap();
+  EXPECT_EQ(one->mapID(), fleet.home);
+  EXPECT_GE(one->rider().s, 0);
+  EXPECT_LT(one->rider().s, lap.length());
+  EXPECT_GE(one->laneNow(), -2);
+  EXPECT_LE(one->laneNow(), 2);
+  EXPECT_EQ(one->activity(), BotActivity::freeRide);
+  EXPECT_EQ(one->event().mode, RideMode::freeRide);
+  EXPECT_EQ(one->event().start, now);
+  EXPECT_EQ(one->inRace(), 0u);
+  EXPECT_FALSE(one->planned());
+  EXPECT_EQ(one->mass(), one->bodyMass() + 9);
+  // 2.8 W/kg is a C rider.
+  EXPECT_EQ(one->category(), RiderCategory::c);
+  EXPECT_EQ(fleet.make(identity(1), 4.1)->category(), RiderCategory::a);
+}
+
+TEST(NetBot, AnUnknownHomeMapRidesTheFirstMultiplayerMap) {
+  Fleet fleet;
+  const auto bot = fleet.make(identity(3), 2.8, record(), std::nullopt, std::string("no-such-map"));
+  EXPECT_EQ(bot->mapID(), MapLibrary::multiplayer().front().id);
+  EXPECT_EQ(bot->homeMap(), "no-such-map");
+}
+
+TEST(NetBot, BodyMassComesFromTheKeyAndStyle) {
+  for (std::uint8_t i = 0; i < 20; ++i) {
+    const Identity id = identity(i);
+    const double mass = NetBot::bodyMass(BotStyle::climber, id, false);
+    EXPECT_GE(mass, 56);
+    EXPECT_LE(mass, 64);
+    EXPECT_EQ(mass, std::round(mass));
+    EXPECT_EQ(NetBot::bodyMass(BotStyle::climber, id, true), mass - 8);
+  }
+}
+
+TEST(NetBot, PlanningTakesTheFirstEligibleEventOnce) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(4));
+  const EventSpec race = fleet.event(RideMode::scratch, now + 170);
+  bot->plan({race}, now, true, 0);
+  EXPECT_FALSE(bot->planned());  // turnout 0: nobody joins
+  EXPECT_EQ(NetBotTestAccess::decided(*bot).size(), 1u);
+  bot->plan({race}, now, true, 1);
+  EXPECT_FALSE(bot->planned());  // decided once, never looked at again
+
+  auto keen = fleet.make(identity(5));
+  const EventSpec elsewhere = [&] {
+    EventSpec e = fleet.event(RideMode::scratch, now + 100);
+    e.mapID = "elsewhere";
+    return e;
+  }();
+  keen->plan({elsewhere, race}, now, true, 1);
+  ASSERT_TRUE(keen->planned());
+  // The open race is ridden as the bot's own category race.
+  EXPECT_EQ(keen->planned()->event, race.race(RiderCategory::c));
+  const double u =
+      static_cast<double>(hashValueStable(keen->keyHex() + "|" + race.race(RiderCategory::c).id()) % 10000) /
+      10000;
+  EXPECT_DOUBLE_EQ(keen->planned()->at, std::max(now, race.start - (30 + 150 * u)));
+
+  auto off = fleet.make(identity(6));
+  off->plan({race}, now, false, 1);  // racing off: races are not ridden
+  EXPECT_FALSE(off->planned());
+}
+
+TEST(NetBot, PlanningSkipsWhatABotMayNotRide) {
+  Fleet fleet;
+  struct Case {
+    const char* what;
+    EventSpec event;
+    double netNow;
+    bool decided;
+  };
+  EventSpec privateD = fleet.event(RideMode::scratch, now + 100, RiderCategory::d);
+  privateD.isPrivate = true;
+  EventSpec waiting = fleet.event(RideMode::scratch, now + 100);
+  waiting.waitFor = 1;
+  const Case cases[] = {
+      {"too far ahead", fleet.event(RideMode::scratch, now + 600), now, false},
+      {"race under way", fleet.event(RideMode::scratch, now - 20), now, false},
+      {"weaker private race", privateD, now, false},
+      {"too late to line up", fleet.event(RideMode::scratch, now + 5), now, true},
+      {"free ride", fleet.event(RideMode::freeRide, now + 100), now, true},
+      {"organiser's race not open yet", waiting, now, false},
+  };
+  for (const Case& c : cases) {
+    auto bot = fleet.make(identity(7));
+    bot->plan({c.event}, c.netNow, true, 1);
+    EXPECT_FALSE(bot->planned()) << c.what;
+    EXPECT_EQ(NetBotTestAccess::decided(*bot).size(), c.decided ? 1u : 0u) << c.what;
+  }
+  auto bot = fleet.make(identity(7));
+  bot->plan({waiting}, now + 50, true, 1);
+  EXPECT_TRUE(bot->planned());
+}
+
+TEST(NetBot, DecidedKeepsTheLatestForty) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(8));
+  std::vector<EventSpec> events;
+  for (int i = 0; i < 45; ++i) {
+    EventSpec e = fleet.event(RideMode::scratch, now + 5);  // too late: decided, never taken
+    e.nonce = static_cast<std::uint32_t>(i);
+    events.push_back(e);
+  }
+  bot->plan(events, now, true, 1);
+  const auto& decided = NetBotTestAccess::decided(*bot);
+  ASSERT_EQ(decided.size(), 40u);
+  EXPECT_EQ(decided.front(), events[5].race(RiderCategory::c).race64());
+  EXPECT_EQ(decided.back(), events[44].race(RiderCategory::c).race64());
+}
+
+TEST(NetBot, GroupRidersPlanOnlyRacesAndRacersPlanNothing) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(9));
+  const EventSpec group = fleet.event(RideMode::groupRide, now - 300);
+  bot->plan({group}, now - 300 - 50, true, 1);
+  ASSERT_TRUE(bot->planned());
+  NetBotTestAccess::enter(*bot, now);  // 300 s after the start
+  ASSERT_EQ(bot->activity(), BotActivity::group);
+  const auto trace = RideLeader::trace(group);
+  ASSERT_TRUE(trace);
+  const double d = trace->at(300).distance;
+  const double length = bot->lap().length();
+  EXPECT_EQ(bot->rider().lap, static_cast<std::int64_t>(d / length));
+  EXPECT_DOUBLE_EQ(bot->rider().s, std::max(0.0, std::fmod(d, length) - 25));
+  EXPECT_EQ(bot->inRace(), group.race64());
+
+  EventSpec another = fleet.event(RideMode::groupRide, now + 100);
+  another.nonce = 9;
+  bot->plan({another}, now, true, 1);
+  EXPECT_FALSE(bot->planned());
+  bot->plan({fleet.event(RideMode::points, now + 100)}, now, true, 1);
+  EXPECT_TRUE(bot->planned());
+  NetBotTestAccess::enter(*bot, now + 10);
+  EXPECT_EQ(bot->activity(), BotActivity::pen);
+  bot->plan({fleet.event(RideMode::scratch, now + 150)}, now + 10, true, 1);
+  EXPECT_FALSE(bot->planned());
+}
+
+TEST(NetBot, PenPlacementAndGoingBackToFreeRiding) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(10));
+  const EventSpec race = fleet.event(RideMode::scratch, now + 100);
+  bot->plan({race}, now, true, 1);
+  NetBotTestAccess::enter(*bot, now + 50);
+  ASSERT_EQ(bot->activity(), BotActivity::pen);
+  const double length = bot->lap().length();
+  const auto spot = EventSpec::penSpot(length, RiderCategory::c, bot->keyHex());
+  EXPECT_EQ(bot->rider().lap, -1);
+  EXPECT_DOUBLE_EQ(bot->rider().s, spot.s);
+  EXPECT_EQ(bot->laneNow(), static_cast<double>(spot.lane));
+  EXPECT_FALSE(bot->planned());
+
+  NetBotTestAccess::backToFreeRide(*bot, now + 60);
+  EXPECT_EQ(bot->activity(), BotActivity::freeRide);
+  EXPECT_EQ(bot->rider().lap, 0);
+  EXPECT_DOUBLE_EQ(bot->rider().s, std::max(0.0, spot.s - length));
+  EXPECT_EQ(bot->event().mode, RideMode::freeRide);
+  EXPECT_EQ(bot->event().start, now + 60);
+  EXPECT_FALSE(bot->retired());
+
+  // A race already under way for the bot is not joined.
+  auto late = fleet.make(identity(11));
+  late->plan({race}, now, true, 1);
+  NetBotTestAccess::enter(*late, race.start + 1);
+  EXPECT_EQ(late->activity(), BotActivity::freeRide);
+}
+
+TEST(NetBot, ChaseRacePensWaitTheirCategorysDelay) {
+  Fleet fleet;
+  EventSpec chase = fleet.event(RideMode::chase, now + 100);
+  chase.laps = 3;
+  for (const double wkg : {2.0, 4.2}) {
+    auto bot = fleet.make(identity(12), wkg);
+    const auto delay = static_cast<double>(chase.startDelay(bot->category()));
+    if (bot->category() == RiderCategory::a) EXPECT_GT(delay, 0);
+    bot->plan({chase}, now, true, 1);
+    ASSERT_TRUE(bot->planned());
+    NetBotTestAccess::enter(*bot, chase.start + delay / 2);
+    EXPECT_EQ(bot->activity(), delay > 0 ? BotActivity::pen : BotActivity::freeRide) << wkg;
+  }
+}
+
+TEST(NetBot, AFillBotEntersItsRaceAtOnceAndRetiresAfter) {
+  Fleet fleet;
+  const EventSpec race = fleet.event(RideMode::scratch, now + 60, RiderCategory::b);
+  const FieldFill::Slot slot = FieldFill::slots(race).front();
+  const Identity id = identity(13);
+  auto bot = fleet.make(id, slot.wkg, NetBot::fillRecord(slot, id), NetBot::Fill{race, slot});
+  EXPECT_EQ(bot->category(), slot.category);
+  ASSERT_TRUE(bot->planned());
+  EXPECT_EQ(bot->planned()->event, race);
+  EXPECT_EQ(bot->planned()->at, now);
+  EXPECT_EQ(bot->traits(), slot.member.traits);
+  bot->plan({fleet.event(RideMode::points, now + 100)}, now, true, 1);
+  EXPECT_EQ(bot->planned()->event, race);  // fill bots never plan
+  NetBotTestAccess::enter(*bot, now);
+  EXPECT_EQ(bot->activity(), BotActivity::pen);
+  NetBotTestAccess::backToFreeRide(*bot, now + 1000);
+  EXPECT_TRUE(bot->retired());
+}
+
+TEST(NetBot, EarlyStartsWithdrawAndMarks) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(14));
+  const EventSpec race = fleet.event(RideMode::scratch, now + 100);
+  bot->plan({race}, now, true, 1);
+  NetBotTestAccess::enter(*bot, now + 50);
+  EventSpec early = bot->event();
+  early.startedEarly = now + 80;
+  EventSpec other = fleet.event(RideMode::points, now + 100);
+  other.startedEarly = now + 70;
+  bot->adoptEarlyStart(other);
+  EXPECT_FALSE(bot->event().startedEarly);
+  bot->adoptEarlyStart(early);
+  EXPECT_EQ(bot->event().startedEarly, now + 80);
+
+  bot->mark({Bytes(32, 1)});
+  EXPECT_TRUE(bot->raceBrain().marked.contains(Bytes(32, 1)));
+  bot->withdraw();
+  EXPECT_TRUE(bot->retired());
+  EXPECT_EQ(bot->node()->channel(), 0);
+}
+
+TEST(NetBotCard, TheCardSaysItIsABot) {
+  const Identity id = identity(20, 4242);
+  BotRecord r = record("Qwzx Bot", BotStyle::timeTrialist);
+  r.cast.reset();
+  const PeerCard card = NetBot::card(r, id, 3.5, "operator-1", "main", std::nullopt, std::nullopt);
+  const double mass = NetBot::bodyMass(BotStyle::timeTrialist, id, false);
+  EXPECT_EQ(card.name, "Qwzx Bot");
+  EXPECT_EQ(card.flag, "se");
+  EXPECT_EQ(card.role, PeerCard::Role::rider);
+  EXPECT_EQ(card.app, "tavik-bot/1.0");
+  EXPECT_EQ(card.network, "main");
+  EXPECT_EQ(card.pow, 4242u);
+  EXPECT_EQ(card.bot, true);
+  EXPECT_EQ(card.botOperator, "operator-1");
+  EXPECT_EQ(card.botStyle, "time-trialist");
+  EXPECT_EQ(card.botWkg, 3.5);
+  EXPECT_EQ(card.category, std::string(1, RiderCategories::letter(RiderCategories::of(3.5 * mass, mass))));
+  EXPECT_EQ(card.massKg, 2 * std::llround((mass + 9) / 2));
+  EXPECT_EQ(card.helmet, 0xD8DEE8u);
+  EXPECT_EQ(card.skin, 0xB9C2D3u);
+  EXPECT_EQ(card.bike, card.jersey);
+  EXPECT_FALSE(card.ageBand);
+  EXPECT_FALSE(card.botFill);
+  EXPECT_FALSE(card.botSlot);
+  EXPECT_FALSE(card.gender);
+  EXPECT_FALSE(card.categoryPoints);
+
+  // Without cast or profile the kit comes from the name: same name, same kit.
+  const std::int64_t h = hashValueStable("Qwzx Bot");
+  EXPECT_EQ(card.jersey, Kit::colors()[static_cast<std::size_t>(h % 16)]);
+  EXPECT_EQ(card.pattern, JerseyPattern::classic()[static_cast<std::size_t>(h % 6)].rawValue());
+  EXPECT_EQ(card.accent, 0xFFFFFFu);
+  const PeerCard twin = NetBot::card(r, identity(21), 3.5, "operator-1", "main", std::nullopt, std::nullopt);
+  EXPECT_EQ(twin.jersey, card.jersey);
+  EXPECT_EQ(twin.pattern, card.pattern);
+}
+
+TEST(NetBotCard, CastComesBeforeProfileAndTurboRidesDark) {
+  const CastMember& withProfile = *std::find_if(BotCast::all().begin(), BotCast::all().end(),
+                                                [](const CastMember& m) { return m.profile.has_value(); });
+  BotRecord r = record(withProfile.name(), withProfile.style);
+  r.cast = withProfile.id;
+  r.profile = withProfile.profile;
+  const PeerCard card = NetBot::card(r, identity(22), 3, "op", "main", std::nullopt, std::nullopt);
+  EXPECT_EQ(card.jersey, withProfile.jersey);
+  EXPECT_EQ(card.pattern, withProfile.pattern);
+  EXPECT_EQ(card.botCast, withProfile.id);
+
+  for (const CastMember& m : BotCast::all()) {
+    if (!m.profile) continue;
+    const auto profile = BotProfile::find(*m.profile);
+    if (!profile) continue;
+    BotRecord p = record("Nobody In Particular", m.style);
+    p.profile = m.profile;
+    const PeerCard byProfile = NetBot::card(p, identity(23), 3, "op", "main", std::nullopt, std::nullopt);
+    EXPECT_EQ(byProfile.jersey, profile->colorHex);
+    EXPECT_EQ(byProfile.pattern, profile->pattern.rawValue());
+    EXPECT_EQ(byProfile.accent, profile->team == "Turbo" ? 0x1A1A22u : 0xFFFFFFu) << *m.profile;
+  }
+}
+
+TEST(NetBotCard, MassRoundsToEvenKilogramsAndAgesToBands) {
+  // Find keys whose body mass is 72 and 56 kg, and a woman of 71 kg.
+  struct Case {
+    BotStyle style;
+    bool woman;
+    double mass;
+    std::int64_t massKg;
+  };
+  for (const Case& c : {Case{BotStyle::rouleur, false, 72, 82}, Case{BotStyle::climber, false, 56, 66},
+                        Case{BotStyle::rouleur, true, 71, 80}}) {
+    std::optional<Identity> found;
+    for (int i = 0; i < 4000 && !found; ++i) {
+      Identity::Seed seed{};
+      seed[0] = static_cast<std::uint8_t>(i);
+      seed[1] = static_cast<std::uint8_t>(i >> 8);
+      const Identity id(seed, 1);
+      if (NetBot::bodyMass(c.style, id, c.woman) == c.mass) found = id;
+    }
+    ASSERT_TRUE(found) << c.mass;
+    BotRecord r = record("Kit Bot", c.style);
+    r.gender = c.woman ? RiderGender::woman : RiderGender::man;
+    EXPECT_EQ(NetBot::card(r, *found, 3, "op", "main", std::nullopt, std::nullopt).massKg, c.massKg)
+        << c.mass;
+  }
+  const BotRecord r = record();
+  EXPECT_EQ(NetBot::card(r, identity(24), 3, "op", "main", 29, std::nullopt).ageBand, "U30");
+  EXPECT_EQ(NetBot::card(r, identity(24), 3, "op", "main", 70, std::nullopt).ageBand, "70+");
+  EXPECT_EQ(NetBot::card(r, identity(24), 3, "op", "main", 45, std::nullopt).ageBand, "40-49");
+}
+
+TEST(NetBotCard, AFillBotsCardCarriesClaimsOthersCanCheck) {
+  EventSpec race;
+  race.mode = RideMode::scratch;
+  race.mapID = MapLibrary::multiplayer().front().id;
+  race.laps = 3;
+  race.start = now;
+  race.category = RiderCategory::c;
+  // A race whose key starts with a zero digit keeps it.
+  while (race.race64() >> 60 != 0) ++race.nonce;
+  const FieldFill::Slot slot = FieldFill::slots(race).front();
+  const Identity id = identity(25);
+  const BotRecord fill = NetBot::fillRecord(slot, id);
+  EXPECT_EQ(fill.key, base64(id.exported()));
+  EXPECT_EQ(fill.name, slot.member.first + " Bot");
+  EXPECT_EQ(fill.flag, slot.member.flag);
+  EXPECT_EQ(fill.style, slot.member.style);
+  EXPECT_EQ(fill.seed, 0.5);
+  EXPECT_EQ(fill.profile, slot.member.profile);
+  EXPECT_EQ(fill.gender, slot.member.gender);
+  EXPECT_EQ(fill.cast, slot.member.id);
+
+  const std::int64_t age = NetBot::fillAge(slot.member);
+  EXPECT_EQ(age, hashValueStable(slot.member.id + "|age") % 44 + 22);
+  EXPECT_GE(age, 22);
+  EXPECT_LE(age, 65);
+
+  const PeerCard card = NetBot::card(fill, id, slot.wkg, "op", "main", age, NetBot::Fill{race, slot});
+  ASSERT_TRUE(card.botFill);
+  EXPECT_EQ(card.botFill->size(), 16u);
+  EXPECT_EQ(card.botFill->front(), '0');
+  EXPECT_EQ(*card.botFill, FieldFill::tag(race.race64()));
+  EXPECT_EQ(card.botSlot, slot.index);
+  EXPECT_EQ(card.category, std::string(1, RiderCategories::letter(slot.category)));
+  EXPECT_TRUE(FieldFill::isGenuine(card, race));
+}
+
+}  // namespace
+}  // namespace tavik
