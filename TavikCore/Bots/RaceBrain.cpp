@@ -51,7 +51,7 @@ struct RaceBrain::Road {
 };
 
 RaceBrain::RaceBrain(BotStyle style, BotTraits traits, std::uint64_t seed)
-    : style_(style), traits_(traits), rng_(seed ^ brainSalt), last_{RaceTactic::sitIn} {
+    : style_(style), traits_(traits), rng_(seed ^ brainSalt) {
   const double k = static_cast<double>(rng_.next() % 1000);
   const double loose = 1 - traits_.craft;
   launch_ = (0.8 + 0.45 * traits_.nerve) * launchBase[row(style_)] + 180 * loose * loose * k / 1000;

@@ -8,6 +8,10 @@
 #include "TavikCore/Bots/NetBot.h"
 #include "TavikCore/Library/MapLibrary.h"
 #include "TavikCore/Race/PacePartner.h"
+#include "TavikCore/Racing/JerseyPattern.h"
+#include "TavikCore/Racing/Kit.h"
+#include "TavikCore/Racing/StableHash.h"
+#include "TavikFoundation/Bytes/Base64.h"
 
 namespace tavik {
 
@@ -28,7 +32,7 @@ Identity identity(std::uint8_t fill, std::uint64_t nonce = 7) {
   return Identity(seed, nonce);
 }
 
-BotRecord record(std::string name = "Alva Bot", BotStyle style = BotStyle::rouleur) {
+BotRecord record(std::string name = "Qwzx Bot", BotStyle style = BotStyle::rouleur) {
   BotRecord r;
   r.name = std::move(name);
   r.flag = "se";
@@ -254,7 +258,9 @@ TEST(NetBot, ChaseRacePensWaitTheirCategorysDelay) {
   for (const double wkg : {2.0, 4.2}) {
     auto bot = fleet.make(identity(12), wkg);
     const auto delay = static_cast<double>(chase.startDelay(bot->category()));
-    if (bot->category() == RiderCategory::a) EXPECT_GT(delay, 0);
+    if (bot->category() == RiderCategory::a) {
+      EXPECT_GT(delay, 0);
+    }
     bot->plan({chase}, now, true, 1);
     ASSERT_TRUE(bot->planned());
     NetBotTestAccess::enter(*bot, chase.start + delay / 2);
