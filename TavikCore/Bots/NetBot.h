@@ -21,12 +21,14 @@
 #include "TavikCore/Bots/BotBrain.h"
 #include "TavikCore/Bots/BotRoster.h"
 #include "TavikCore/Bots/FieldFill.h"
+#include "TavikCore/Bots/FieldRider.h"
 #include "TavikCore/Bots/RaceBrain.h"
 #include "TavikCore/Courses/MapLap.h"
 #include "TavikCore/Peer/PeerNode.h"
 #include "TavikCore/Race/EventSpec.h"
 #include "TavikCore/Race/LapRider.h"
 #include "TavikCore/Race/ScriptedTrace.h"
+#include "TavikCore/Race/Standing.h"
 #include "TavikCore/Racing/AgeBand.h"
 #include "TavikWire/Messages/CrossingMsg.h"
 
@@ -84,6 +86,14 @@ class NetBot {
   void withdraw();
   // The riders the race brain watches.
   void mark(std::set<Bytes> keys);
+
+  // Gives a thumbs-up now and then to a person riding close by: the key of
+  // the rider thumbed, or none. At most one in 300 s.
+  std::optional<Bytes> maybeThumbs(const std::vector<FieldRider>& riders, double netNow);
+  // The bot as other bots see it.
+  FieldRider asField() const;
+  // The best mean of `n` consecutive values; 0 for fewer values or n < 1.
+  static double best(const std::vector<double>& values, std::int64_t n);
 
   // The fork ids of the lap where the bot rides the alternative, on a lap.
   std::set<std::int64_t> forkChoices(std::int64_t lapNumber) const;
@@ -149,6 +159,12 @@ class NetBot {
   friend class NetBotTestAccess;  // tests enter events without the ride step
 
   void enter(double netNow);
+  // The presence state of a step, handed to the node.
+  void sendState(double raceTime, double netNow);
+  // The result of a race, published once.
+  void publishResult(const std::optional<std::vector<Standing>>& standings);
+  std::optional<RiderState> presence(double raceTime, double netNow);
+  double progress() const;
   void placeInPen();
   void backToFreeRide(double netNow);
   void ride(const RouteDesign& design);

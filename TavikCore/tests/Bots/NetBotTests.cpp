@@ -20,6 +20,32 @@ class NetBotTestAccess {
   static void enter(NetBot& bot, double netNow) { bot.enter(netNow); }
   static void backToFreeRide(NetBot& bot, double netNow) { bot.backToFreeRide(netNow); }
   static const std::vector<std::uint64_t>& decided(const NetBot& bot) { return bot.decided_; }
+  static std::optional<RiderState> presence(NetBot& bot, double raceTime, double netNow) {
+    return bot.presence(raceTime, netNow);
+  }
+  static void publishResult(NetBot& bot, const std::optional<std::vector<Standing>>& standings) {
+    bot.publishResult(standings);
+  }
+  // Sets what a ride step would have left behind.
+  struct Ride {
+    double power = 0;
+    std::optional<RaceTactic> tactic;
+    double reserve = 1;
+    std::optional<double> finishTime;
+    std::optional<std::int64_t> eliminatedOnLap;
+    std::vector<double> raceSeconds;
+  };
+  static void ride(NetBot& bot, const Ride& ride) {
+    bot.power_ = ride.power;
+    bot.power3_ = ride.power;
+    bot.tactic_ = ride.tactic;
+    bot.brain_.wbal.balance = bot.brain_.wbal.capacity * ride.reserve;
+    bot.finishTime_ = ride.finishTime;
+    bot.eliminatedOnLap_ = ride.eliminatedOnLap;
+    bot.raceSeconds_ = ride.raceSeconds;
+  }
+  static void setFTP(NetBot& bot, double ftp) { bot.brain_.ftp = ftp; }
+  static void setSeq(NetBot& bot, std::uint32_t seq) { bot.seq_ = seq; }
 };
 
 namespace {
@@ -434,6 +460,169 @@ TEST(NetBotCard, AFillBotsCardCarriesClaimsOthersCanCheck) {
   EXPECT_EQ(card.botSlot, slot.index);
   EXPECT_EQ(card.category, std::string(1, RiderCategories::letter(slot.category)));
   EXPECT_TRUE(FieldFill::isGenuine(card, race));
+}
+
+TEST(NetBotPresence, BestEfforts) {
+  struct Case {
+    std::vector<double> values;
+    std::int64_t n;
+    double best;
+  };
+  const Case cases[] = {{{1, 2, 3, 4}, 2, 3.5},   {{5}, 1, 5},    {{}, 1, 0},
+                        {{1, 2}, 3, 0},           {{1, 2}, 0, 0}, {{4, 1, 1, 1, 9}, 1, 9},
+                        {{4, 1, 1, 1, 2}, 2, 2.5}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(NetBot::best(c.values, c.n), c.best) << c.n;
+}
+
+TEST(NetBotPresence, TheStateOfABotInThePen) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(30));
+  const EventSpec race = fleet.event(RideMode::scratch, now + 100);
+  bot->plan({race}, now, true, 1);
+  NetBotTestAccess::enter(*bot, now + 50);
+  NetBotTestAccess::ride(*bot, {.power = 0.45 * bot->ftp(), .reserve = 0.5});
+  const auto state = NetBotTestAccess::presence(*bot, -50, now + 50);
+  ASSERT_TRUE(state);
+  const auto& lap = bot->lap();
+  EXPECT_EQ(state->seq, 1u);
+  EXPECT_EQ(state->sentAt, RiderState::stamp(now + 50));
+  EXPECT_EQ(state->map, lap.design().index);
+  EXPECT_EQ(state->mode, RideModes::raw(RideMode::scratch));
+  EXPECT_EQ(state->race, race.race(RiderCategory::c).race64());
+  EXPECT_EQ(state->lap, 0);  // -1 in the pen, clamped
+  EXPECT_FLOAT_EQ(state->progress, static_cast<float>(lap.mainEquivalent(-1, bot->rider().s) - lap.length()));
+  EXPECT_TRUE(state->flags.contains(RiderState::Flags::inPen));
+  EXPECT_FALSE(state->flags.contains(RiderState::Flags::sprinting));
+  EXPECT_EQ(state->matches, 128);  // 127.5 rounds up
+  EXPECT_FLOAT_EQ(state->raceTime, -50);
+  EXPECT_EQ(state->power, std::lround(0.45 * bot->ftp()));
+  EXPECT_FALSE(state->ready);
+  EXPECT_EQ(NetBotTestAccess::presence(*bot, -49, now + 51)->seq, 2u);
+  NetBotTestAccess::setSeq(*bot, 0xFFFFFFFF);
+  EXPECT_EQ(NetBotTestAccess::presence(*bot, -48, now + 52)->seq, 0u);
+}
+
+TEST(NetBotPresence, SprintingFlagsFollowTheTacticOrThePower) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(31));
+  NetBotTestAccess::setFTP(*bot, 1000);
+  NetBotTestAccess::ride(*bot, {.power = 1500});
+  EXPECT_TRUE(NetBotTestAccess::presence(*bot, 0, now)->flags.contains(RiderState::Flags::sprinting));
+  NetBotTestAccess::ride(*bot, {.power = 1500, .tactic = RaceTactic::tempo});
+  EXPECT_FALSE(NetBotTestAccess::presence(*bot, 0, now)->flags.contains(RiderState::Flags::sprinting));
+  NetBotTestAccess::ride(*bot, {.power = 100, .tactic = RaceTactic::sprint, .finishTime = 900});
+  const auto state = NetBotTestAccess::presence(*bot, 0, now);
+  EXPECT_TRUE(state->flags.contains(RiderState::Flags::sprinting));
+  EXPECT_TRUE(state->flags.contains(RiderState::Flags::finished));
+  EXPECT_EQ(bot->asField().sprinting, true);
+  EXPECT_EQ(bot->asField().finished, true);
+}
+
+TEST(NetBotPresence, AsFieldShowsWhereTheBotIs) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(32));
+  const FieldRider field = bot->asField();
+  EXPECT_EQ(field.key, bot->key());
+  EXPECT_EQ(field.line, bot->rider().line);
+  EXPECT_EQ(field.s, bot->rider().s);
+  EXPECT_EQ(field.lane, std::lround(bot->laneNow()));
+  EXPECT_FLOAT_EQ(field.across, static_cast<float>(bot->laneNow() * 1.6));
+  EXPECT_EQ(field.race, 0u);
+  EXPECT_FALSE(field.inPen);
+  EXPECT_FALSE(field.isPerson);
+  EXPECT_DOUBLE_EQ(field.progress, bot->lap().mainEquivalent(-1, bot->rider().s));
+  EXPECT_FALSE(field.slot);
+}
+
+TEST(NetBotPresence, ResultsArePublishedOnceWithThePlaceOfAFinisher) {
+  Fleet fleet;
+  RiderState onMap;
+  onMap.map = 3;
+  auto& listener = fleet.sim.add(std::nullopt, "Listener");
+  listener.node->setLocal(onMap);
+  Identity::Seed seed{};
+  seed.fill(33);
+  const Identity plain(seed, 0);
+  auto bot = fleet.make(Identity(seed, Identity::findNonce(plain.publicKey(), PeerSim::testPowBits)), 2.8,
+                        record(), std::nullopt, std::nullopt, 29);
+  bot->node()->setLocal(onMap);
+  bot->node()->start();
+  fleet.sim.linkAll();
+
+  const EventSpec race = fleet.event(RideMode::scratch, now + 100);
+  bot->plan({race}, now, true, 1);
+  NetBotTestAccess::enter(*bot, now + 50);
+  std::vector<double> seconds(10, 200);
+  seconds[3] = 300;
+  NetBotTestAccess::ride(*bot, {.power = 180, .finishTime = 1234.5, .raceSeconds = seconds});
+  Standing own;
+  own.id = bot->keyHex();
+  own.position = 4;
+  own.points = 12;
+  NetBotTestAccess::publishResult(*bot, std::vector<Standing>{own});
+  NetBotTestAccess::publishResult(*bot, std::vector<Standing>{own});
+  EXPECT_TRUE(bot->resultSent());
+  EXPECT_EQ(bot->place(), 4);
+  fleet.sim.run(2);
+
+  const auto results = listener.seen<NetEvent::Result>();
+  ASSERT_EQ(results.size(), 1u);
+  const ResultMsg& msg = results[0].msg;
+  EXPECT_EQ(msg.race, race.race(RiderCategory::c).race64());
+  EXPECT_EQ(msg.map, bot->mapID());
+  EXPECT_EQ(msg.mode, RideModes::wireName(RideMode::scratch));
+  EXPECT_EQ(msg.name, bot->name());
+  EXPECT_EQ(msg.category, "C");
+  EXPECT_EQ(msg.time, 1234.5);
+  EXPECT_EQ(msg.laps, 0);
+  EXPECT_EQ(msg.place, 4);
+  EXPECT_EQ(msg.points, 12);
+  EXPECT_EQ(msg.avgPower, 210);
+  EXPECT_EQ(msg.best20, 0);
+  EXPECT_EQ(msg.best5, 0);
+  EXPECT_EQ(msg.bot, true);
+  EXPECT_EQ(msg.ageBand, "U30");
+  EXPECT_FALSE(msg.gender);
+}
+
+TEST(NetBotPresence, AnEliminatedBotHasNoTimeAndNoPlace) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(34));
+  EventSpec race = fleet.event(RideMode::elimination, now + 100);
+  bot->plan({race}, now, true, 1);
+  NetBotTestAccess::enter(*bot, now + 50);
+  NetBotTestAccess::ride(*bot, {.power = 150, .eliminatedOnLap = 2});
+  Standing own;
+  own.id = bot->keyHex();
+  own.position = 7;
+  NetBotTestAccess::publishResult(*bot, std::vector<Standing>{own});
+  EXPECT_FALSE(bot->place());
+  EXPECT_TRUE(bot->resultSent());
+
+  // Outside races nothing is published.
+  auto rider = fleet.make(identity(35));
+  NetBotTestAccess::publishResult(*rider, std::nullopt);
+  EXPECT_FALSE(rider->resultSent());
+}
+
+TEST(NetBotPresence, ThumbsUpGoOnlyToPersonsCloseByAndRarely) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(36));
+  const double s = bot->rider().s;
+  FieldRider near{.key = Bytes(32, 1), .line = -1, .s = s + 30, .isPerson = true};
+  FieldRider far{.key = Bytes(32, 2), .line = -1, .s = s - 70, .isPerson = true};
+  FieldRider onFork{.key = Bytes(32, 3), .line = 0, .s = s + 30, .isPerson = true};
+  FieldRider bot2{.key = Bytes(32, 4), .line = -1, .s = s + 10, .isPerson = false};
+  std::vector<std::optional<Bytes>> given;
+  double t = now;
+  for (int i = 0; i < 20000; ++i, t += 1) {
+    if (auto key = bot->maybeThumbs({far, onFork, bot2, near}, t)) given.push_back(key);
+  }
+  ASSERT_FALSE(given.empty());
+  for (const auto& key : given) EXPECT_EQ(key, near.key);
+  // At most one per 300 s: 20,000 s allow at most 66.
+  EXPECT_LE(given.size(), 66u);
+  EXPECT_FALSE(bot->maybeThumbs({}, t + 1000));
 }
 
 }  // namespace
