@@ -77,6 +77,11 @@ class NetBot {
   NetBot(BotRecord record, Identity identity, std::shared_ptr<PeerNode> node, double wkg, std::string homeMap,
          PeerCard card, double now, std::optional<Fill> fill = std::nullopt);
 
+  // One step of `dt` seconds at network time `netNow`, seeing the riders of
+  // its map and the latest standings of its race; gives the line crossings
+  // made in the step (only while racing), each already published.
+  std::vector<CrossingMsg> step(double dt, double netNow, const std::vector<FieldRider>& field,
+                                const std::optional<std::vector<Standing>>& standings);
   // Picks the next event to ride, if any; `racing` and `turnout` come from
   // the fleet settings. Each event is decided once.
   void plan(const std::vector<EventSpec>& events, double netNow, bool racing, double turnout);
@@ -159,6 +164,33 @@ class NetBot {
   friend class NetBotTestAccess;  // tests enter events without the ride step
 
   void enter(double netNow);
+  // Another rider on the bot's line and how far ahead of it it is.
+  struct Other {
+    const FieldRider* rider = nullptr;
+    double gap = 0;  // metres; negative behind
+  };
+  struct Road {
+    double grade = 0;
+    double climbLength = 0;
+    double climbDone = 0;
+    bool onSprint = false;
+  };
+  // One ride step along the lap; gives the crossings made while racing.
+  std::vector<CrossingMsg> ride(double dt, double raceTime, const std::vector<FieldRider>& field, bool racing,
+                                bool group);
+  Road readRoad() const;
+  std::vector<Other> othersOn(const std::vector<FieldRider>& field, bool racing) const;
+  void chooseLane(const std::optional<Other>& wheel, double crosswind);
+  std::optional<RacePlan> racePlan(double raceTime, const Road& road, double distance,
+                                   const std::vector<FieldRider>& field, const std::optional<Other>& wheel);
+  void moveAcross(double dt, const std::vector<Other>& others);
+  std::optional<double> hold(const std::vector<Other>& others, double grade, double drag);
+  double speedScale(double raceTime) const;
+  std::vector<CrossingMsg> record(double dt, double raceTime, double before, bool lapped);
+  void ridePen(double raceTime);
+  void checkEliminated(const std::optional<std::vector<Standing>>& standings, double netNow);
+  // Watts to ride at `v` m/s on a grade with a drag factor.
+  double wattsAt(double v, double grade, double drag) const;
   // The presence state of a step, handed to the node.
   void sendState(double raceTime, double netNow);
   // The result of a race, published once.

@@ -35,6 +35,11 @@ class NetBotTestAccess {
     std::optional<std::int64_t> eliminatedOnLap;
     std::vector<double> raceSeconds;
   };
+  static Ride power(double watts) {
+    Ride ride;
+    ride.power = watts;
+    return ride;
+  }
   static void ride(NetBot& bot, const Ride& ride) {
     bot.power_ = ride.power;
     bot.power3_ = ride.power;
@@ -45,6 +50,24 @@ class NetBotTestAccess {
     bot.raceSeconds_ = ride.raceSeconds;
   }
   static void setFTP(NetBot& bot, double ftp) { bot.brain_.ftp = ftp; }
+  static LapRider& rider(NetBot& bot) { return bot.rider_; }
+  static std::vector<double> gaps(const NetBot& bot, const std::vector<FieldRider>& field, bool racing) {
+    std::vector<double> out;
+    for (const auto& other : bot.othersOn(field, racing)) out.push_back(other.gap);
+    return out;
+  }
+  static std::int64_t laneGoalBehind(NetBot& bot, std::int64_t wheelLane, double crosswind) {
+    FieldRider wheel;
+    wheel.lane = wheelLane;
+    bot.lastLaneMove_ = -100;
+    bot.t_ = 0;
+    bot.chooseLane(NetBot::Other{&wheel, 10}, crosswind);
+    return bot.laneGoal_;
+  }
+  static double speedScale(const NetBot& bot, double raceTime) { return bot.speedScale(raceTime); }
+  static const std::vector<double>& raceSeconds(const NetBot& bot) { return bot.raceSeconds_; }
+  static std::optional<double> resultDue(const NetBot& bot) { return bot.resultDue_; }
+  static bool sittingIn(const NetBot& bot) { return bot.sittingIn_; }
   static void setSeq(NetBot& bot, std::uint32_t seq) { bot.seq_ = seq; }
 };
 
@@ -74,12 +97,17 @@ struct Fleet {
 
   std::unique_ptr<NetBot> make(const Identity& id, double wkg = 2.8, BotRecord r = record(),
                                std::optional<NetBot::Fill> fill = std::nullopt,
-                               std::optional<std::string> map = {}) {
-    const PeerCard card = NetBot::card(r, id, wkg, "op", "test", std::nullopt, fill);
+                               std::optional<std::string> map = {}, std::optional<std::int64_t> age = {}) {
+    const PeerCard card = NetBot::card(r, id, wkg, "op", "test", age, fill);
     auto transport = sim.net->makeTransport(MemorySwitch::NAT::open, false, false);
+    transport->now = [this] { return sim.clock; };
     auto node = PeerNode::make(
         id, card, sim.config(), transport, sim.queue, [this] { return sim.clock; },
         [this] { return sim.wall; });
+    auto entry = std::make_unique<PeerSim::Node>();
+    entry->transport = transport;
+    entry->node = node;
+    sim.nodes.push_back(std::move(entry));
     return std::make_unique<NetBot>(r, id, node, wkg, map.value_or(home), card, now, fill);
   }
 
@@ -462,6 +490,210 @@ TEST(NetBotCard, AFillBotsCardCarriesClaimsOthersCanCheck) {
   EXPECT_TRUE(FieldFill::isGenuine(card, race));
 }
 
+FieldRider onRoad(std::uint8_t fill, double s, std::int64_t line = -1) {
+  FieldRider rider;
+  rider.key = Bytes(32, fill);
+  rider.line = line;
+  rider.s = s;
+  rider.speed = 10;
+  return rider;
+}
+
+TEST(NetBotStep, ThePenHoldsTheBotUntilItsStart) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(40));
+  const EventSpec race = fleet.event(RideMode::scratch, now + 100);
+  bot->plan({race}, now, true, 1);
+  const double at = bot->planned()->at;
+  EXPECT_TRUE(bot->step(0.1, at, {}, std::nullopt).empty());
+  ASSERT_EQ(bot->activity(), BotActivity::pen);
+  EXPECT_DOUBLE_EQ(bot->power(), 0.45 * bot->brain().ftp);
+  EXPECT_EQ(bot->cadence(), 70);
+  EXPECT_EQ(bot->speed(), 0);
+  EXPECT_TRUE(bot->node()->channel() != 0 || bot->lap().design().index == 0);
+  bot->step(0.1, race.start - 0.05, {}, std::nullopt);
+  EXPECT_EQ(bot->activity(), BotActivity::pen);
+  bot->step(0.1, race.start, {}, std::nullopt);
+  EXPECT_EQ(bot->activity(), BotActivity::racing);
+  EXPECT_EQ(bot->rider().lap, 0);
+  EXPECT_EQ(bot->rider().s, 0);
+}
+
+TEST(NetBotStep, WheelsAndGapsOnTheLap) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(41));
+  const double length = bot->lap().length();
+  NetBotTestAccess::rider(*bot).s = 10;
+  const std::vector<FieldRider> field{onRoad(1, 34), onRoad(2, 36), onRoad(3, 10.5), onRoad(4, length - 10),
+                                      onRoad(5, 30, 0)};
+  EXPECT_EQ(NetBotTestAccess::gaps(*bot, field, false), (std::vector<double>{24, 26, 0.5, -20}));
+  // A rider of another race does not count while racing.
+  FieldRider racer = onRoad(6, 20);
+  racer.race = 77;
+  EXPECT_TRUE(NetBotTestAccess::gaps(*bot, {racer}, true).empty());
+
+  struct Case {
+    std::int64_t wheelLane;
+    double crosswind;
+    std::int64_t goal;
+  };
+  for (const Case& c : {Case{0, 5, -1}, Case{0, -5, 1}, Case{-2, 5, -2}, Case{1, 0, 1}}) {
+    EXPECT_EQ(NetBotTestAccess::laneGoalBehind(*bot, c.wheelLane, c.crosswind), c.goal) << c.crosswind;
+  }
+}
+
+TEST(NetBotStep, LanesMoveSlowlyAndTimeTrialsNeverDraft) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(42));
+  double t = now;
+  for (int i = 0; i < 600; ++i) {
+    const double before = bot->laneNow();
+    bot->step(0.1, t += 0.1, {}, std::nullopt);
+    EXPECT_LE(std::abs(bot->laneNow() - before), 0.11 + 1e-9);
+  }
+  EventSpec tt = fleet.event(RideMode::timeTrial, now + 100);
+  auto rider = fleet.make(identity(43));
+  rider->plan({tt}, now, true, 1);
+  int racing = 0;
+  for (t = rider->planned()->at; t < tt.start + 60; t += 0.1) {
+    const double ahead = rider->rider().s;
+    std::vector<FieldRider> field{onRoad(9, ahead + 3), onRoad(8, ahead + 4)};
+    for (auto& other : field) other.race = rider->inRace();
+    rider->step(0.1, t, field, std::nullopt);
+    if (rider->activity() != BotActivity::racing) continue;
+    ++racing;
+    EXPECT_FALSE(rider->isDrafting());
+    EXPECT_FALSE(NetBotTestAccess::sittingIn(*rider));
+  }
+  EXPECT_GT(racing, 100);
+}
+
+TEST(NetBotStep, ARaceFromPenToFreeRiding) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(44));
+  EventSpec race = fleet.event(RideMode::scratch, now + 40);
+  race.laps = 1;
+  bot->plan({race}, now, true, 1);
+  std::vector<CrossingMsg> crossings;
+  double t = bot->planned()->at;
+  while (bot->activity() != BotActivity::finished && t < race.start + 7200) {
+    for (const auto& c : bot->step(0.25, t += 0.25, {}, std::nullopt)) crossings.push_back(c);
+  }
+  ASSERT_EQ(bot->activity(), BotActivity::finished);
+  ASSERT_TRUE(bot->finishTime());
+  ASSERT_GE(crossings.size(), 2u);
+  const auto laps = std::count_if(crossings.begin(), crossings.end(),
+                                  [](const CrossingMsg& c) { return c.kind == CrossingMsg::Kind::lap; });
+  EXPECT_EQ(laps, 1);
+  const auto lapLine = std::find_if(crossings.begin(), crossings.end(),
+                                    [](const CrossingMsg& c) { return c.kind == CrossingMsg::Kind::lap; });
+  EXPECT_EQ(lapLine->lap, 1);
+  EXPECT_EQ(lapLine->index, 1);
+  EXPECT_EQ(crossings.back().kind, CrossingMsg::Kind::finish);
+  EXPECT_EQ(crossings.back().race, race.race(RiderCategory::c).race64());
+  EXPECT_EQ(crossings.back().time, *bot->finishTime());
+  EXPECT_EQ(crossings, bot->crossings());
+  const double raced = t - race.start;
+  EXPECT_NEAR(static_cast<double>(NetBotTestAccess::raceSeconds(*bot).size()), raced, 1.01);
+  EXPECT_EQ(NetBotTestAccess::resultDue(*bot), t + 1.5);
+
+  bot->step(0.25, t += 0.25, {}, std::nullopt);
+  EXPECT_FALSE(bot->resultSent());
+  for (int i = 0; i < 8; ++i) bot->step(0.25, t += 0.25, {}, std::nullopt);
+  EXPECT_TRUE(bot->resultSent());
+  const double done = t - 9 * 0.25;
+  while (bot->activity() == BotActivity::finished && t < done + 200)
+    bot->step(0.25, t += 0.25, {}, std::nullopt);
+  EXPECT_EQ(bot->activity(), BotActivity::freeRide);
+  EXPECT_GT(t - done, 120);
+  EXPECT_LE(t - done, 120.5);
+  EXPECT_FALSE(bot->retired());
+}
+
+TEST(NetBotStep, AnEliminatedBotFinishesAndPublishesAtItsNextStep) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(45));
+  EventSpec race = fleet.event(RideMode::elimination, now + 40);
+  race.laps = 5;
+  bot->plan({race}, now, true, 1);
+  double t = race.start;
+  bot->step(0.1, bot->planned()->at, {}, std::nullopt);
+  bot->step(0.1, t += 0.1, {}, std::nullopt);
+  ASSERT_EQ(bot->activity(), BotActivity::racing);
+  Standing own;
+  own.id = bot->keyHex();
+  own.position = 9;
+  own.eliminatedOnLap = 1;
+  const std::vector<Standing> standings{own};
+  bot->step(0.1, t += 0.1, {}, standings);
+  EXPECT_EQ(bot->activity(), BotActivity::finished);
+  EXPECT_EQ(bot->eliminatedOnLap(), 1);
+  EXPECT_FALSE(bot->resultSent());
+  bot->step(0.1, t += 0.1, {}, standings);
+  EXPECT_TRUE(bot->resultSent());
+  EXPECT_FALSE(bot->place());
+}
+
+TEST(NetBotStep, GroupRidesEndAndFollowTheirLeader) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(46));
+  EventSpec group = fleet.event(RideMode::groupRide, now + 30);
+  group.minutes = 20;
+  bot->plan({group}, now, true, 1);
+  double t = bot->planned()->at;
+  bot->step(0.5, t, {}, std::nullopt);
+  ASSERT_EQ(bot->activity(), BotActivity::pen);
+  while (bot->activity() != BotActivity::freeRide && t < group.start + 4000)
+    bot->step(0.5, t += 0.5, {}, std::nullopt);
+  EXPECT_GT(t - group.start, 1800);
+  EXPECT_LE(t - group.start, 1800.5);
+
+  // The speed scale against the scripted leader.
+  auto rider = fleet.make(identity(47));
+  rider->plan({group}, now, true, 1);
+  rider->step(0.5, group.start - 1, {}, std::nullopt);
+  rider->step(0.5, group.start, {}, std::nullopt);
+  ASSERT_EQ(rider->activity(), BotActivity::group);
+  const auto trace = RideLeader::trace(group);
+  const double leader = trace->at(600).distance;
+  const double length = rider->lap().length();
+  auto place = [&](double progress) {
+    NetBotTestAccess::rider(*rider).lap = static_cast<std::int64_t>(progress / length);
+    NetBotTestAccess::rider(*rider).s = std::fmod(progress, length);
+  };
+  place(leader + 120);
+  EXPECT_DOUBLE_EQ(NetBotTestAccess::speedScale(*rider, 600), 0.7);
+  place(leader - 110);
+  EXPECT_NEAR(NetBotTestAccess::speedScale(*rider, 600), 1.4, 1e-9);
+  place(leader + 20);
+  EXPECT_DOUBLE_EQ(NetBotTestAccess::speedScale(*rider, 600), 1);
+}
+
+TEST(NetBotStep, TwoDevicesRunningOneBotRideAlike) {
+  Fleet fleet;
+  auto one = fleet.make(identity(48));
+  auto two = fleet.make(identity(48));
+  double t = now;
+  for (int i = 0; i < 3000; ++i) {
+    t += 0.1;
+    one->step(0.1, t, {}, std::nullopt);
+    two->step(0.1, t, {}, std::nullopt);
+  }
+  EXPECT_EQ(one->rider(), two->rider());
+  EXPECT_EQ(one->power(), two->power());
+  EXPECT_EQ(one->laneNow(), two->laneNow());
+}
+
+TEST(NetBotStep, ARetiredBotDoesNothing) {
+  Fleet fleet;
+  auto bot = fleet.make(identity(49));
+  bot->withdraw();
+  const LapRider before = bot->rider();
+  EXPECT_TRUE(bot->step(0.1, now + 1, {}, std::nullopt).empty());
+  EXPECT_EQ(bot->rider(), before);
+  EXPECT_EQ(bot->node()->channel(), 0);
+}
+
 TEST(NetBotPresence, BestEfforts) {
   struct Case {
     std::vector<double> values;
@@ -480,7 +712,9 @@ TEST(NetBotPresence, TheStateOfABotInThePen) {
   const EventSpec race = fleet.event(RideMode::scratch, now + 100);
   bot->plan({race}, now, true, 1);
   NetBotTestAccess::enter(*bot, now + 50);
-  NetBotTestAccess::ride(*bot, {.power = 0.45 * bot->ftp(), .reserve = 0.5});
+  auto pen = NetBotTestAccess::power(0.45 * bot->ftp());
+  pen.reserve = 0.5;
+  NetBotTestAccess::ride(*bot, pen);
   const auto state = NetBotTestAccess::presence(*bot, -50, now + 50);
   ASSERT_TRUE(state);
   const auto& lap = bot->lap();
@@ -506,11 +740,16 @@ TEST(NetBotPresence, SprintingFlagsFollowTheTacticOrThePower) {
   Fleet fleet;
   auto bot = fleet.make(identity(31));
   NetBotTestAccess::setFTP(*bot, 1000);
-  NetBotTestAccess::ride(*bot, {.power = 1500});
+  auto hard = NetBotTestAccess::power(1500);
+  NetBotTestAccess::ride(*bot, hard);
   EXPECT_TRUE(NetBotTestAccess::presence(*bot, 0, now)->flags.contains(RiderState::Flags::sprinting));
-  NetBotTestAccess::ride(*bot, {.power = 1500, .tactic = RaceTactic::tempo});
+  hard.tactic = RaceTactic::tempo;
+  NetBotTestAccess::ride(*bot, hard);
   EXPECT_FALSE(NetBotTestAccess::presence(*bot, 0, now)->flags.contains(RiderState::Flags::sprinting));
-  NetBotTestAccess::ride(*bot, {.power = 100, .tactic = RaceTactic::sprint, .finishTime = 900});
+  auto sprint = NetBotTestAccess::power(100);
+  sprint.tactic = RaceTactic::sprint;
+  sprint.finishTime = 900;
+  NetBotTestAccess::ride(*bot, sprint);
   const auto state = NetBotTestAccess::presence(*bot, 0, now);
   EXPECT_TRUE(state->flags.contains(RiderState::Flags::sprinting));
   EXPECT_TRUE(state->flags.contains(RiderState::Flags::finished));
@@ -554,7 +793,10 @@ TEST(NetBotPresence, ResultsArePublishedOnceWithThePlaceOfAFinisher) {
   NetBotTestAccess::enter(*bot, now + 50);
   std::vector<double> seconds(10, 200);
   seconds[3] = 300;
-  NetBotTestAccess::ride(*bot, {.power = 180, .finishTime = 1234.5, .raceSeconds = seconds});
+  auto finished = NetBotTestAccess::power(180);
+  finished.finishTime = 1234.5;
+  finished.raceSeconds = seconds;
+  NetBotTestAccess::ride(*bot, finished);
   Standing own;
   own.id = bot->keyHex();
   own.position = 4;
@@ -591,7 +833,9 @@ TEST(NetBotPresence, AnEliminatedBotHasNoTimeAndNoPlace) {
   EventSpec race = fleet.event(RideMode::elimination, now + 100);
   bot->plan({race}, now, true, 1);
   NetBotTestAccess::enter(*bot, now + 50);
-  NetBotTestAccess::ride(*bot, {.power = 150, .eliminatedOnLap = 2});
+  auto out = NetBotTestAccess::power(150);
+  out.eliminatedOnLap = 2;
+  NetBotTestAccess::ride(*bot, out);
   Standing own;
   own.id = bot->keyHex();
   own.position = 7;
@@ -609,10 +853,11 @@ TEST(NetBotPresence, ThumbsUpGoOnlyToPersonsCloseByAndRarely) {
   Fleet fleet;
   auto bot = fleet.make(identity(36));
   const double s = bot->rider().s;
-  FieldRider near{.key = Bytes(32, 1), .line = -1, .s = s + 30, .isPerson = true};
-  FieldRider far{.key = Bytes(32, 2), .line = -1, .s = s - 70, .isPerson = true};
-  FieldRider onFork{.key = Bytes(32, 3), .line = 0, .s = s + 30, .isPerson = true};
-  FieldRider bot2{.key = Bytes(32, 4), .line = -1, .s = s + 10, .isPerson = false};
+  FieldRider near = onRoad(1, s + 30);
+  FieldRider far = onRoad(2, s - 70);
+  FieldRider onFork = onRoad(3, s + 30, 0);
+  const FieldRider bot2 = onRoad(4, s + 10);
+  for (FieldRider* person : {&near, &far, &onFork}) person->isPerson = true;
   std::vector<std::optional<Bytes>> given;
   double t = now;
   for (int i = 0; i < 20000; ++i, t += 1) {
