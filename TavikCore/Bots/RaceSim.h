@@ -3,17 +3,36 @@
 // that measures how the computer riders raced. A tool outside the game runs
 // it; nothing in the game calls it.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "TavikCore/Bots/BotTraits.h"
 #include "TavikCore/Bots/RacePlan.h"
+#include "TavikCore/Racing/RideMode.h"
+#include "TavikCore/Racing/RiderCategory.h"
 
 namespace tavik {
 
 struct RaceSim {
+  // A scripted person racing the bots; not a network peer.
+  struct Person {
+    std::string name;  // distinct within a run
+    double wkg = 0;
+    double massKg = 72;       // without the bike
+    double sprintFrom = 200;  // metres before the finish
+
+    friend bool operator==(const Person&, const Person&) = default;
+  };
+  // Thrown for a step that doesn't move the clock on, or one too long for the trace periods.
+  struct BadStep : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+  };
+  using Trace = std::function<void(const std::string& line)>;
+
   // One rider of the final standings.
   struct Finisher {
     std::string name;
@@ -41,6 +60,14 @@ struct RaceSim {
 
     friend bool operator==(const Report&, const Report&) = default;
   };
+
+  // Races `bots` fill bots and the people over an event of the calendar,
+  // stepping `dt` seconds at a time as fast as the machine allows. With a
+  // trace, writes a line per minute of race time, and one per 10 s inside
+  // the window "a-b" (seconds) that TAVIK_SIM_DETAIL names. Throws BadStep.
+  static Report run(const std::string& map, RideMode mode, double km, RiderCategory category,
+                    std::uint64_t seed, std::int64_t bots, const std::vector<Person>& people, double dt,
+                    const Trace& trace = {});
 
   static constexpr std::size_t summaryFinishers = 14;
   static constexpr std::size_t nameWidth = 12;  // UTF-16 code units
