@@ -76,7 +76,7 @@ TEST(RaceSim, ASeedGivesTheSameRaceAndTheTraceFollowsItsWindow) {
   std::vector<std::string> details;
   std::vector<std::string> minutes;
   for (const std::string& line : lines) (line.starts_with("t") ? details : minutes).push_back(line);
-  // Every 20 steps of 0.5 s strictly inside 60...120 s: 80, 90, 100, 110.
+  // Every 20 steps of 0.5 s strictly inside 60...120 s: 70, 80, 90, 100, 110.
   ASSERT_EQ(details.size(), 5u);
   EXPECT_TRUE(details.front().starts_with("t70 "));
   EXPECT_TRUE(details.back().starts_with("t110 "));
