@@ -160,6 +160,18 @@ TEST(NetBot, AnUnknownHomeMapRidesTheFirstMultiplayerMap) {
   EXPECT_EQ(bot->homeMap(), "no-such-map");
 }
 
+TEST(NetBot, ALapWithoutLengthIsRefusedRatherThanDrawnOnForever) {
+  RouteDesign flat = MapLibrary::fallback();
+  flat.id = "bots-zero-length-lap";
+  flat.legs = {Leg::flat(0, 0)};
+  flat.metresPerUnit.reset();
+  ASSERT_EQ(MapLap::of(flat)->length(), 0);
+  MapLibrary::addCustom({flat}, std::nullopt);
+  Fleet fleet;
+  EXPECT_THROW(fleet.make(identity(15), 2.8, record(), std::nullopt, flat.id), NetBot::NoLap);
+  MapLibrary::removeCustom({flat.id});
+}
+
 TEST(NetBot, BodyMassComesFromTheKeyAndStyle) {
   for (std::uint8_t i = 0; i < 20; ++i) {
     const Identity id = identity(i);
@@ -325,7 +337,9 @@ TEST(NetBot, ChaseRacePensWaitTheirCategorysDelay) {
 TEST(NetBot, AFillBotEntersItsRaceAtOnceAndRetiresAfter) {
   Fleet fleet;
   const EventSpec race = fleet.event(RideMode::scratch, now + 60, RiderCategory::b);
-  const FieldFill::Slot slot = FieldFill::slots(race).front();
+  const std::vector<FieldFill::Slot> slots = FieldFill::slots(race);
+  ASSERT_FALSE(slots.empty());
+  const FieldFill::Slot slot = slots.front();
   const Identity id = identity(13);
   auto bot = fleet.make(id, slot.wkg, NetBot::fillRecord(slot, id), NetBot::Fill{race, slot});
   EXPECT_EQ(bot->category(), slot.category);
@@ -463,7 +477,9 @@ TEST(NetBotCard, AFillBotsCardCarriesClaimsOthersCanCheck) {
   race.category = RiderCategory::c;
   // A race whose key starts with a zero digit keeps it.
   while (race.race64() >> 60 != 0) ++race.nonce;
-  const FieldFill::Slot slot = FieldFill::slots(race).front();
+  const std::vector<FieldFill::Slot> slots = FieldFill::slots(race);
+  ASSERT_FALSE(slots.empty());
+  const FieldFill::Slot slot = slots.front();
   const Identity id = identity(25);
   const BotRecord fill = NetBot::fillRecord(slot, id);
   EXPECT_EQ(fill.key, base64(id.exported()));
