@@ -29,7 +29,7 @@ TEST(RaceSimReport, SummaryLines) {
   report.strongestWon = false;
   report.aloneSeconds = {{"Zed", 10.2}, {"Ana", 59.9}};
   const std::string expected =
-      "   7. Marguerite Bo 3.46 W/kg  1:00  " + BotArchetypes::title(BotArchetype::diesel) +
+      "   7. Marguerite B 3.46 W/kg  1:00  " + BotArchetypes::title(BotArchetype::diesel) +
       "\n"
       "  12. Ana          3.00 W/kg  DNF  \u2190 person\n"
       "  13. Örjan        3.46 W/kg  1:02:05\n"

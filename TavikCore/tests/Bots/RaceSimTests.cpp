@@ -1,6 +1,7 @@
 // Offline races of network bots and scripted people.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "TavikCore/Bots/RaceSim.h"
