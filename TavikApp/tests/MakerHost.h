@@ -47,6 +47,8 @@ class MakerHost {
                       {TAVIK_TEST_DATA "/ca.pem", {"maker.test:443:127.0.0.1:" + std::to_string(port_)}});
   }
 
+  int port() const { return port_; }
+
   static std::string url(const std::string& path) { return "https://maker.test" + path; }
 
  private:

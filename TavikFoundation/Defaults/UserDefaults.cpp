@@ -92,13 +92,33 @@ std::optional<bool> UserDefaults::boolean(std::string_view key) const {
 bool UserDefaults::set(const std::string& key, JSONValue value) {
   std::lock_guard lock(mutex_);
   stored_.insert_or_assign(key, std::move(value));
-  return write();
+  return changed();
 }
 
 bool UserDefaults::remove(const std::string& key) {
   std::lock_guard lock(mutex_);
   stored_.erase(key);
+  return changed();
+}
+
+bool UserDefaults::changed() {
+  if (openBatches_ > 0) {
+    pending_ = true;
+    return true;
+  }
   return write();
+}
+
+UserDefaults::Batch::Batch(UserDefaults& defaults) : defaults_(defaults) {
+  std::lock_guard lock(defaults_.mutex_);
+  ++defaults_.openBatches_;
+}
+
+UserDefaults::Batch::~Batch() {
+  std::lock_guard lock(defaults_.mutex_);
+  if (--defaults_.openBatches_ > 0 || !defaults_.pending_) return;
+  defaults_.pending_ = false;
+  defaults_.write();
 }
 
 bool UserDefaults::write() const {

@@ -1,9 +1,9 @@
 #pragma once
 // The user's settings: one JSON object kept in "defaults.json" under
 // "$XDG_CONFIG_HOME/tavik/" (or "~/.config/tavik/"), written atomically on
-// every change. Pairs "-key value" from the command line lie on top for one
-// run: they win over the stored values and are never stored. Safe to use
-// from any thread.
+// every change, or once at the end of a batch of changes. Pairs "-key value"
+// from the command line lie on top for one run: they win over the stored
+// values and are never stored. Safe to use from any thread.
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -40,17 +40,35 @@ class UserDefaults {
 
   const std::filesystem::path& file() const { return file_; }
 
+  // While a batch is open (on any thread), changes are held and the file is
+  // written once, when the last open batch closes; values can reach
+  // megabytes, so a burst of changes should not rewrite the file each time.
+  class Batch {
+   public:
+    explicit Batch(UserDefaults& defaults);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    UserDefaults& defaults_;
+  };
+
   // The "-key value" pairs of a command line; a value that reads as JSON is
   // taken as that value, any other as text.
   static std::map<std::string, JSONValue, std::less<>> argumentPairs(
       const std::vector<std::string>& arguments);
 
  private:
+  // Writes now, or marks the file for the end of the open batch.
+  bool changed();
   bool write() const;
 
   std::filesystem::path file_;
   std::map<std::string, JSONValue, std::less<>> stored_;
   std::map<std::string, JSONValue, std::less<>> arguments_;
+  int openBatches_ = 0;
+  bool pending_ = false;
   mutable std::mutex mutex_;
 };
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,8 +28,13 @@ namespace tavik {
 
 class HttpCancel;
 class MapMakerOSM;
+class TerrainSource;
+struct TrackAnalysis;
 
 struct MapMaker {
+  // A fraction from 0 to 1 and a short text; may be called from any thread.
+  using Progress = std::function<void(double fraction, const std::string& text)>;
+
   enum class HeightSource { terrain, gpx };
   static constexpr std::array<HeightSource, 2> allHeightSources{HeightSource::terrain, HeightSource::gpx};
   static std::string_view rawValue(HeightSource source);
@@ -135,6 +141,16 @@ struct MapMaker {
   static std::string today();
   // One line for the author: "23.5 km lap, 512 m up, 2 climbs, 1 sprint".
   static std::string summary(double lapLength, double climbing, std::size_t climbs, std::size_t sprints);
+
+  // Makes a checked map from an analysed track, the stages one after another
+  // on the calling thread. Without `terrain` the maker fetches elevation
+  // tiles itself; without `osm` nothing comes from OpenStreetMap. Throws
+  // MapMakerError for a map it won't make, TaskCancelled once `cancel` fires,
+  // and the errors of the title, the lap path, the map reader and the
+  // providers unchanged. Writes nothing but what the providers cache.
+  static Result make(const TrackAnalysis& analysis, const Options& options, MapMakerOSM* osm,
+                     const TerrainSource* terrain, const Progress& progress,
+                     const HttpCancel* cancel = nullptr);
 
   // Writes a made map into an empty (or missing) folder. Every path must be a
   // plain relative path; throws MapMakerError for a folder with visible

@@ -86,13 +86,17 @@ std::vector<double> MapMaker::fillHeights(const std::vector<std::optional<double
 
 HeightGrid MapMaker::quantise(const std::vector<float>& samples, std::int64_t w, std::int64_t h,
                               Point2 origin, double cell, double offset, std::optional<double> floor) {
-  std::vector<double> v(samples.size());
+  // Each height is made again where it is needed: a grid of doubles would
+  // take four times the room of the samples.
+  auto value = [&](std::size_t k) {
+    double v = double(samples[k]) + offset;
+    return floor ? std::max(v, *floor) : v;
+  };
   double lo = std::numeric_limits<double>::infinity(), hi = -lo;
   for (std::size_t k = 0; k < samples.size(); ++k) {
-    v[k] = double(samples[k]) + offset;
-    if (floor) v[k] = std::max(v[k], *floor);
-    lo = std::min(lo, v[k]);
-    hi = std::max(hi, v[k]);
+    const double v = value(k);
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
   }
   HeightGrid grid;
   grid.width = w;
@@ -102,10 +106,10 @@ HeightGrid MapMaker::quantise(const std::vector<float>& samples, std::int64_t w,
   grid.low = samples.empty() ? -1 : std::floor(lo - 1);
   grid.high = samples.empty() ? 2 : std::ceil(hi + 1);
   if (grid.high <= grid.low + 2) grid.high = grid.low + 2;
-  grid.samples.resize(v.size());
+  grid.samples.resize(samples.size());
   const double range = grid.high - grid.low;
-  for (std::size_t k = 0; k < v.size(); ++k) {
-    double s = (v[k] - grid.low) / range * 65535;
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    double s = (value(k) - grid.low) / range * 65535;
     grid.samples[k] = s <= 0 ? 0 : static_cast<std::uint16_t>(roundAway(std::min(s, 65535.0)));
   }
   return grid;

@@ -97,6 +97,7 @@ MapMakerProfile::Ground MapMakerProfile::layGround(const TerrainDEM& dem, GeoFra
   double lowest = profile.empty() ? 1 : *std::min_element(profile.begin(), profile.end());
   if (lowest < 1) {
     g.lift = 1 - lowest;
+    g.grid = {};  // one grid at a time
     g.grid = MapMaker::quantise(g.samples, g.n, g.n, box.origin, g.cell, g.lift, std::nullopt);
   }
   for (double& h : profile) h += g.lift;

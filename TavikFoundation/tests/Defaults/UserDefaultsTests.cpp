@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "TavikFoundation/Defaults/UserDefaults.h"
 
@@ -61,6 +64,38 @@ TEST_F(Defaults, ADamagedFileCountsAsNoSettings) {
   EXPECT_FALSE(defaults.value("zaza.recent").has_value());
   EXPECT_TRUE(defaults.set("zaza.recent", JSONValue::string("[]")));
   EXPECT_EQ(UserDefaults(file).string("zaza.recent"), "[]");
+}
+
+TEST_F(Defaults, ABatchWritesOnceWhenTheLastOpenBatchCloses) {
+  UserDefaults defaults(file);
+  {
+    UserDefaults::Batch outer(defaults);
+    {
+      UserDefaults::Batch inner(defaults);
+      defaults.set("tavik.a", JSONValue::number(1));
+      defaults.set("tavik.b", JSONValue::number(2));
+    }
+    EXPECT_FALSE(fs::exists(file));  // still inside the outer batch
+    EXPECT_EQ(defaults.number("tavik.b"), 2);
+    defaults.remove("tavik.a");
+  }
+  UserDefaults again(file);
+  EXPECT_FALSE(again.value("tavik.a").has_value());
+  EXPECT_EQ(again.number("tavik.b"), 2);
+}
+
+TEST_F(Defaults, ChangesFromSeveralThreadsAllReachTheFile) {
+  UserDefaults defaults(file);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&defaults, t] {
+      UserDefaults::Batch batch(defaults);
+      for (int i = 0; i < 50; ++i)
+        defaults.set("tavik.t" + std::to_string(t) + "." + std::to_string(i), JSONValue::number(i));
+    });
+  for (auto& thread : threads) thread.join();
+  UserDefaults again(file);
+  for (int t = 0; t < 4; ++t) EXPECT_EQ(again.number("tavik.t" + std::to_string(t) + ".49"), 49);
 }
 
 TEST_F(Defaults, AFileThatCannotBeWrittenKeepsTheValueForThisRun) {
