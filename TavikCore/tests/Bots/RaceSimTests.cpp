@@ -86,5 +86,25 @@ TEST(RaceSim, ASeedGivesTheSameRaceAndTheTraceFollowsItsWindow) {
   EXPECT_NE(minutes.front().find(" m: groups "), std::string::npos);
 }
 
+// The whole race of a seed, as the console shows it: a change to how bots or
+// people ride shows up here first.
+TEST(RaceSim, GoldenSummary) {
+  const RaceSim::Report report = RaceSim::run(map(), RideMode::points, 6, RiderCategory::b, 2027, 6,
+                                              {person("Ana", 3.6), person("Bo", 3.1)}, 0.25);
+  EXPECT_EQ(report.summary(),
+            "   1. Hans Bot     3.87 W/kg  8:36  Workhorse\n"
+            "   2. Ana          3.60 W/kg  8:38  \u2190 person\n"
+            "   3. Kai Bot      3.76 W/kg  8:40  Opportunist\n"
+            "   4. Bo           3.10 W/kg  8:38  \u2190 person\n"
+            "   5. Emil Bot     3.49 W/kg  8:40  Metronome\n"
+            "   6. Greta Bot    3.32 W/kg  9:04  Workhorse\n"
+            "   7. Ida Bot      3.93 W/kg  9:05  Workhorse\n"
+            "   8. Bea Bot      3.59 W/kg  9:29  Workhorse\n"
+            "  tactics: pull 17, sitIn 15, swingOff 14, chase 6, sprint 6, bridge 4, tempo 2\n"
+            "  groups at the finish: 4 \u00B7 won alone: false \u00B7 strongest bot won: false\n"
+            "  Ana rode alone for 0 s\n"
+            "  Bo rode alone for 0 s");
+}
+
 }  // namespace
 }  // namespace tavik
