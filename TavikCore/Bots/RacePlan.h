@@ -2,6 +2,7 @@
 // What a racing bot's tactics tell its power model for one step.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "TavikCore/Settings/EnumTraits.h"
@@ -40,6 +41,11 @@ struct EnumTraits<RaceTactic> {
                                                                {RaceTactic::sprint, "sprint"},
                                                                {RaceTactic::defend, "defend"},
                                                                {RaceTactic::tempo, "tempo"}}};
+};
+
+struct RaceTactics {
+  // What the rider is doing, in words for the race's read-out.
+  static std::string title(RaceTactic tactic);
 };
 
 struct RacePlan {
