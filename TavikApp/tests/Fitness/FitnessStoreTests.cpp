@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "../Progress/ProgressTestSupport.h"
 #include "TavikApp/Fitness/FitnessStore.h"
 #include "TavikFoundation/Runtime/ManualLoop.h"
@@ -75,9 +77,13 @@ TEST_F(Fitness, CatchUpWorksInBatchesOfTenAndSavesOnce) {
   EXPECT_TRUE(*store->catchingUp);
   store->catchUp();  // ignored while running
   background.drain();
+  // Holds the second batch back until the first one's results are counted.
+  std::promise<void> gate;
+  background.async([wait = gate.get_future().share()] { wait.wait(); });
   loop.run();
   EXPECT_EQ(store->analyses->size(), 10u);
   EXPECT_FALSE(fs::exists(store->url()));
+  gate.set_value();
   settle();
   EXPECT_FALSE(*store->catchingUp);
   EXPECT_EQ(store->analyses->size(), 12u);
