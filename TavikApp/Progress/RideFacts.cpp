@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "TavikCore/Settings/EnumTraits.h"
+#include "TavikFoundation/JSON/JSONLists.h"
 #include "TavikFoundation/JSON/MapDecodeError.h"
 
 namespace tavik {
@@ -24,22 +25,6 @@ const JSONObject& objectOf(const JSONValue& json, const std::string& path) {
   const auto* o = json.asObject();
   if (!o) throw MapDecodeError(path, "must be an object");
   return *o;
-}
-
-template <class T, class Read>
-std::vector<T> listOf(const JSONValue& json, const std::string& path, Read&& read) {
-  std::vector<T> out;
-  const auto& items = JSONValue::array(json, path);
-  for (std::size_t i = 0; i < items.size(); ++i)
-    out.push_back(read(items[i], JSONValue::elementPath(path, i)));
-  return out;
-}
-
-template <class T, class Write>
-JSONValue listJSON(const std::vector<T>& items, Write&& write) {
-  JSONArray out;
-  for (const auto& item : items) out.push_back(write(item));
-  return JSONValue::array(std::move(out));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "TavikCore/Settings/EnumTraits.h"
+#include "TavikFoundation/JSON/JSONLists.h"
 #include "TavikFoundation/JSON/MapDecodeError.h"
 
 namespace tavik {
@@ -84,22 +85,6 @@ class Writer {
  private:
   JSONObject object_;
 };
-
-template <class T, class Read>
-std::vector<T> listOf(const JSONValue& json, const std::string& path, Read&& read) {
-  std::vector<T> out;
-  const auto& items = JSONValue::array(json, path);
-  for (std::size_t i = 0; i < items.size(); ++i)
-    out.push_back(read(items[i], JSONValue::elementPath(path, i)));
-  return out;
-}
-
-template <class T, class Write>
-JSONValue listJSON(const std::vector<T>& items, Write&& write) {
-  JSONArray out;
-  for (const auto& item : items) out.push_back(write(item));
-  return JSONValue::array(std::move(out));
-}
 
 Biome readBiome(const JSONValue& json, const std::string& path) {
   const auto n = JSONValue::signed64(json, path);
